@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlQuery;
+
+// The dictionary file: table English and its indexes, and how every connection to it is set up.
+namespace Schema {
+
+// Column widths, in characters. The table itself refuses longer texts.
+inline constexpr int EnglishWidth = 30;
+inline constexpr int BulgarianWidth = 255;
+inline constexpr int TranscriptionWidth = 30;
+inline constexpr int MaxLevel = 65535;
+
+// Opens a connection named connectionName to the file at path, with the journal and busy timeout
+// that let the saver read while the editor writes. Throws StoreError with the engine's message
+// when the file cannot be opened or is not a database.
+QSqlDatabase connect(const QString& connectionName, const QString& path);
+
+// Creates table English and its indexes in the database; throws StoreError.
+void createTables(QSqlDatabase& db);
+
+// Runs a statement that returns no rows; throws StoreError with the engine's message.
+void exec(QSqlDatabase& db, const QString& statement);
+
+// Prepares and runs a query; throws StoreError with the engine's message.
+void run(QSqlQuery& query, const QString& statement);
+
+} // namespace Schema

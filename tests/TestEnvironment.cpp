@@ -1,0 +1,36 @@
+#include "tests/TestEnvironment.h"
+
+#include <QDir>
+
+void TempEnvTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QDir(m_dir.path()).mkpath("config");
+    QDir(m_dir.path()).mkpath("runtime");
+    QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtimeDir().toLocal8Bit());
+}
+
+void TempEnvTest::TearDown()
+{
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+}
+
+QString TempEnvTest::path(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
+
+QString TempEnvTest::configHome() const
+{
+    return m_dir.filePath("config");
+}
+
+QString TempEnvTest::runtimeDir() const
+{
+    return m_dir.filePath("runtime");
+}
