@@ -5,9 +5,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace Schema {
+namespace Schema
+{
 
-namespace {
+namespace
+{
 
 QString engineMessage(const QSqlError& error)
 {
@@ -29,7 +31,12 @@ QSqlDatabase connect(const QString& connectionName, const QString& path)
     // SQLite opens any file lazily; the first statement is the one that finds out whether it is
     // a database at all. WAL lets one program read while the other writes.
     QSqlQuery query(db);
-    run(query, QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+        const QString message = engineMessage(query.lastError());
+        query.finish();
+        db.close();
+        throw StoreError(message);
+    }
     return db;
 }
 
@@ -37,19 +44,21 @@ void createTables(QSqlDatabase& db)
 {
     // The checks make the file itself refuse rows that the columns' widths and the level's
     // unsigned 16-bit range would not hold, whoever writes them.
-    exec(db, QStringLiteral(
-                 "CREATE TABLE English ("
-                 " ID INTEGER PRIMARY KEY NOT NULL"
-                 "  CHECK (ID BETWEEN -2147483648 AND 2147483647),"
-                 " ENAME TEXT CHECK (ENAME IS NULL OR (typeof(ENAME) = 'text' AND length(ENAME) <= %1)),"
-                 " BULG TEXT CHECK (BULG IS NULL OR (typeof(BULG) = 'text' AND length(BULG) <= %2)),"
-                 " TRANS TEXT CHECK (TRANS IS NULL OR (typeof(TRANS) = 'text' AND length(TRANS) <= %3)),"
-                 " LEVEL INTEGER CHECK (LEVEL IS NULL OR"
-                 "  (typeof(LEVEL) = 'integer' AND LEVEL BETWEEN 0 AND %4)))")
-                 .arg(EnglishWidth)
-                 .arg(BulgarianWidth)
-                 .arg(TranscriptionWidth)
-                 .arg(MaxLevel));
+    exec(
+        db,
+        QStringLiteral(
+            "CREATE TABLE English ("
+            " ID INTEGER PRIMARY KEY NOT NULL"
+            "  CHECK (ID BETWEEN -2147483648 AND 2147483647),"
+            " ENAME TEXT CHECK (ENAME IS NULL OR (typeof(ENAME) = 'text' AND length(ENAME) <= %1)),"
+            " BULG TEXT CHECK (BULG IS NULL OR (typeof(BULG) = 'text' AND length(BULG) <= %2)),"
+            " TRANS TEXT CHECK (TRANS IS NULL OR (typeof(TRANS) = 'text' AND length(TRANS) <= %3)),"
+            " LEVEL INTEGER CHECK (LEVEL IS NULL OR"
+            "  (typeof(LEVEL) = 'integer' AND LEVEL BETWEEN 0 AND %4)))")
+            .arg(EnglishWidth)
+            .arg(BulgarianWidth)
+            .arg(TranscriptionWidth)
+            .arg(MaxLevel));
     // The editor lists words in this order: apple, Axe, banana.
     exec(db, QStringLiteral("CREATE INDEX EnglishEName ON English (ENAME COLLATE NOCASE, ID)"));
 }

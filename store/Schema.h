@@ -6,7 +6,8 @@
 class QSqlQuery;
 
 // The dictionary file: table English and its indexes, and how every connection to it is set up.
-namespace Schema {
+namespace Schema
+{
 
 // Column widths, in characters. The table itself refuses longer texts.
 inline constexpr int EnglishWidth = 30;

@@ -6,7 +6,8 @@
 
 // Every test runs with its own configuration and runtime folders, so that nothing touches the
 // user's real settings and no test sees what another one left behind.
-class TempEnvTest : public ::testing::Test {
+class TempEnvTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,0 +1,115 @@
+#include "paint/TRegInfo.h"
+
+#include "platform/ValueStore.h"
+
+#include <array>
+#include <variant>
+
+namespace
+{
+
+using Field = std::variant<qint32 TRegInfo::*, bool TRegInfo::*, QString TRegInfo::*>;
+
+struct Setting {
+    const char* name;
+    Field field;
+    // Place in the order Save writes; the table itself is in the order Load reads.
+    int saveRank;
+};
+
+// The one declaration of the key's values: Load and Save both walk it.
+constexpr std::array<Setting, 17> settings{{
+    {"EnglishColor", &TRegInfo::EnglishColor, 1},
+    {"TranscriptionColor", &TRegInfo::TranscriptionColor, 2},
+    {"BulgarianColor", &TRegInfo::BulgarianColor, 3},
+    {"EnglishSize", &TRegInfo::EnglishSize, 4},
+    {"TranscriptionSize", &TRegInfo::TranscriptionSize, 5},
+    {"BulgarianSize", &TRegInfo::BulgarianSize, 6},
+    {"AlphaColors", &TRegInfo::AlphaColors, 14},
+    {"ShowTime", &TRegInfo::ShowTime, 15},
+    {"ShowAuthorName", &TRegInfo::ShowAuthorName, 16},
+    {"Speed", &TRegInfo::Speed, 7},
+    {"BGDelay", &TRegInfo::BGDelay, 8},
+    {"Level", &TRegInfo::Level, 9},
+    {"Wall", &TRegInfo::Wall, 10},
+    {"Shadow", &TRegInfo::Shadow, 11},
+    {"BitmapPosition", &TRegInfo::BitmapPosition, 12},
+    {"DataFile", &TRegInfo::DataFile, 0},
+    {"BackgroundFile", &TRegInfo::BackgroundFile, 13},
+}};
+
+// Reads one value, or its default when it is missing or stored with another type. An empty
+// string counts as missing, so an empty DataFile still names the default dictionary.
+struct ReadValue {
+    const ValueStore& key;
+    const QString name;
+    TRegInfo& target;
+    const TRegInfo& defaults;
+
+    void operator()(qint32 TRegInfo::*member) const
+    {
+        const auto number = key.readNumber(name);
+        target.*member = number ? qint32(*number) : defaults.*member;
+    }
+    void operator()(bool TRegInfo::*member) const
+    {
+        const auto number = key.readNumber(name);
+        target.*member = number ? *number != 0 : defaults.*member;
+    }
+    void operator()(QString TRegInfo::*member) const
+    {
+        const auto text = key.readString(name);
+        target.*member = text && !text->isEmpty() ? *text : defaults.*member;
+    }
+};
+
+struct WriteValue {
+    ValueStore& key;
+    const QString name;
+    const TRegInfo& source;
+
+    void operator()(qint32 TRegInfo::*member) const
+    {
+        key.writeNumber(name, quint32(source.*member));
+    }
+    void operator()(bool TRegInfo::*member) const { key.writeNumber(name, source.*member ? 1 : 0); }
+    void operator()(QString TRegInfo::*member) const { key.writeString(name, source.*member); }
+};
+
+} // namespace
+
+TRegInfo::TRegInfo(ProgramVariant variant) : m_variant(variant)
+{
+    if (variant == ProgramVariant::Editor) {
+        ShowTime = false;
+        ShowAuthorName = false;
+    }
+}
+
+void TRegInfo::Load()
+{
+    const auto key = ValueStore::open(QString::fromLatin1(KeyName), ValueStore::OpenMode::Existing);
+    if (!key)
+        return;
+    // A value that fails to read takes the saver's default, in both programs.
+    const TRegInfo defaults(ProgramVariant::Saver);
+    for (const Setting& setting : settings)
+        std::visit(ReadValue{*key, QString::fromLatin1(setting.name), *this, defaults},
+                   setting.field);
+    // The translation cannot take longer to appear than the word stays; the editor shows the
+    // stored value as it is.
+    if (m_variant == ProgramVariant::Saver && BGDelay > Speed)
+        BGDelay = Speed;
+}
+
+void TRegInfo::Save() const
+{
+    auto key = ValueStore::open(QString::fromLatin1(KeyName), ValueStore::OpenMode::Create);
+    if (!key)
+        return;
+    std::array<const Setting*, settings.size()> inSaveOrder{};
+    for (const Setting& setting : settings)
+        inSaveOrder[setting.saveRank] = &setting;
+    for (const Setting* setting : inSaveOrder)
+        std::visit(WriteValue{*key, QString::fromLatin1(setting->name), *this}, setting->field);
+}

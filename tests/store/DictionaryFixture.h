@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/TEnBgRecord.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+// A real dictionary file on disk, written through a connection of its own, so that what the
+// store under test sees is exactly what another program would have left in the file.
+struct FixtureRow {
+    qint32 id;
+    QVariant english;
+    QVariant bulgarian;
+    QVariant transcription;
+    QVariant level;
+};
+
+class DictionaryFile
+{
+public:
+    explicit DictionaryFile(const QString& path);
+    ~DictionaryFile();
+
+    void insert(const std::vector<FixtureRow>& rows);
+    // Inserts rows 1..count with generated texts.
+    void insertNumbered(int count);
+    // Runs a statement on the fixture's own connection; returns the engine's error, or empty.
+    QString exec(const QString& statement, const QVariantList& values = {});
+
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    QString m_connection;
+};
