@@ -1,0 +1,134 @@
+// Opens a dictionary through the saver's store and reads 10,000 random words, then has the
+// sqlite3 command-line tool run the same statements on the same file, and prints both times and
+// their ratio. With --generate N it first writes a dictionary of N generated words.
+//
+//   build/bench/store_bench [--generate N] DICT
+#include "platform/ProgramVariant.h"
+#include "store/Schema.h"
+#include "store/ScreenSaverDataModule.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Reads = 10000;
+constexpr int Rounds = 5;
+
+void generate(const QString& path, int words)
+{
+    QFile::remove(path);
+    {
+        QSqlDatabase db = Schema::connect(QStringLiteral("generate"), path);
+        Schema::createTables(db);
+        Schema::exec(db, QStringLiteral("begin"));
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral(
+            "insert into English (ID, ENAME, BULG, TRANS, LEVEL) values (?, ?, ?, ?, ?)"));
+        for (int id = 1; id <= words; ++id) {
+            insert.addBindValue(id);
+            insert.addBindValue(QStringLiteral("word%1").arg(id * 7919 % words, 7, 36));
+            insert.addBindValue(QStringLiteral("превод %1\nвтори ред").arg(id));
+            insert.addBindValue(QStringLiteral("wɜːd"));
+            insert.addBindValue(id % 10);
+            if (!insert.exec())
+                qFatal("generate: insert failed");
+        }
+        Schema::exec(db, QStringLiteral("commit"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
+}
+
+double median(std::vector<double> figures)
+{
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
+}
+
+double timeStore(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TScreenSaverDataModule store(ProgramVariant::Saver);
+    QStringList messages;
+    store.OpenDatabase(path, messages);
+    if (!messages.isEmpty())
+        qFatal("%s", qPrintable(messages.join('\n')));
+    TEnBgRecord record;
+    for (int i = 0; i < Reads; ++i)
+        store.ReadRandomRecord(record);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The same statements the store runs: the highest ID once, then one select per word.
+QString writeScript(qint32 maxId)
+{
+    QTemporaryFile script;
+    script.setAutoRemove(false);
+    if (!script.open())
+        qFatal("cannot write the sqlite3 script");
+    script.write("select Max(ID) as MAXID from English;\n");
+    for (int i = 0; i < Reads; ++i)
+        script.write(QByteArray("select * from English where ID = ") +
+                     QByteArray::number(1 + (i * 7919) % std::max(maxId, 1)) + ";\n");
+    return script.fileName();
+}
+
+double timeSqlite3(const QString& path, const QString& script)
+{
+    QProcess sqlite;
+    sqlite.setStandardInputFile(script);
+    sqlite.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path});
+    if (!sqlite.waitForFinished(-1) || sqlite.exitCode() != 0)
+        qFatal("sqlite3 failed: %s", sqlite.readAllStandardError().constData());
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == QLatin1String("--generate")) {
+        QElapsedTimer timer;
+        timer.start();
+        generate(args[2], args[1].toInt());
+        std::printf("generated %d words in %.0f ms\n", args[1].toInt(), timer.elapsed() * 1.0);
+        args = args.mid(2);
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: store_bench [--generate N] DICT\n");
+        return 2;
+    }
+    const QString path = args[0];
+
+    TScreenSaverDataModule probe(ProgramVariant::Saver);
+    QStringList messages;
+    probe.OpenDatabase(path, messages);
+    const qint32 maxId = probe.QueryMaxId();
+    probe.CloseDatabase();
+    const QString script = writeScript(maxId);
+
+    std::vector<double> ours, theirs;
+    for (int round = 0; round < Rounds; ++round) {
+        ours.push_back(timeStore(path));
+        theirs.push_back(timeSqlite3(path, script));
+    }
+    QFile::remove(script);
+    const double a = median(ours), b = median(theirs);
+    std::printf("%s: %d words; OpenDatabase + %d ReadRandomRecord: %.1f ms; sqlite3, same "
+                "statements: %.1f ms; ratio %.2f (median of %d)\n",
+                qPrintable(path), maxId, Reads, a, b, a / b, Rounds);
+    return 0;
+}
