@@ -1,4 +1,127 @@
-int main()
+// lumo-vocab: creates, fills and exports Lumo Vocabulary dictionaries from the command line.
+
+#include "tools/DictionaryImport.h"
+#include "tools/VocabError.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace
 {
-    return 2;
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+const char* const UsageText =
+    "Usage: lumo-vocab create DICT\n"
+    "       lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]\n"
+    "       lumo-vocab export DICT FILE.tsv\n"
+    "\n"
+    "create   makes a new, empty dictionary DICT.\n"
+    "import   adds the words of SOURCE to DICT (created when missing), after its last word.\n"
+    "         SOURCE is the FreeDict English-Bulgarian dictionary (its .index or .dict.dz,\n"
+    "         e.g. /usr/share/dictd/freedict-eng-bul.index) or a tab-separated file.\n"
+    "         Names (proper nouns) and word parts (prefixes, suffixes) are left out unless\n"
+    "         --with-proper-nouns or --with-affixes asks for them.\n"
+    "export   writes every word of DICT to a tab-separated file.\n"
+    "\n"
+    "A tab-separated file has the header line English<TAB>Transcription<TAB>Bulgarian<TAB>Level\n"
+    "and one word a line; inside a field \\n is a line break, \\t a tab, \\r a carriage return\n"
+    "and \\\\ a backslash. The level is a whole number from 0 to 65535.\n";
+
+void print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int usage(const QString& problem)
+{
+    print(stderr, QStringLiteral("lumo-vocab: %1\n").arg(problem));
+    std::fputs(UsageText, stderr);
+    return ExitUsage;
+}
+
+QString summary(const ImportCounts& counts)
+{
+    return QStringLiteral("imported: %1\n"
+                          "skipped proper nouns: %2\n"
+                          "skipped affixes: %3\n"
+                          "skipped too long: %4\n"
+                          "cut transcriptions: %5\n"
+                          "cut translations: %6\n")
+        .arg(counts.imported)
+        .arg(counts.skippedProperNouns)
+        .arg(counts.skippedAffixes)
+        .arg(counts.skippedTooLong)
+        .arg(counts.cutTranscriptions)
+        .arg(counts.cutTranslations);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The database driver is a plugin; finding it needs the application object.
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+
+    if (arguments.size() == 1 &&
+        (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
+        std::fputs(UsageText, stdout);
+        return 0;
+    }
+    if (arguments.isEmpty())
+        return usage(QStringLiteral("no command given"));
+
+    const QString command = arguments.takeFirst();
+    ImportOptions options;
+    QStringList paths;
+    bool optionsEnded = false;
+    for (const QString& argument : std::as_const(arguments)) {
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
+            argument == QLatin1String("-"))
+            paths.append(argument);
+        else if (argument == QLatin1String("--"))
+            optionsEnded = true;
+        else if (command == QLatin1String("import") &&
+                 argument == QLatin1String("--with-proper-nouns"))
+            options.withProperNouns = true;
+        else if (command == QLatin1String("import") && argument == QLatin1String("--with-affixes"))
+            options.withAffixes = true;
+        else
+            return usage(QStringLiteral("unknown option %1").arg(argument));
+    }
+
+    try {
+        if (command == QLatin1String("create")) {
+            if (paths.size() != 1)
+                return usage(QStringLiteral("create takes one dictionary"));
+            createDictionary(paths[0]);
+            print(stdout, QStringLiteral("created %1\n").arg(paths[0]));
+            return 0;
+        }
+        if (command == QLatin1String("import")) {
+            if (paths.size() != 2)
+                return usage(QStringLiteral("import takes a dictionary and a source"));
+            options.progress = [](int percent) {
+                print(stderr, QStringLiteral("importing: %1%\n").arg(percent));
+            };
+            print(stdout, summary(importDictionary(paths[0], paths[1], options)));
+            return 0;
+        }
+        if (command == QLatin1String("export")) {
+            if (paths.size() != 2)
+                return usage(QStringLiteral("export takes a dictionary and a file to write"));
+            const qint64 count = exportDictionary(paths[0], paths[1]);
+            print(stdout, QStringLiteral("exported: %1\n").arg(count));
+            return 0;
+        }
+    } catch (const VocabError& error) {
+        print(stderr, error.text() + QLatin1Char('\n'));
+        return ExitFailure;
+    }
+    return usage(QStringLiteral("unknown command %1").arg(command));
 }

@@ -1,0 +1,412 @@
+#include "tools/DictionaryImport.h"
+
+#include "store/Schema.h"
+#include "store/StoreError.h"
+#include "tools/ColumnFit.h"
+#include "tools/TsvFormat.h"
+#include "tools/VocabError.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <limits>
+
+namespace
+{
+
+// Sources bigger than this (about two thousand lines) report their progress.
+constexpr qint64 LongImportBytes = 64 * 1024;
+
+enum class Kind { Word, ProperNoun, Affix };
+
+Kind kindOf(const QString& partOfSpeech)
+{
+    if (partOfSpeech == QLatin1String("pn"))
+        return Kind::ProperNoun;
+    if (partOfSpeech == QLatin1String("prefix") || partOfSpeech == QLatin1String("suffix"))
+        return Kind::Affix;
+    return Kind::Word;
+}
+
+// Binding a null QString stores NULL; the dictionary keeps empty texts as empty texts.
+QString nonNull(const QString& text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+// Reports whole tens of percent, each once, of a job made of phases that each cover a part
+// of the range.
+class Progress
+{
+public:
+    Progress(const std::function<void(int)>& report, bool enabled)
+        : m_report(enabled ? report : std::function<void(int)>())
+    {
+    }
+
+    void update(qint64 done, qint64 total, int from, int to)
+    {
+        if (!m_report || total <= 0)
+            return;
+        const int percent = from + int((to - from) * qMin(done, total) / total);
+        const int step = percent / 10 * 10;
+        if (step > m_last) {
+            m_last = step;
+            m_report(step);
+        }
+    }
+
+private:
+    std::function<void(int)> m_report;
+    int m_last = 0;
+};
+
+// A named connection that is closed and unregistered when it goes out of scope, as Qt wants
+// before the database file is renamed or removed.
+class Connection
+{
+public:
+    explicit Connection(const QString& path, const QString& shownPath)
+        : m_name(QStringLiteral("lumo-vocab-%1").arg(s_serial.fetchAndAddRelaxed(1)))
+    {
+        try {
+            m_db = Schema::connect(m_name, path);
+        } catch (const StoreError& error) {
+            QSqlDatabase::removeDatabase(m_name);
+            throw VocabError(shownPath, error.message());
+        }
+    }
+    ~Connection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    static inline QAtomicInteger<int> s_serial = 0;
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+// A dictionary that does not exist yet is built under a hidden name in the same folder and
+// only renamed to its own name once it is complete, so that no failure, crash or Ctrl+C leaves
+// a half-built file under that name.
+class NewDictionaryFile
+{
+public:
+    explicit NewDictionaryFile(const QString& target) : m_target(target)
+    {
+        const QFileInfo info(target);
+        for (int attempt = 0; attempt < 100 && m_temp.isEmpty(); ++attempt) {
+            const QString candidate = info.dir().filePath(
+                QStringLiteral(".%1.%2.part")
+                    .arg(info.fileName())
+                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            // NewOnly refuses an existing file; the permissions are the user's usual ones.
+            QFile file(candidate);
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                m_temp = candidate;
+            else if (!file.exists())
+                throw VocabError(target,
+                                 QStringLiteral("cannot create: %1").arg(file.errorString()));
+        }
+        if (m_temp.isEmpty())
+            throw VocabError(target, QStringLiteral("cannot create a temporary file beside it"));
+    }
+    ~NewDictionaryFile()
+    {
+        if (m_committed)
+            return;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(m_temp + QLatin1String(suffix));
+    }
+    NewDictionaryFile(const NewDictionaryFile&) = delete;
+    NewDictionaryFile& operator=(const NewDictionaryFile&) = delete;
+
+    QString path() const { return m_temp; }
+
+    // Call once every connection to path() is closed.
+    void commit()
+    {
+        // rename() refuses to replace a file, so a dictionary that someone created meanwhile is
+        // never overwritten.
+        if (!QFile::rename(m_temp, m_target)) {
+            throw VocabError(m_target, QFileInfo::exists(m_target)
+                                           ? QStringLiteral("already exists")
+                                           : QStringLiteral("cannot create it"));
+        }
+        m_committed = true;
+        // The database closed its journal files; whatever is left of them is stale.
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(m_temp + QLatin1String(suffix));
+    }
+
+private:
+    QString m_target;
+    QString m_temp;
+    bool m_committed = false;
+};
+
+void requireTable(QSqlDatabase& db, const QString& shownPath)
+{
+    QSqlQuery query(db);
+    Schema::run(query, QStringLiteral("SELECT 1 FROM sqlite_master "
+                                      "WHERE type = 'table' AND name = 'English'"));
+    if (!query.next()) {
+        throw VocabError(shownPath, QStringLiteral("a database without table English, not a "
+                                                   "Lumo Vocabulary dictionary"));
+    }
+}
+
+void insertRecords(QSqlDatabase& db, const std::vector<TEnBgRecord>& records, Progress& progress)
+{
+    QSqlQuery top(db);
+    Schema::run(top, QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM English"));
+    const qint64 first = (top.next() ? top.value(0).toLongLong() : 0) + 1;
+    if (first - 1 + qint64(records.size()) > std::numeric_limits<qint32>::max())
+        throw StoreError(QStringLiteral("no IDs left for %1 more words").arg(records.size()));
+
+    // One statement prepared once: the texts only ever reach the database as bound values.
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral(
+            "INSERT INTO English (ID, ENAME, BULG, TRANS, LEVEL) VALUES (?, ?, ?, ?, ?)")))
+        throw StoreError(insert.lastError().databaseText());
+    const qint64 total = qint64(records.size());
+    for (qint64 i = 0; i < total; ++i) {
+        const TEnBgRecord& record = records[size_t(i)];
+        insert.bindValue(0, first + i);
+        insert.bindValue(1, nonNull(record.English));
+        insert.bindValue(2, nonNull(record.Bulgarian));
+        insert.bindValue(3, nonNull(record.Transcription));
+        insert.bindValue(4, record.Level);
+        if (!insert.exec()) {
+            throw StoreError(QStringLiteral("cannot add \"%1\": %2")
+                                 .arg(record.English, insert.lastError().databaseText()));
+        }
+        if (i % 1024 == 0)
+            progress.update(i, total, 50, 100);
+    }
+    progress.update(total, total, 50, 100);
+}
+
+// Runs fill inside one transaction on the database at path, which is rolled back when fill
+// throws.
+template <typename Fill> void inTransaction(QSqlDatabase& db, Fill fill)
+{
+    // IMMEDIATE takes the write lock at once, so the highest ID read inside cannot be taken by
+    // an editor writing at the same time.
+    Schema::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        fill();
+        Schema::exec(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery rollback(db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+ImportPlan readSource(const QString& source, const ImportOptions& options, Progress& progress)
+{
+    auto reading = [&](qint64 done, qint64 total) { progress.update(done, total, 0, 50); };
+    if (FreeDict::isDictdPath(source))
+        return planFreeDict(FreeDict::read(FreeDict::locate(source), reading), options);
+    return planRecords(Tsv::readFile(source, reading));
+}
+
+qint64 sizeOf(const QString& source)
+{
+    return FreeDict::isDictdPath(source) ? QFileInfo(FreeDict::locate(source).index).size()
+                                         : QFileInfo(source).size();
+}
+
+} // namespace
+
+bool fitRecord(TEnBgRecord& record, ImportCounts& counts)
+{
+    if (ColumnFit::characterCount(record.English) > Schema::EnglishWidth) {
+        // A cut English word would be another word, or none.
+        ++counts.skippedTooLong;
+        return false;
+    }
+    if (ColumnFit::characterCount(record.Transcription) > Schema::TranscriptionWidth) {
+        record.Transcription =
+            ColumnFit::cutToWidth(record.Transcription, Schema::TranscriptionWidth);
+        ++counts.cutTranscriptions;
+    }
+    if (ColumnFit::characterCount(record.Bulgarian) > Schema::BulgarianWidth) {
+        record.Bulgarian =
+            ColumnFit::fitLines(record.Bulgarian.split(QLatin1Char('\n')), Schema::BulgarianWidth);
+        ++counts.cutTranslations;
+    }
+    return true;
+}
+
+ImportPlan planFreeDict(const std::vector<FreeDict::Entry>& entries, const ImportOptions& options)
+{
+    struct Word {
+        QString headword;
+        QString transcription;
+        QStringList senses;
+        bool kept = false;
+        Kind excluded = Kind::Word;
+    };
+    std::vector<Word> words;
+    QHash<QString, size_t> positions;
+    for (const FreeDict::Entry& entry : entries) {
+        auto found = positions.constFind(entry.headword);
+        if (found == positions.cend()) {
+            found = positions.insert(entry.headword, words.size());
+            words.push_back(Word{entry.headword, {}, {}, false, Kind::Word});
+        }
+        Word& word = words[*found];
+        const Kind kind = kindOf(entry.partOfSpeech);
+        if ((kind == Kind::ProperNoun && !options.withProperNouns) ||
+            (kind == Kind::Affix && !options.withAffixes)) {
+            if (word.excluded == Kind::Word)
+                word.excluded = kind;
+            continue;
+        }
+        word.kept = true;
+        if (word.transcription.isEmpty())
+            word.transcription = entry.transcription;
+        for (const QString& sense : entry.senses) {
+            if (!word.senses.contains(sense))
+                word.senses.append(sense);
+        }
+    }
+
+    ImportPlan plan;
+    plan.records.reserve(words.size());
+    for (Word& word : words) {
+        if (!word.kept) {
+            ++(word.excluded == Kind::ProperNoun ? plan.counts.skippedProperNouns
+                                                 : plan.counts.skippedAffixes);
+            continue;
+        }
+        TEnBgRecord record;
+        record.English = std::move(word.headword);
+        record.Transcription = std::move(word.transcription);
+        record.Bulgarian = word.senses.join(QLatin1Char('\n'));
+        record.Level = 0;
+        if (fitRecord(record, plan.counts))
+            plan.records.push_back(std::move(record));
+    }
+    return plan;
+}
+
+ImportPlan planRecords(std::vector<TEnBgRecord> records)
+{
+    ImportPlan plan;
+    plan.records.reserve(records.size());
+    for (TEnBgRecord& record : records) {
+        if (fitRecord(record, plan.counts))
+            plan.records.push_back(std::move(record));
+    }
+    return plan;
+}
+
+ImportCounts importDictionary(const QString& dictionaryPath, const QString& source,
+                              const ImportOptions& options)
+{
+    Progress progress(options.progress, sizeOf(source) > LongImportBytes);
+    // The whole source is read and checked before the dictionary is opened: a broken line
+    // found halfway must not leave half the words behind.
+    ImportPlan plan = readSource(source, options, progress);
+    const auto fill = [&](QSqlDatabase& db) { insertRecords(db, plan.records, progress); };
+    try {
+        if (QFileInfo::exists(dictionaryPath)) {
+            Connection connection(dictionaryPath, dictionaryPath);
+            requireTable(connection.db(), dictionaryPath);
+            inTransaction(connection.db(), [&] { fill(connection.db()); });
+        } else {
+            NewDictionaryFile file(dictionaryPath);
+            {
+                Connection connection(file.path(), dictionaryPath);
+                inTransaction(connection.db(), [&] {
+                    Schema::createTables(connection.db());
+                    fill(connection.db());
+                });
+            }
+            file.commit();
+        }
+    } catch (const StoreError& error) {
+        throw VocabError(dictionaryPath, error.message());
+    }
+    plan.counts.imported = qint64(plan.records.size());
+    return plan.counts;
+}
+
+void createDictionary(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw VocabError(path, QStringLiteral("already exists"));
+    try {
+        NewDictionaryFile file(path);
+        {
+            Connection connection(file.path(), path);
+            Schema::createTables(connection.db());
+        }
+        file.commit();
+    } catch (const StoreError& error) {
+        throw VocabError(path, error.message());
+    }
+}
+
+qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
+{
+    // Opening a missing file would create an empty database under its name.
+    if (!QFileInfo::exists(dictionaryPath))
+        throw VocabError(dictionaryPath, QStringLiteral("no such dictionary"));
+    try {
+        Connection connection(dictionaryPath, dictionaryPath);
+        requireTable(connection.db(), dictionaryPath);
+        QSqlQuery rows(connection.db());
+        rows.setForwardOnly(true);
+        Schema::run(rows,
+                    QStringLiteral("SELECT ENAME, TRANS, BULG, LEVEL FROM English ORDER BY ID"));
+
+        QSaveFile out(tsvPath);
+        if (!out.open(QIODevice::WriteOnly))
+            throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));
+        QByteArray buffer = Tsv::Header.toUtf8() + '\n';
+        qint64 count = 0;
+        auto flush = [&] {
+            if (out.write(buffer) != buffer.size())
+                throw VocabError(tsvPath,
+                                 QStringLiteral("cannot write: %1").arg(out.errorString()));
+            buffer.clear();
+        };
+        while (rows.next()) {
+            TEnBgRecord record;
+            record.English = rows.value(0).toString();
+            record.Transcription = rows.value(1).toString();
+            record.Bulgarian = rows.value(2).toString();
+            record.Level = rows.value(3).toInt();
+            buffer += Tsv::formatRecord(record).toUtf8();
+            buffer += '\n';
+            ++count;
+            if (buffer.size() > 1 << 16)
+                flush();
+        }
+        if (rows.lastError().isValid())
+            throw StoreError(rows.lastError().databaseText());
+        flush();
+        if (!out.commit())
+            throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));
+        return count;
+    } catch (const StoreError& error) {
+        throw VocabError(dictionaryPath, error.message());
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/TEnBgRecord.h"
+#include "tools/FreeDictReader.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct ImportOptions {
+    // FreeDict lists names of places and people, and word parts such as "-ship"; neither is a
+    // word to learn, so they stay out unless asked for.
+    bool withProperNouns = false;
+    bool withAffixes = false;
+    // Told the share of the work done, in steps of 10 percent, on sources long enough for a
+    // user to wonder whether anything is happening.
+    std::function<void(int percent)> progress;
+};
+
+struct ImportCounts {
+    qint64 imported = 0;
+    qint64 skippedProperNouns = 0;
+    qint64 skippedAffixes = 0;
+    qint64 skippedTooLong = 0;    // the English word is wider than its column
+    qint64 cutTranscriptions = 0; // shortened to fit
+    qint64 cutTranslations = 0;   // senses left out or the only one shortened
+};
+
+// The rows an import adds, worked out before the dictionary is touched.
+struct ImportPlan {
+    std::vector<TEnBgRecord> records;
+    ImportCounts counts;
+};
+
+// One row per spelling, in the order the spellings first appear: all the senses of its
+// entries, the first transcription, level 0. Entries of excluded kinds are left out; a word
+// all of whose entries are excluded is counted as skipped.
+ImportPlan planFreeDict(const std::vector<FreeDict::Entry>& entries, const ImportOptions& options);
+
+// The records as they are, made to fit the columns.
+ImportPlan planRecords(std::vector<TEnBgRecord> records);
+
+// Makes record fit the columns and counts what was shortened; false, counted as skipped, when
+// its English word is too wide to be imported at all.
+bool fitRecord(TEnBgRecord& record, ImportCounts& counts);
+
+// Sources of more than this many entries or lines report their progress.
+inline constexpr qint64 LongImport = 2000;
+
+// Adds the words of source (a FreeDict .index or .dict.dz, or a tab-separated file) to the
+// dictionary at dictionaryPath, creating it when it does not exist. All or nothing: on any
+// failure an existing dictionary is left as it was and a new one is not created. Throws
+// VocabError.
+ImportCounts importDictionary(const QString& dictionaryPath, const QString& source,
+                              const ImportOptions& options = {});
+
+// A new, empty dictionary at path; throws VocabError when something is already there.
+void createDictionary(const QString& path);
+
+// Writes every row of the dictionary at dictionaryPath, in ID order, as a tab-separated file;
+// returns how many rows. Throws VocabError.
+qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath);

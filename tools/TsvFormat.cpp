@@ -1,0 +1,221 @@
+#include "tools/TsvFormat.h"
+
+#include "tools/Utf8.h"
+#include "tools/VocabError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Tsv
+{
+
+namespace
+{
+
+constexpr int FieldCount = 4;
+constexpr quint32 MaxLevel = 65535;
+
+QString shown(QChar c)
+{
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return QString(c);
+}
+
+std::optional<qint32> parseLevel(QStringView text)
+{
+    // Digits only: "+5", " 5" and "5.0" are more likely a shifted column than a level.
+    if (text.isEmpty() || text.size() > 10)
+        return std::nullopt;
+    quint64 value = 0;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    if (value > MaxLevel)
+        return std::nullopt;
+    return qint32(value);
+}
+
+// What the first bytes of a file say it is, when that is plainly not text.
+QString binaryKind(const QByteArray& bytes)
+{
+    if (bytes.startsWith("SQLite format 3"))
+        return QStringLiteral("an SQLite database");
+    if (bytes.size() >= 2 && quint8(bytes[0]) == 0x1f && quint8(bytes[1]) == 0x8b)
+        return QStringLiteral("a gzip file");
+    if (bytes.startsWith("PK\x03\x04"))
+        return QStringLiteral("a zip file (a spreadsheet?)");
+    return QString();
+}
+
+} // namespace
+
+QString escapeField(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<QString> unescapeField(QStringView field, QString* error)
+{
+    // Empty, not null: the database keeps an empty text apart from no text at all.
+    QString out(QLatin1String(""));
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field[i];
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (i + 1 == field.size()) {
+            if (error)
+                *error = QStringLiteral("a backslash ends the field; write \\\\ for a backslash");
+            return std::nullopt;
+        }
+        const QChar next = field[++i];
+        switch (next.unicode()) {
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        default:
+            if (error) {
+                *error = QStringLiteral("unknown escape \\%1; only \\n, \\t, \\r and \\\\ are "
+                                        "allowed (write \\\\ for a backslash)")
+                             .arg(shown(next));
+            }
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+QString formatRecord(const TEnBgRecord& record)
+{
+    return escapeField(record.English) + QLatin1Char('\t') + escapeField(record.Transcription) +
+           QLatin1Char('\t') + escapeField(record.Bulgarian) + QLatin1Char('\t') +
+           QString::number(record.Level);
+}
+
+std::optional<TEnBgRecord> parseRecord(QStringView line, QString* error)
+{
+    const QList<QStringView> fields = line.split(QLatin1Char('\t'));
+    if (fields.size() != FieldCount) {
+        if (error) {
+            *error = QStringLiteral("expected %1 tab-separated fields (English, transcription, "
+                                    "Bulgarian, level), found %2")
+                         .arg(FieldCount)
+                         .arg(fields.size());
+        }
+        return std::nullopt;
+    }
+    static const char* const names[] = {"English", "transcription", "Bulgarian"};
+    QString texts[3];
+    for (int i = 0; i < 3; ++i) {
+        QString why;
+        std::optional<QString> text = unescapeField(fields[i], &why);
+        if (!text) {
+            if (error)
+                *error = QStringLiteral("%1 field: %2").arg(QLatin1String(names[i]), why);
+            return std::nullopt;
+        }
+        texts[i] = std::move(*text);
+    }
+    const std::optional<qint32> level = parseLevel(fields[3]);
+    if (!level) {
+        if (error) {
+            *error = QStringLiteral("level \"%1\" is not a whole number from 0 to %2")
+                         .arg(fields[3].toString())
+                         .arg(MaxLevel);
+        }
+        return std::nullopt;
+    }
+    TEnBgRecord record;
+    record.English = std::move(texts[0]);
+    record.Transcription = std::move(texts[1]);
+    record.Bulgarian = std::move(texts[2]);
+    record.Level = *level;
+    return record;
+}
+
+std::vector<TEnBgRecord> readFile(const QString& path,
+                                  const std::function<void(qint64 done, qint64 total)>& progress)
+{
+    if (!QFileInfo::exists(path))
+        throw VocabError(path, QStringLiteral("no such file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    if (const QString kind = binaryKind(bytes); !kind.isEmpty()) {
+        throw VocabError(path, QStringLiteral("%1, not a tab-separated word list (English, "
+                                              "transcription, Bulgarian, level)")
+                                   .arg(kind));
+    }
+
+    std::vector<TEnBgRecord> records;
+    qint64 lineNumber = 0;
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView raw(bytes.constData() + start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (progress && lineNumber % 1024 == 0)
+            progress(start, bytes.size());
+
+        // Lines from Windows editors end in CR LF; a CR that belongs to a text is escaped.
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const std::optional<QString> line = decodeUtf8(raw);
+        if (!line)
+            throw VocabError(path, lineNumber, QStringLiteral("not valid UTF-8 text"));
+        if (line->isEmpty())
+            continue;
+        if (lineNumber == 1 && *line == Header)
+            continue;
+        QString why;
+        std::optional<TEnBgRecord> record = parseRecord(*line, &why);
+        if (!record)
+            throw VocabError(path, lineNumber, why);
+        records.push_back(std::move(*record));
+    }
+    if (progress)
+        progress(bytes.size(), bytes.size());
+    return records;
+}
+
+} // namespace Tsv
