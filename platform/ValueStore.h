@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
-// Raised when a value cannot be written: the key's file could not be replaced.
-class ValueStoreError : public std::runtime_error {
+// Raised when a value cannot be written: the key's file could not be replaced, or the value
+// cannot be put into a line of it.
+class ValueStoreError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -22,7 +25,8 @@ public:
 //
 // Every write replaces the file atomically. A file that cannot be parsed reads as a key without
 // values and stays untouched until a write replaces it whole.
-class ValueStore {
+class ValueStore
+{
 public:
     enum class OpenMode { Existing, Create };
     enum class Type { Missing, String, Number, Other };
@@ -38,7 +42,8 @@ public:
     std::optional<quint32> readNumber(const QString& name) const;
     std::optional<QString> readString(const QString& name) const;
 
-    // Throw ValueStoreError when the file cannot be replaced; the key then keeps its old values.
+    // Throw ValueStoreError when the file cannot be replaced, or when the name or the text holds a
+    // line break or a NUL, which a line of a .reg file cannot; the key then keeps its old values.
     void writeNumber(const QString& name, quint32 value);
     void writeString(const QString& name, const QString& value);
     // Returns false when there was no such value.
@@ -46,7 +51,7 @@ public:
 
     struct Value {
         QString name;
-        Type type;
+        Type type = Type::Missing;
         // Number: the value; String: unused.
         quint32 number = 0;
         // String: the text; Other: the raw text after '=' as it stood in the file.
@@ -54,12 +59,31 @@ public:
     };
 
 private:
+    // One value of the key's own section, or one comment line of it, with the text it takes in
+    // the file. A value read from the file keeps its lines as they stood, so that a rewrite only
+    // changes the values that were written.
+    struct Entry {
+        Value value;
+        // Comment lines and the unnamed default value ("@=...") are carried along unread and are
+        // never found by name.
+        bool named = true;
+        // The entry's line; a value continued with trailing backslashes keeps its line breaks.
+        QString lines;
+    };
+
     ValueStore(QString keyName, QString path);
-    void saveOrThrow();
+    // False when the file cannot be read; a damaged file reads as a key without values.
+    bool load();
+    void parse(const QByteArray& bytes);
+    QByteArray serialize(const std::vector<Entry>& entries) const;
+    void put(Value value);
+    // Writes the key with these entries; they replace the ones in memory only once the file has
+    // been replaced, so a failed write leaves the key as the file still holds it.
+    void saveOrThrow(std::vector<Entry> entries);
 
     QString m_keyName;
     QString m_path;
-    std::vector<Value> m_values;
+    std::vector<Entry> m_entries;
     // Lines that belong to other keys (subkeys of an export), kept verbatim on rewrite.
     QStringList m_trailingSections;
 };
