@@ -289,16 +289,16 @@ Files locate(const QString& path)
 std::vector<Entry> read(const Files& files,
                         const std::function<void(qint64 done, qint64 total)>& progress)
 {
-    // The user may have named either file; the other is then the one reported missing.
+    // The index is checked before the data file is even opened: a file that is no index at all
+    // is then reported as such, and not as a problem of the data file beside it.
+    struct IndexLine {
+        qint64 number;
+        QByteArrayView headword;
+        quint64 offset;
+        quint64 length;
+    };
     const QByteArray index = readWhole(files.index, QString());
-    const QByteArray stored = readWhole(files.data, files.index);
-    if (!isGzip(stored) && files.data.endsWith(QLatin1String(".dz")))
-        throw VocabError(files.data, QStringLiteral("not a gzip (dictzip) file"));
-    const QByteArray data = isGzip(stored) ? gunzip(stored, files.data) : stored;
-
-    const qint64 total = index.count('\n') + 1;
-    std::vector<Entry> entries;
-    entries.reserve(total);
+    std::vector<IndexLine> lines;
     qint64 lineNumber = 0;
     for (qsizetype start = 0; start < index.size();) {
         qsizetype end = index.indexOf('\n', start);
@@ -307,22 +307,16 @@ std::vector<Entry> read(const Files& files,
         QByteArrayView line(index.constData() + start, end - start);
         start = end + 1;
         ++lineNumber;
-        if (progress && lineNumber % 1024 == 0)
-            progress(lineNumber, total);
-
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty() || line.startsWith("00database") || line.startsWith("00-database"))
             continue;
         auto fail = [&](const QString& message) { failAt(files.index, lineNumber, message); };
-        const QList<QByteArrayView> fields = [&] {
-            QList<QByteArrayView> parts;
-            qsizetype from = 0;
-            for (qsizetype tab; (tab = line.indexOf('\t', from)) >= 0; from = tab + 1)
-                parts.append(line.sliced(from, tab - from));
-            parts.append(line.sliced(from));
-            return parts;
-        }();
+        QList<QByteArrayView> fields;
+        qsizetype from = 0;
+        for (qsizetype tab; (tab = line.indexOf('\t', from)) >= 0; from = tab + 1)
+            fields.append(line.sliced(from, tab - from));
+        fields.append(line.sliced(from));
         if (fields.size() != 3) {
             fail(QStringLiteral("expected a headword, an offset and a length separated by tabs, "
                                 "found %1 field(s); is this a dictd .index file?")
@@ -331,35 +325,51 @@ std::vector<Entry> read(const Files& files,
         if (!decodeUtf8(fields[0]))
             fail(QStringLiteral("the headword is not valid UTF-8"));
         const std::optional<quint64> offset = decodeNumber(fields[1]);
-        const std::optional<quint64> length = decodeNumber(fields[2]);
-        if (!offset)
+        if (!offset) {
             fail(QStringLiteral("offset \"%1\" is not a dictd base64 number")
                      .arg(QString::fromLatin1(fields[1])));
-        if (!length)
+        }
+        const std::optional<quint64> length = decodeNumber(fields[2]);
+        if (!length) {
             fail(QStringLiteral("length \"%1\" is not a dictd base64 number")
                      .arg(QString::fromLatin1(fields[2])));
-        const quint64 size = quint64(data.size());
-        if (*offset > size || *length > size - *offset) {
+        }
+        lines.push_back(IndexLine{lineNumber, fields[0], *offset, *length});
+    }
+    if (lines.empty())
+        throw VocabError(files.index, QStringLiteral("holds no dictionary entries"));
+
+    // The user may have named either file; the other is then the one reported missing.
+    const QByteArray stored = readWhole(files.data, files.index);
+    if (!isGzip(stored) && files.data.endsWith(QLatin1String(".dz")))
+        throw VocabError(files.data, QStringLiteral("not a gzip (dictzip) file"));
+    const QByteArray data = isGzip(stored) ? gunzip(stored, files.data) : stored;
+    const quint64 size = quint64(data.size());
+
+    std::vector<Entry> entries;
+    entries.reserve(lines.size());
+    const qint64 total = qint64(lines.size());
+    for (const IndexLine& line : lines) {
+        auto fail = [&](const QString& message) { failAt(files.index, line.number, message); };
+        if (line.offset > size || line.length > size - line.offset) {
             fail(QStringLiteral("entry %1 at offset %2 with length %3 lies outside %4 (%5 bytes)")
-                     .arg(quoted(fields[0]))
-                     .arg(*offset)
-                     .arg(*length)
-                     .arg(files.data)
-                     .arg(size));
+                     .arg(quoted(line.headword), QString::number(line.offset),
+                          QString::number(line.length), files.data, QString::number(size)));
         }
         const std::optional<QString> text =
-            decodeUtf8(QByteArrayView(data.constData() + *offset, qsizetype(*length)));
+            decodeUtf8(QByteArrayView(data.constData() + line.offset, qsizetype(line.length)));
         if (!text)
-            fail(QStringLiteral("the text of entry %1 is not valid UTF-8").arg(quoted(fields[0])));
+            fail(QStringLiteral("the text of entry %1 is not valid UTF-8")
+                     .arg(quoted(line.headword)));
         Entry entry = parseEntry(*text);
         if (entry.headword.isEmpty())
-            fail(QStringLiteral("entry %1 has no headword").arg(quoted(fields[0])));
+            fail(QStringLiteral("entry %1 has no headword").arg(quoted(line.headword)));
         entries.push_back(std::move(entry));
+        if (progress && entries.size() % 1024 == 0)
+            progress(qint64(entries.size()), total);
     }
     if (progress)
         progress(total, total);
-    if (entries.empty())
-        throw VocabError(files.index, QStringLiteral("holds no dictionary entries"));
     return entries;
 }
 

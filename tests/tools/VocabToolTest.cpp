@@ -1,0 +1,492 @@
+#include "store/Schema.h"
+#include "tests/TestEnvironment.h"
+#include "tests/tools/FreeDictSamples.h"
+#include "tools/ColumnFit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+struct Row {
+    qint64 id = 0;
+    QString english;
+    QString transcription;
+    QString bulgarian;
+    int level = 0;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.id << " [" << row.english.toStdString() << "] [" << row.transcription.toStdString()
+        << "] [" << row.bulgarian.toStdString() << "] " << row.level;
+}
+
+class VocabTool : public TempEnvTest
+{
+protected:
+    ToolRun tool(const QStringList& arguments, int timeoutMs = 120000)
+    {
+        QProcess process;
+        process.setWorkingDirectory(path(QString()));
+        process.start(QStringLiteral(LUMO_VOCAB_TOOL), arguments);
+        ToolRun run;
+        if (!process.waitForFinished(timeoutMs)) {
+            ADD_FAILURE() << "lumo-vocab did not finish: " << process.errorString().toStdString();
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        run.exitCode = process.exitCode();
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+
+    // Every row of the dictionary, in ID order, read with a connection of its own.
+    std::vector<Row> rows(const QString& dictionary)
+    {
+        std::vector<Row> result;
+        EXPECT_TRUE(QFileInfo::exists(dictionary)) << dictionary.toStdString();
+        if (!QFileInfo::exists(dictionary))
+            return result;
+        const QString name = QStringLiteral("vocab-tool-test-%1").arg(++m_connections);
+        {
+            QSqlDatabase db = Schema::connect(name, dictionary);
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(
+                QStringLiteral("SELECT ID, ENAME, TRANS, BULG, LEVEL FROM English ORDER BY ID")))
+                << query.lastError().text().toStdString();
+            while (query.next()) {
+                result.push_back(Row{query.value(0).toLongLong(), query.value(1).toString(),
+                                     query.value(2).toString(), query.value(3).toString(),
+                                     query.value(4).toInt()});
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return result;
+    }
+
+    // A dictionary holding exactly these rows, written without the tool.
+    void makeDictionary(const QString& dictionary, const std::vector<Row>& content)
+    {
+        const QString name = QStringLiteral("vocab-tool-test-%1").arg(++m_connections);
+        {
+            QSqlDatabase db = Schema::connect(name, dictionary);
+            Schema::createTables(db);
+            QSqlQuery insert(db);
+            ASSERT_TRUE(insert.prepare(QStringLiteral(
+                "INSERT INTO English (ID, ENAME, TRANS, BULG, LEVEL) VALUES (?, ?, ?, ?, ?)")));
+            for (const Row& row : content) {
+                insert.bindValue(0, row.id);
+                insert.bindValue(1, row.english);
+                insert.bindValue(2, row.transcription);
+                insert.bindValue(3, row.bulgarian);
+                insert.bindValue(4, row.level);
+                ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QStringList files() const
+    {
+        return QDir(path(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    const Row* find(const std::vector<Row>& all, const QString& english)
+    {
+        for (const Row& row : all) {
+            if (row.english == english)
+                return &row;
+        }
+        return nullptr;
+    }
+
+    // The number after "label: " in the tool's summary.
+    static qint64 count(const QString& summary, const QString& label)
+    {
+        for (const QString& line : summary.split(QLatin1Char('\n'))) {
+            if (line.startsWith(label + u": "_qs))
+                return line.mid(label.size() + 2).toLongLong();
+        }
+        ADD_FAILURE() << "no " << label.toStdString() << " in " << summary.toStdString();
+        return -1;
+    }
+
+private:
+    int m_connections = 0;
+};
+
+} // namespace
+
+TEST_F(VocabTool, CreatesAnEmptyDictionaryOnce)
+{
+    const QString dictionary = path("new.db");
+    const ToolRun created = tool({u"create"_qs, dictionary});
+    EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(rows(dictionary).empty());
+    EXPECT_EQ(files(), QStringList({u"new.db"_qs}));
+
+    const ToolRun again = tool({u"create"_qs, dictionary});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(dictionary + u": already exists"_qs)) << again.err.toStdString();
+
+    const ToolRun nowhere = tool({u"create"_qs, path("no/such/folder/x.db")});
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_TRUE(nowhere.err.contains(u"x.db"_qs)) << nowhere.err.toStdString();
+}
+
+TEST_F(VocabTool, ImportsFreeDictWordsOneRowPerSpelling)
+{
+    writeDictd(path("sample"), buildDictd(recordedEntries()));
+    const QString dictionary = path("words.db");
+    const ToolRun run = tool({u"import"_qs, dictionary, path("sample.index")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const std::vector<Row> all = rows(dictionary);
+    // Every row gets the next ID, from 1, and level 0.
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].id, qint64(i + 1));
+        EXPECT_EQ(all[i].level, 0);
+    }
+    const Row* outlook = find(all, u"outlook"_qs);
+    ASSERT_NE(outlook, nullptr);
+    EXPECT_EQ(outlook->transcription, u"ˈaʊtˌlʊk"_qs);
+    EXPECT_EQ(outlook->bulgarian,
+              u"гледна точка\nизглед, перспектива\nнаблюдателен пункт\nгледка"_qs);
+    const Row* adams = find(all, u"Adam's apple"_qs);
+    ASSERT_NE(adams, nullptr);
+    EXPECT_EQ(adams->bulgarian, u"Ада́мова я́бълка"_qs);
+    const Row* abyss = find(all, u"abyss"_qs);
+    ASSERT_NE(abyss, nullptr);
+    EXPECT_EQ(abyss->bulgarian, u"бе́здна, про́паст"_qs);
+    EXPECT_EQ(find(all, u"Aachen"_qs), nullptr);
+    EXPECT_EQ(find(all, u"arch-"_qs), nullptr);
+    EXPECT_EQ(find(all, u"the road to hell is paved with good intentions"_qs), nullptr);
+
+    // Which spellings there are, told apart from the entry texts, not the index.
+    QSet<QString> spellings;
+    for (const RecordedEntry& entry : recordedEntries())
+        spellings.insert(QString::fromUtf8(entry.text).section(u" /"_qs, 0, 0));
+    EXPECT_EQ(qsizetype(all.size()) + count(run.out, u"skipped proper nouns"_qs) +
+                  count(run.out, u"skipped affixes"_qs) + count(run.out, u"skipped too long"_qs),
+              spellings.size())
+        << run.out.toStdString();
+    EXPECT_EQ(count(run.out, u"imported"_qs), qint64(all.size()));
+    EXPECT_EQ(count(run.out, u"skipped proper nouns"_qs), 3);
+    EXPECT_EQ(count(run.out, u"skipped affixes"_qs), 1);
+    EXPECT_EQ(count(run.out, u"skipped too long"_qs), 1);
+    EXPECT_EQ(count(run.out, u"cut transcriptions"_qs), 0);
+    // A short import has no progress to show.
+    EXPECT_FALSE(run.err.contains(u"%"_qs)) << run.err.toStdString();
+    EXPECT_EQ(files(), QStringList({u"sample.dict.dz"_qs, u"sample.index"_qs, u"words.db"_qs}));
+}
+
+TEST_F(VocabTool, ImportsNamesAndWordPartsWhenAsked)
+{
+    writeDictd(path("sample"), buildDictd(recordedEntries()));
+    const QString dictionary = path("all.db");
+    const ToolRun run = tool({u"import"_qs, u"--with-affixes"_qs, dictionary,
+                              path("sample.dict.dz"), u"--with-proper-nouns"_qs});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const std::vector<Row> all = rows(dictionary);
+    ASSERT_NE(find(all, u"Aachen"_qs), nullptr);
+    EXPECT_EQ(find(all, u"Aachen"_qs)->bulgarian, u"Ахен, Аахен"_qs);
+    ASSERT_NE(find(all, u"Ålesund"_qs), nullptr);
+    ASSERT_NE(find(all, u"arch-"_qs), nullptr);
+    EXPECT_EQ(find(all, u"arch-"_qs)->transcription, u"ɑ(ɹ)k"_qs);
+    EXPECT_EQ(count(run.out, u"skipped proper nouns"_qs), 0);
+    EXPECT_EQ(count(run.out, u"skipped affixes"_qs), 0);
+}
+
+TEST_F(VocabTool, AddsAfterTheHighestIdOfAnExistingDictionary)
+{
+    const QString dictionary = path("mine.db");
+    makeDictionary(dictionary, {Row{1, u"one"_qs, u"wʌn"_qs, u"едно"_qs, 3},
+                                Row{2, u"two"_qs, u"tuː"_qs, u"две"_qs, 0}});
+    const QString source = path("more.tsv");
+    writeBytes(source, "three\tθɹiː\tтри\t5\nfour\t\tчетири\t0\n");
+    const ToolRun run = tool({u"import"_qs, dictionary, source});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const std::vector<Row> all = rows(dictionary);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0], (Row{1, u"one"_qs, u"wʌn"_qs, u"едно"_qs, 3}));
+    EXPECT_EQ(all[2], (Row{3, u"three"_qs, u"θɹiː"_qs, u"три"_qs, 5}));
+    EXPECT_EQ(all[3], (Row{4, u"four"_qs, u""_qs, u"четири"_qs, 0}));
+    EXPECT_EQ(count(run.out, u"imported"_qs), 2);
+}
+
+TEST_F(VocabTool, ExportThenImportGivesTheSameRows)
+{
+    const std::vector<Row> original = {
+        Row{1, u"say \"cheese\""_qs, u"seɪ ˈt͡ʃiːz"_qs, u"ка́жи „зеле“\nусми́вка"_qs, 0},
+        Row{2, u"tab\there"_qs, u"tæb"_qs, u"табула́ция\tстоп"_qs, 9},
+        Row{3, u"C:\\path\\n"_qs, u"\\"_qs, u"обра́тна\\наклонена\r\nчерта"_qs, 12},
+        Row{4, u"<b>bold</b> & 'so'"_qs, u"bəʊld"_qs, u"<i>получе́р</i> &amp;"_qs, 65535},
+        Row{5, u"Ålesund"_qs, u"ˈɔːləsʊn"_qs, u"О́лесун"_qs, 1},
+        Row{6, u"empty"_qs, u""_qs, u""_qs, 0},
+        Row{7, u"line\n"_qs, u"😀"_qs, u"\n\n"_qs, 2},
+    };
+    const QString dictionary = path("original.db");
+    makeDictionary(dictionary, original);
+    const QString exported = path("words.tsv");
+    const ToolRun out = tool({u"export"_qs, dictionary, exported});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), qsizetype(original.size()) + 2); // header, rows, final line break
+    EXPECT_EQ(lines[0], "English\tTranscription\tBulgarian\tLevel");
+    EXPECT_EQ(lines[2], "tab\\there\ttæb\tтабула́ция\\tстоп\t9");
+    EXPECT_EQ(lines[3], "C:\\\\path\\\\n\t\\\\\tобра́тна\\\\наклонена\\r\\nчерта\t12");
+    EXPECT_TRUE(lines.last().isEmpty());
+
+    const QString copy = path("copy.db");
+    const ToolRun in = tool({u"import"_qs, copy, exported});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(rows(copy), original);
+}
+
+TEST_F(VocabTool, BrokenLinesLeaveTheDictionaryAsItWas)
+{
+    struct Case {
+        QByteArray content;
+        int line;
+    };
+    const QList<Case> cases = {
+        {"English\tTranscription\tBulgarian\tLevel\nok\t\tдобре\t1\nno level\t\tняма\n", 3},
+        {"ok\t\tдобре\t1\nok\t\tдобре\t1\ntoo\tmany\tfields\there\t1\n", 3},
+        {"bad\\escape\t\tлошо\t1\n", 1},
+        {"ok\t\tдобре\t1\nhigh\t\tвисоко\t65536\n", 2},
+        {"ok\t\tдобре\t1\nnegative\t\tотрицателно\t-3\n", 2},
+        {"ok\t\tдобре\t1\nword\t\tдума\tfive\n", 2},
+        {"ok\t\tдобре\t1\n\nlatin1\t\tcaf\xe9\t1\n", 3},
+    };
+    const std::vector<Row> before = {Row{1, u"keep"_qs, u"kiːp"_qs, u"пазя"_qs, 4}};
+    const QString existing = path("existing.db");
+    makeDictionary(existing, before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        const QString source = path("broken.tsv");
+        writeBytes(source, c.content);
+        const QString where = source + u':' + QString::number(c.line) + u": "_qs;
+
+        const ToolRun intoExisting = tool({u"import"_qs, existing, source});
+        EXPECT_EQ(intoExisting.exitCode, 1);
+        EXPECT_TRUE(intoExisting.err.startsWith(where)) << intoExisting.err.toStdString();
+        EXPECT_EQ(rows(existing), before);
+
+        const ToolRun intoNew = tool({u"import"_qs, path("fresh.db"), source});
+        EXPECT_EQ(intoNew.exitCode, 1);
+        EXPECT_TRUE(intoNew.err.startsWith(where)) << intoNew.err.toStdString();
+        EXPECT_EQ(files(), QStringList({u"broken.tsv"_qs, u"existing.db"_qs}));
+    }
+}
+
+TEST_F(VocabTool, AFailedWriteRollsBackEverything)
+{
+    // The last free IDs are taken, so the second new word cannot be stored; the first must not
+    // stay behind.
+    const std::vector<Row> before = {Row{2147483646, u"last"_qs, u""_qs, u"последен"_qs, 0}};
+    const QString dictionary = path("full.db");
+    makeDictionary(dictionary, before);
+    const QString source = path("two.tsv");
+    writeBytes(source, "one\t\tедно\t0\ntwo\t\tдве\t0\n");
+    const ToolRun run = tool({u"import"_qs, dictionary, source});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(dictionary + u": "_qs)) << run.err.toStdString();
+    EXPECT_EQ(rows(dictionary), before);
+}
+
+TEST_F(VocabTool, AWordRefusedHalfwayLeavesNoneBehind)
+{
+    // The database itself refuses the third word; the two before it were already written in
+    // the same transaction and must go too.
+    const std::vector<Row> before = {Row{1, u"keep"_qs, u""_qs, u"пазя"_qs, 0}};
+    const QString dictionary = path("guarded.db");
+    makeDictionary(dictionary, before);
+    {
+        QSqlDatabase db = Schema::connect(u"vocab-tool-trigger"_qs, dictionary);
+        Schema::exec(db, u"CREATE TRIGGER refuseThree BEFORE INSERT ON English "
+                         "WHEN NEW.ENAME = 'three' BEGIN SELECT RAISE(ABORT, 'no threes'); END"_qs);
+    }
+    QSqlDatabase::removeDatabase(u"vocab-tool-trigger"_qs);
+    const QString source = path("three.tsv");
+    writeBytes(source, "one\t\tедно\t0\ntwo\t\tдве\t0\nthree\t\tтри\t0\n");
+    const ToolRun run = tool({u"import"_qs, dictionary, source});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(dictionary + u": "_qs)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"no threes"_qs)) << run.err.toStdString();
+    EXPECT_EQ(rows(dictionary), before);
+}
+
+TEST_F(VocabTool, AMissingSourceCreatesNothing)
+{
+    for (const QString& source :
+         {path("missing.tsv"), path("missing.index"), path("gone.dict.dz")}) {
+        SCOPED_TRACE(source.toStdString());
+        const ToolRun run = tool({u"import"_qs, path("d.db"), source});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(u"no such file"_qs)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QFileInfo(source).completeBaseName().section(u'.', 0, 0)))
+            << run.err.toStdString();
+        EXPECT_TRUE(files().isEmpty()) << files().join(u' ').toStdString();
+    }
+}
+
+TEST_F(VocabTool, ASourceOfTheWrongKindIsRefused)
+{
+    const DictdFiles dictd = buildDictd(recordedEntries());
+    makeDictionary(path("other.db"), {Row{1, u"a"_qs, u""_qs, u"а"_qs, 0}});
+    writeBytes(path("list.tsv"), gzipped("a\t\tа\t0\n"));
+    writeBytes(path("text.index"), "English\tTranscription\tBulgarian\tLevel\na\t\tа\t0\n");
+    writeBytes(path("text.dict.dz"), dictd.data);
+    writeBytes(path("plain.index"), dictd.index);
+    writeBytes(path("plain.dict.dz"), dictd.data);
+    const QStringList before = files();
+
+    struct Case {
+        QString source;
+        QString where;
+    };
+    const QList<Case> cases = {
+        {path("other.db"), path("other.db") + u": "_qs},
+        {path("list.tsv"), path("list.tsv") + u": "_qs},
+        {path("text.index"), path("text.index") + u":1: "_qs},
+        {path("plain.dict.dz"), path("plain.dict.dz") + u": "_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        const ToolRun run = tool({u"import"_qs, path("d.db"), c.source});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(c.where)) << run.err.toStdString();
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(VocabTool, AnOffsetOutsideTheDataNamesTheIndexLine)
+{
+    DictdFiles dictd = buildDictd(recordedEntries());
+    QList<QByteArray> lines = dictd.index.split('\n');
+    lines[5] = "abyss\t" + dictdNumber(dictd.data.size()) + "\tB";
+    dictd.index = lines.join('\n');
+    writeDictd(path("bad"), dictd);
+    const ToolRun run = tool({u"import"_qs, path("d.db"), path("bad.index")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(path("bad.index") + u":6: "_qs)) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("d.db")));
+}
+
+TEST_F(VocabTool, ExportNeedsAnExistingDictionary)
+{
+    const ToolRun run = tool({u"export"_qs, path("none.db"), path("out.tsv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(path("none.db"))) << run.err.toStdString();
+    EXPECT_TRUE(files().isEmpty()) << files().join(u' ').toStdString();
+}
+
+TEST_F(VocabTool, WrongUsageShowsTheUsage)
+{
+    const QList<QStringList> wrong = {
+        {},
+        {u"frobnicate"_qs},
+        {u"create"_qs},
+        {u"create"_qs, path("a.db"), path("b.db")},
+        {u"import"_qs, path("a.db")},
+        {u"import"_qs, path("a.db"), path("b.tsv"), path("c.tsv")},
+        {u"import"_qs, path("a.db"), path("b.tsv"), u"--with-everything"_qs},
+        {u"export"_qs, path("a.db"), path("b.tsv"), u"--with-affixes"_qs},
+        {u"export"_qs, path("a.db")},
+    };
+    for (const QStringList& arguments : wrong) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ToolRun run = tool(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(u"Usage: lumo-vocab"_qs)) << run.err.toStdString();
+        EXPECT_TRUE(files().isEmpty());
+    }
+    const ToolRun help = tool({u"--help"_qs});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(u"Usage: lumo-vocab"_qs));
+}
+
+TEST_F(VocabTool, ShowsProgressOnLongImports)
+{
+    QByteArray content = "English\tTranscription\tBulgarian\tLevel\n";
+    for (int i = 0; i < 5000; ++i)
+        content += "word" + QByteArray::number(i) + "\twɜːd\tдума номер " + QByteArray::number(i) +
+                   "\t" + QByteArray::number(i % 10) + "\n";
+    writeBytes(path("long.tsv"), content);
+    const ToolRun run = tool({u"import"_qs, path("long.db"), path("long.tsv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"50%"_qs)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"100%"_qs)) << run.err.toStdString();
+    EXPECT_EQ(count(run.out, u"imported"_qs), 5000);
+    EXPECT_EQ(rows(path("long.db")).size(), 5000u);
+}
+
+TEST_F(VocabTool, ImportsTheWholeDebianFreeDict)
+{
+    const QString index = u"/usr/share/dictd/freedict-eng-bul.index"_qs;
+    if (!QFileInfo::exists(index) ||
+        !QFileInfo::exists(u"/usr/share/dictd/freedict-eng-bul.dict.dz"_qs))
+        GTEST_SKIP() << "dict-freedict-eng-bul is not installed";
+
+    // The index lists every entry once; spellings with several entries share one row.
+    qint64 entries = 0;
+    {
+        QFile file(index);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        while (!file.atEnd()) {
+            if (!file.readLine().startsWith("00database"))
+                ++entries;
+        }
+    }
+    const QString dictionary = path("freedict.db");
+    const ToolRun run = tool({u"import"_qs, dictionary, index});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"100%"_qs));
+
+    const std::vector<Row> all = rows(dictionary);
+    const qint64 imported = count(run.out, u"imported"_qs);
+    EXPECT_EQ(qint64(all.size()), imported);
+    EXPECT_GT(imported, entries / 2);
+    EXPECT_LT(imported, entries);
+    EXPECT_GT(count(run.out, u"skipped proper nouns"_qs), 0);
+    EXPECT_GT(count(run.out, u"skipped affixes"_qs), 0);
+
+    QSet<QString> seen;
+    for (const Row& row : all) {
+        EXPECT_FALSE(seen.contains(row.english)) << row.english.toStdString();
+        seen.insert(row.english);
+        EXPECT_FALSE(row.bulgarian.isEmpty()) << row.english.toStdString();
+        EXPECT_FALSE(row.bulgarian.contains(u"[["_qs)) << row.english.toStdString();
+        EXPECT_LE(ColumnFit::characterCount(row.bulgarian), Schema::BulgarianWidth);
+        EXPECT_LE(ColumnFit::characterCount(row.transcription), Schema::TranscriptionWidth);
+        EXPECT_FALSE(row.transcription.contains(u'/')) << row.english.toStdString();
+        for (const QString& sense : row.bulgarian.split(u'\n')) {
+            EXPECT_FALSE(sense.isEmpty()) << row.english.toStdString();
+            EXPECT_FALSE(sense.front().isDigit() && sense.contains(u". "_qs))
+                << row.english.toStdString();
+        }
+    }
+    const Row* outlook = find(all, u"outlook"_qs);
+    ASSERT_NE(outlook, nullptr);
+    EXPECT_TRUE(outlook->bulgarian.startsWith(u"гледна точка\n"_qs));
+    EXPECT_EQ(find(all, u"Aachen"_qs), nullptr);
+}
