@@ -200,8 +200,7 @@ void insertRecords(QSqlDatabase& db, const std::vector<TEnBgRecord>& records, Pr
     progress.update(total, total, 50, 100);
 }
 
-// Runs fill inside one transaction on the database at path, which is rolled back when fill
-// throws.
+// Runs fill inside one transaction, which is rolled back when fill throws.
 template <typename Fill> void inTransaction(QSqlDatabase& db, Fill fill)
 {
     // IMMEDIATE takes the write lock at once, so the highest ID read inside cannot be taken by

@@ -44,9 +44,6 @@ ImportPlan planRecords(std::vector<TEnBgRecord> records);
 // its English word is too wide to be imported at all.
 bool fitRecord(TEnBgRecord& record, ImportCounts& counts);
 
-// Sources of more than this many entries or lines report their progress.
-inline constexpr qint64 LongImport = 2000;
-
 // Adds the words of source (a FreeDict .index or .dict.dz, or a tab-separated file) to the
 // dictionary at dictionaryPath, creating it when it does not exist. All or nothing: on any
 // failure an existing dictionary is left as it was and a new one is not created. Throws

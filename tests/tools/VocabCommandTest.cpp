@@ -13,7 +13,7 @@
 namespace
 {
 
-struct ToolRun {
+struct CommandRun {
     int exitCode = -1;
     QString out;
     QString err;
@@ -34,15 +34,15 @@ void PrintTo(const Row& row, std::ostream* os)
         << "] [" << row.bulgarian.toStdString() << "] " << row.level;
 }
 
-class VocabTool : public TempEnvTest
+class VocabCommand : public TempEnvTest
 {
 protected:
-    ToolRun tool(const QStringList& arguments, int timeoutMs = 120000)
+    CommandRun lumoVocab(const QStringList& arguments, int timeoutMs = 120000)
     {
         QProcess process;
         process.setWorkingDirectory(path(QString()));
         process.start(QStringLiteral(LUMO_VOCAB_TOOL), arguments);
-        ToolRun run;
+        CommandRun run;
         if (!process.waitForFinished(timeoutMs)) {
             ADD_FAILURE() << "lumo-vocab did not finish: " << process.errorString().toStdString();
             process.kill();
@@ -63,7 +63,7 @@ protected:
         EXPECT_TRUE(QFileInfo::exists(dictionary)) << dictionary.toStdString();
         if (!QFileInfo::exists(dictionary))
             return result;
-        const QString name = QStringLiteral("vocab-tool-test-%1").arg(++m_connections);
+        const QString name = QStringLiteral("vocab-command-test-%1").arg(++m_connections);
         {
             QSqlDatabase db = Schema::connect(name, dictionary);
             QSqlQuery query(db);
@@ -80,10 +80,10 @@ protected:
         return result;
     }
 
-    // A dictionary holding exactly these rows, written without the tool.
+    // A dictionary holding exactly these rows, written without lumo-vocab.
     void makeDictionary(const QString& dictionary, const std::vector<Row>& content)
     {
-        const QString name = QStringLiteral("vocab-tool-test-%1").arg(++m_connections);
+        const QString name = QStringLiteral("vocab-command-test-%1").arg(++m_connections);
         {
             QSqlDatabase db = Schema::connect(name, dictionary);
             Schema::createTables(db);
@@ -116,7 +116,7 @@ protected:
         return nullptr;
     }
 
-    // The number after "label: " in the tool's summary.
+    // The number after "label: " in the summary lumo-vocab prints.
     static qint64 count(const QString& summary, const QString& label)
     {
         for (const QString& line : summary.split(QLatin1Char('\n'))) {
@@ -133,28 +133,28 @@ private:
 
 } // namespace
 
-TEST_F(VocabTool, CreatesAnEmptyDictionaryOnce)
+TEST_F(VocabCommand, CreatesAnEmptyDictionaryOnce)
 {
     const QString dictionary = path("new.db");
-    const ToolRun created = tool({u"create"_qs, dictionary});
+    const CommandRun created = lumoVocab({u"create"_qs, dictionary});
     EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
     EXPECT_TRUE(rows(dictionary).empty());
     EXPECT_EQ(files(), QStringList({u"new.db"_qs}));
 
-    const ToolRun again = tool({u"create"_qs, dictionary});
+    const CommandRun again = lumoVocab({u"create"_qs, dictionary});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.contains(dictionary + u": already exists"_qs)) << again.err.toStdString();
 
-    const ToolRun nowhere = tool({u"create"_qs, path("no/such/folder/x.db")});
+    const CommandRun nowhere = lumoVocab({u"create"_qs, path("no/such/folder/x.db")});
     EXPECT_EQ(nowhere.exitCode, 1);
     EXPECT_TRUE(nowhere.err.contains(u"x.db"_qs)) << nowhere.err.toStdString();
 }
 
-TEST_F(VocabTool, ImportsFreeDictWordsOneRowPerSpelling)
+TEST_F(VocabCommand, ImportsFreeDictWordsOneRowPerSpelling)
 {
     writeDictd(path("sample"), buildDictd(recordedEntries()));
     const QString dictionary = path("words.db");
-    const ToolRun run = tool({u"import"_qs, dictionary, path("sample.index")});
+    const CommandRun run = lumoVocab({u"import"_qs, dictionary, path("sample.index")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     const std::vector<Row> all = rows(dictionary);
@@ -196,12 +196,12 @@ TEST_F(VocabTool, ImportsFreeDictWordsOneRowPerSpelling)
     EXPECT_EQ(files(), QStringList({u"sample.dict.dz"_qs, u"sample.index"_qs, u"words.db"_qs}));
 }
 
-TEST_F(VocabTool, ImportsNamesAndWordPartsWhenAsked)
+TEST_F(VocabCommand, ImportsNamesAndWordPartsWhenAsked)
 {
     writeDictd(path("sample"), buildDictd(recordedEntries()));
     const QString dictionary = path("all.db");
-    const ToolRun run = tool({u"import"_qs, u"--with-affixes"_qs, dictionary,
-                              path("sample.dict.dz"), u"--with-proper-nouns"_qs});
+    const CommandRun run = lumoVocab({u"import"_qs, u"--with-affixes"_qs, dictionary,
+                                      path("sample.dict.dz"), u"--with-proper-nouns"_qs});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const std::vector<Row> all = rows(dictionary);
     ASSERT_NE(find(all, u"Aachen"_qs), nullptr);
@@ -213,14 +213,14 @@ TEST_F(VocabTool, ImportsNamesAndWordPartsWhenAsked)
     EXPECT_EQ(count(run.out, u"skipped affixes"_qs), 0);
 }
 
-TEST_F(VocabTool, AddsAfterTheHighestIdOfAnExistingDictionary)
+TEST_F(VocabCommand, AddsAfterTheHighestIdOfAnExistingDictionary)
 {
     const QString dictionary = path("mine.db");
     makeDictionary(dictionary, {Row{1, u"one"_qs, u"wʌn"_qs, u"едно"_qs, 3},
                                 Row{2, u"two"_qs, u"tuː"_qs, u"две"_qs, 0}});
     const QString source = path("more.tsv");
     writeBytes(source, "three\tθɹiː\tтри\t5\nfour\t\tчетири\t0\n");
-    const ToolRun run = tool({u"import"_qs, dictionary, source});
+    const CommandRun run = lumoVocab({u"import"_qs, dictionary, source});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const std::vector<Row> all = rows(dictionary);
     ASSERT_EQ(all.size(), 4u);
@@ -230,7 +230,7 @@ TEST_F(VocabTool, AddsAfterTheHighestIdOfAnExistingDictionary)
     EXPECT_EQ(count(run.out, u"imported"_qs), 2);
 }
 
-TEST_F(VocabTool, ExportThenImportGivesTheSameRows)
+TEST_F(VocabCommand, ExportThenImportGivesTheSameRows)
 {
     const std::vector<Row> original = {
         Row{1, u"say \"cheese\""_qs, u"seɪ ˈt͡ʃiːz"_qs, u"ка́жи „зеле“\nусми́вка"_qs, 0},
@@ -244,7 +244,7 @@ TEST_F(VocabTool, ExportThenImportGivesTheSameRows)
     const QString dictionary = path("original.db");
     makeDictionary(dictionary, original);
     const QString exported = path("words.tsv");
-    const ToolRun out = tool({u"export"_qs, dictionary, exported});
+    const CommandRun out = lumoVocab({u"export"_qs, dictionary, exported});
     ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
 
     QFile file(exported);
@@ -257,12 +257,12 @@ TEST_F(VocabTool, ExportThenImportGivesTheSameRows)
     EXPECT_TRUE(lines.last().isEmpty());
 
     const QString copy = path("copy.db");
-    const ToolRun in = tool({u"import"_qs, copy, exported});
+    const CommandRun in = lumoVocab({u"import"_qs, copy, exported});
     ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
     EXPECT_EQ(rows(copy), original);
 }
 
-TEST_F(VocabTool, BrokenLinesLeaveTheDictionaryAsItWas)
+TEST_F(VocabCommand, BrokenLinesLeaveTheDictionaryAsItWas)
 {
     struct Case {
         QByteArray content;
@@ -286,19 +286,19 @@ TEST_F(VocabTool, BrokenLinesLeaveTheDictionaryAsItWas)
         writeBytes(source, c.content);
         const QString where = source + u':' + QString::number(c.line) + u": "_qs;
 
-        const ToolRun intoExisting = tool({u"import"_qs, existing, source});
+        const CommandRun intoExisting = lumoVocab({u"import"_qs, existing, source});
         EXPECT_EQ(intoExisting.exitCode, 1);
         EXPECT_TRUE(intoExisting.err.startsWith(where)) << intoExisting.err.toStdString();
         EXPECT_EQ(rows(existing), before);
 
-        const ToolRun intoNew = tool({u"import"_qs, path("fresh.db"), source});
+        const CommandRun intoNew = lumoVocab({u"import"_qs, path("fresh.db"), source});
         EXPECT_EQ(intoNew.exitCode, 1);
         EXPECT_TRUE(intoNew.err.startsWith(where)) << intoNew.err.toStdString();
         EXPECT_EQ(files(), QStringList({u"broken.tsv"_qs, u"existing.db"_qs}));
     }
 }
 
-TEST_F(VocabTool, AFailedWriteRollsBackEverything)
+TEST_F(VocabCommand, AFailedWriteRollsBackEverything)
 {
     // The last free IDs are taken, so the second new word cannot be stored; the first must not
     // stay behind.
@@ -307,13 +307,13 @@ TEST_F(VocabTool, AFailedWriteRollsBackEverything)
     makeDictionary(dictionary, before);
     const QString source = path("two.tsv");
     writeBytes(source, "one\t\tедно\t0\ntwo\t\tдве\t0\n");
-    const ToolRun run = tool({u"import"_qs, dictionary, source});
+    const CommandRun run = lumoVocab({u"import"_qs, dictionary, source});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith(dictionary + u": "_qs)) << run.err.toStdString();
     EXPECT_EQ(rows(dictionary), before);
 }
 
-TEST_F(VocabTool, AWordRefusedHalfwayLeavesNoneBehind)
+TEST_F(VocabCommand, AWordRefusedHalfwayLeavesNoneBehind)
 {
     // The database itself refuses the third word; the two before it were already written in
     // the same transaction and must go too.
@@ -321,26 +321,53 @@ TEST_F(VocabTool, AWordRefusedHalfwayLeavesNoneBehind)
     const QString dictionary = path("guarded.db");
     makeDictionary(dictionary, before);
     {
-        QSqlDatabase db = Schema::connect(u"vocab-tool-trigger"_qs, dictionary);
+        QSqlDatabase db = Schema::connect(u"vocab-command-trigger"_qs, dictionary);
         Schema::exec(db, u"CREATE TRIGGER refuseThree BEFORE INSERT ON English "
                          "WHEN NEW.ENAME = 'three' BEGIN SELECT RAISE(ABORT, 'no threes'); END"_qs);
     }
-    QSqlDatabase::removeDatabase(u"vocab-tool-trigger"_qs);
+    QSqlDatabase::removeDatabase(u"vocab-command-trigger"_qs);
     const QString source = path("three.tsv");
     writeBytes(source, "one\t\tедно\t0\ntwo\t\tдве\t0\nthree\t\tтри\t0\n");
-    const ToolRun run = tool({u"import"_qs, dictionary, source});
+    const CommandRun run = lumoVocab({u"import"_qs, dictionary, source});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith(dictionary + u": "_qs)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(u"no threes"_qs)) << run.err.toStdString();
     EXPECT_EQ(rows(dictionary), before);
 }
 
-TEST_F(VocabTool, AMissingSourceCreatesNothing)
+TEST_F(VocabCommand, AFileThatIsNoDictionaryIsLeftAlone)
+{
+    const QString source = path("words.tsv");
+    writeBytes(source, "one\t\tедно\t0\n");
+    const QByteArray notes = "shopping list\n";
+    writeBytes(path("notes.txt"), notes);
+    {
+        QSqlDatabase db = Schema::connect(u"vocab-command-other"_qs, path("other.db"));
+        Schema::exec(db, u"CREATE TABLE Other (x)"_qs);
+    }
+    QSqlDatabase::removeDatabase(u"vocab-command-other"_qs);
+
+    for (const QString& target : {path("notes.txt"), path("other.db")}) {
+        SCOPED_TRACE(target.toStdString());
+        const CommandRun imported = lumoVocab({u"import"_qs, target, source});
+        EXPECT_EQ(imported.exitCode, 1);
+        EXPECT_TRUE(imported.err.startsWith(target + u": "_qs)) << imported.err.toStdString();
+        const CommandRun exported = lumoVocab({u"export"_qs, target, path("out.tsv")});
+        EXPECT_EQ(exported.exitCode, 1);
+        EXPECT_TRUE(exported.err.startsWith(target + u": "_qs)) << exported.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("out.tsv")));
+    }
+    QFile file(path("notes.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), notes);
+}
+
+TEST_F(VocabCommand, AMissingSourceCreatesNothing)
 {
     for (const QString& source :
          {path("missing.tsv"), path("missing.index"), path("gone.dict.dz")}) {
         SCOPED_TRACE(source.toStdString());
-        const ToolRun run = tool({u"import"_qs, path("d.db"), source});
+        const CommandRun run = lumoVocab({u"import"_qs, path("d.db"), source});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.contains(u"no such file"_qs)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QFileInfo(source).completeBaseName().section(u'.', 0, 0)))
@@ -349,7 +376,7 @@ TEST_F(VocabTool, AMissingSourceCreatesNothing)
     }
 }
 
-TEST_F(VocabTool, ASourceOfTheWrongKindIsRefused)
+TEST_F(VocabCommand, ASourceOfTheWrongKindIsRefused)
 {
     const DictdFiles dictd = buildDictd(recordedEntries());
     makeDictionary(path("other.db"), {Row{1, u"a"_qs, u""_qs, u"а"_qs, 0}});
@@ -372,35 +399,35 @@ TEST_F(VocabTool, ASourceOfTheWrongKindIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source.toStdString());
-        const ToolRun run = tool({u"import"_qs, path("d.db"), c.source});
+        const CommandRun run = lumoVocab({u"import"_qs, path("d.db"), c.source});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.startsWith(c.where)) << run.err.toStdString();
         EXPECT_EQ(files(), before);
     }
 }
 
-TEST_F(VocabTool, AnOffsetOutsideTheDataNamesTheIndexLine)
+TEST_F(VocabCommand, AnOffsetOutsideTheDataNamesTheIndexLine)
 {
     DictdFiles dictd = buildDictd(recordedEntries());
     QList<QByteArray> lines = dictd.index.split('\n');
     lines[5] = "abyss\t" + dictdNumber(dictd.data.size()) + "\tB";
     dictd.index = lines.join('\n');
     writeDictd(path("bad"), dictd);
-    const ToolRun run = tool({u"import"_qs, path("d.db"), path("bad.index")});
+    const CommandRun run = lumoVocab({u"import"_qs, path("d.db"), path("bad.index")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith(path("bad.index") + u":6: "_qs)) << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("d.db")));
 }
 
-TEST_F(VocabTool, ExportNeedsAnExistingDictionary)
+TEST_F(VocabCommand, ExportNeedsAnExistingDictionary)
 {
-    const ToolRun run = tool({u"export"_qs, path("none.db"), path("out.tsv")});
+    const CommandRun run = lumoVocab({u"export"_qs, path("none.db"), path("out.tsv")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(path("none.db"))) << run.err.toStdString();
     EXPECT_TRUE(files().isEmpty()) << files().join(u' ').toStdString();
 }
 
-TEST_F(VocabTool, WrongUsageShowsTheUsage)
+TEST_F(VocabCommand, WrongUsageShowsTheUsage)
 {
     const QList<QStringList> wrong = {
         {},
@@ -415,24 +442,24 @@ TEST_F(VocabTool, WrongUsageShowsTheUsage)
     };
     for (const QStringList& arguments : wrong) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
-        const ToolRun run = tool(arguments);
+        const CommandRun run = lumoVocab(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.contains(u"Usage: lumo-vocab"_qs)) << run.err.toStdString();
         EXPECT_TRUE(files().isEmpty());
     }
-    const ToolRun help = tool({u"--help"_qs});
+    const CommandRun help = lumoVocab({u"--help"_qs});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(u"Usage: lumo-vocab"_qs));
 }
 
-TEST_F(VocabTool, ShowsProgressOnLongImports)
+TEST_F(VocabCommand, ShowsProgressOnLongImports)
 {
     QByteArray content = "English\tTranscription\tBulgarian\tLevel\n";
     for (int i = 0; i < 5000; ++i)
         content += "word" + QByteArray::number(i) + "\twɜːd\tдума номер " + QByteArray::number(i) +
                    "\t" + QByteArray::number(i % 10) + "\n";
     writeBytes(path("long.tsv"), content);
-    const ToolRun run = tool({u"import"_qs, path("long.db"), path("long.tsv")});
+    const CommandRun run = lumoVocab({u"import"_qs, path("long.db"), path("long.tsv")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(u"50%"_qs)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(u"100%"_qs)) << run.err.toStdString();
@@ -440,7 +467,7 @@ TEST_F(VocabTool, ShowsProgressOnLongImports)
     EXPECT_EQ(rows(path("long.db")).size(), 5000u);
 }
 
-TEST_F(VocabTool, ImportsTheWholeDebianFreeDict)
+TEST_F(VocabCommand, ImportsTheWholeDebianFreeDict)
 {
     const QString index = u"/usr/share/dictd/freedict-eng-bul.index"_qs;
     if (!QFileInfo::exists(index) ||
@@ -458,7 +485,7 @@ TEST_F(VocabTool, ImportsTheWholeDebianFreeDict)
         }
     }
     const QString dictionary = path("freedict.db");
-    const ToolRun run = tool({u"import"_qs, dictionary, index});
+    const CommandRun run = lumoVocab({u"import"_qs, dictionary, index});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(u"100%"_qs));
 
