@@ -1,5 +1,7 @@
 // lumo-vocab: creates, fills and exports Lumo Vocabulary dictionaries from the command line.
 
+#include "platform/ProgramVariant.h"
+#include "store/ScreenSaverDataModule.h"
 #include "tools/DictionaryImport.h"
 #include "tools/VocabError.h"
 
@@ -17,6 +19,7 @@ const char* const UsageText =
     "Usage: lumo-vocab create DICT\n"
     "       lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]\n"
     "       lumo-vocab export DICT FILE.tsv\n"
+    "       lumo-vocab show DICT [N]\n"
     "\n"
     "create   makes a new, empty dictionary DICT.\n"
     "import   adds the words of SOURCE to DICT (created when missing), after its last word.\n"
@@ -25,6 +28,8 @@ const char* const UsageText =
     "         Names (proper nouns) and word parts (prefixes, suffixes) are left out unless\n"
     "         --with-proper-nouns or --with-affixes asks for them.\n"
     "export   writes every word of DICT to a tab-separated file.\n"
+    "show     prints the number of words in DICT and N random words (3 when not given),\n"
+    "         read the way the screen saver reads them.\n"
     "\n"
     "A tab-separated file has the header line English<TAB>Transcription<TAB>Bulgarian<TAB>Level\n"
     "and one word a line; inside a field \\n is a line break, \\t a tab, \\r a carriage return\n"
@@ -58,6 +63,29 @@ QString summary(const ImportCounts& counts)
         .arg(counts.skippedTooLong)
         .arg(counts.cutTranscriptions)
         .arg(counts.cutTranslations);
+}
+
+// Opens the dictionary through the saver's store, as the screen saver would, so that what it
+// prints is what the saver would show.
+int showDictionary(const QString& path, int words)
+{
+    TScreenSaverDataModule store(ProgramVariant::Saver);
+    QStringList messages;
+    store.OpenDatabase(path, messages);
+    if (!messages.isEmpty()) {
+        print(stderr, messages.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        return ExitFailure;
+    }
+    print(stdout, QStringLiteral("%1: %2 words\n").arg(path).arg(store.GetRecordCount()));
+    for (int i = 0; i < words && store.GetRecordCount() > 0; ++i) {
+        TEnBgRecord record;
+        store.ReadRandomRecord(record);
+        print(stdout, QStringLiteral("%1 [%2] %3\n")
+                          .arg(record.English, record.Transcription,
+                               record.Bulgarian.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                   .join(QStringLiteral("; "))));
+    }
+    return 0;
 }
 
 } // namespace
@@ -111,6 +139,14 @@ int main(int argc, char** argv)
             };
             print(stdout, summary(importDictionary(paths[0], paths[1], options)));
             return 0;
+        }
+        if (command == QLatin1String("show")) {
+            bool isNumber = paths.size() == 2;
+            const int words = isNumber ? paths[1].toInt(&isNumber) : 3;
+            if (paths.isEmpty() || paths.size() > 2 || (paths.size() == 2 && !isNumber) ||
+                words < 0)
+                return usage(QStringLiteral("show takes a dictionary and a number of words"));
+            return showDictionary(paths[0], words);
         }
         if (command == QLatin1String("export")) {
             if (paths.size() != 2)

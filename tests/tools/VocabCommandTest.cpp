@@ -517,3 +517,24 @@ TEST_F(VocabCommand, ImportsTheWholeDebianFreeDict)
     EXPECT_TRUE(outlook->bulgarian.startsWith(u"гледна точка\n"_qs));
     EXPECT_EQ(find(all, u"Aachen"_qs), nullptr);
 }
+
+TEST_F(VocabCommand, ShowsTheCountAndRandomWordsThroughTheStore)
+{
+    const QString dictionary = path("show.db");
+    makeDictionary(dictionary, {{1, u"apple"_qs, u"ˈæpəl"_qs, u"ябълка\nябълково дърво"_qs, 1},
+                                {2, u"pear"_qs, u"peə"_qs, u"круша"_qs, 2}});
+    const CommandRun shown = lumoVocab({u"show"_qs, dictionary, u"6"_qs});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    QStringList lines = shown.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7) << shown.out.toStdString();
+    EXPECT_EQ(lines.takeFirst(), dictionary + u": 2 words"_qs);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line == u"apple [ˈæpəl] ябълка; ябълково дърво"_qs ||
+                    line == u"pear [peə] круша"_qs)
+            << line.toStdString();
+
+    const CommandRun missing = lumoVocab({u"show"_qs, path("none.db")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err.trimmed(), u"The file "_qs + path("none.db") + u" does not exists !"_qs);
+    EXPECT_EQ(lumoVocab({u"show"_qs, dictionary, u"many"_qs}).exitCode, 2);
+}
