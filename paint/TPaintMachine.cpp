@@ -1,0 +1,437 @@
+#include "paint/TPaintMachine.h"
+
+#include "platform/PrimaryScreen.h"
+#include "store/Random.h"
+#include "store/ScreenSaverDataModule.h"
+#include "store/StoreError.h"
+#include "support/TLumoWideStrings.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QPainter>
+
+namespace
+{
+
+constexpr quint32 Black = 0x000000;
+constexpr quint32 Red = 0x0000FF;
+constexpr quint32 Yellow = 0x00FFFF;
+constexpr quint32 Lime = 0x00FF00;
+
+enum ShadowKind { NoShadow = 0, BlackShadow = 1, RealShadow = 2 };
+enum WallKind { BlackWall = 0, DesktopWall = 1, PictureWall = 2 };
+enum PicturePlacement { Stretch = 0, Tile = 1, Center = 2, FitCenter = 3 };
+
+TextFont makeFont(const QString& family, qint32 size, qint32 color)
+{
+    TextFont result{QFont(family), quint32(color) & 0xFFFFFF};
+    // A stored size below one point would make a font Qt refuses; one point is the floor the
+    // shrinking uses too.
+    result.font.setPointSize(qMax(1, size));
+    return result;
+}
+
+void copyRect(QImage& target, const QImage& source, const QRect& rect)
+{
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(rect.topLeft(), source, rect);
+}
+
+int textHeight(const QFont& font, const QString& text)
+{
+    return textExtent(font, text).height();
+}
+
+} // namespace
+
+const QString TPaintMachine::AuthorLine = QStringLiteral("Lumo Vocabulary by Morvane");
+
+TPaintMachine::TPaintMachine(int width, int height, TScreenSaverDataModule& store,
+                             const PaintEnvironment& environment)
+    : Settings(environment.variant), m_store(store), m_environment(environment),
+      m_clock(environment.clock ? *environment.clock : m_systemClock)
+{
+    const bool editor = m_environment.variant == ProgramVariant::Editor;
+    if (editor)
+        Random::reseedFromClock();
+    if (m_environment.colorDepth == 0)
+        m_environment.colorDepth = ScreenColorDepth();
+    if (m_environment.screenSize.isEmpty())
+        m_environment.screenSize = PrimaryScreen::size();
+    if (m_environment.screenSize.isEmpty())
+        m_environment.screenSize = QSize(width, height);
+
+    Settings.Load();
+    CreateFonts();
+    Frame = createBitmap(QSize(width, height));
+    CreateBackground();
+    if (m_environment.fullScreen) {
+        ShadowOffset = 5;
+    } else {
+        Background =
+            Background.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_BGR888);
+        Background.setDotsPerMeterX(Frame.dotsPerMeterX());
+        Background.setDotsPerMeterY(Frame.dotsPerMeterY());
+        EnglishFont.font.setPointSize(12);
+        BulgarianFont.font.setPointSize(8);
+        TranscriptionFont.font.setPointSize(8);
+        ShadowOffset = 1;
+    }
+    StampAuthorLine();
+    // The editor's About box draws its first frame itself.
+    if (!editor) {
+        copyRect(Frame, Background, Frame.rect());
+        if (Settings.ShowTime)
+            DrawClock();
+    }
+    WordTick = ClockTick = m_clock.ticks();
+    FadeStep = -1;
+}
+
+void TPaintMachine::CreateFonts()
+{
+    // Qt fonts are Unicode throughout: the Cyrillic character set the translation font asks for
+    // on other systems needs no setting here.
+    EnglishFont = makeFont(QStringLiteral("Arial"), Settings.EnglishSize, Settings.EnglishColor);
+    TranscriptionFont = makeFont(QStringLiteral("Lucida Sans Unicode"), Settings.TranscriptionSize,
+                                 Settings.TranscriptionColor);
+    BulgarianFont = makeFont(m_environment.variant == ProgramVariant::Editor
+                                 ? QStringLiteral("Arial")
+                                 : QStringLiteral("Lucida Sans Unicode"),
+                             Settings.BulgarianSize, Settings.BulgarianColor);
+}
+
+void TPaintMachine::CreateBackground()
+{
+    const QSize screen = m_environment.screenSize;
+    switch (Settings.Wall) {
+    case DesktopWall:
+        // Where the desktop cannot be captured (Wayland, no screen), black is the nearest.
+        if (auto snapshot = TakeDesktopSnapshot(); snapshot && !snapshot->isNull()) {
+            Background = createBitmap(screen);
+            copyRect(Background, *snapshot, QRect(QPoint(0, 0), screen));
+        } else {
+            Background = CreateBlackScreen(screen);
+        }
+        break;
+    case PictureWall:
+        LoadBackgroundPicture();
+        break;
+    default:
+        Background = CreateBlackScreen(screen);
+        break;
+    }
+}
+
+void TPaintMachine::LoadBackgroundPicture()
+{
+    const QSize screen = m_environment.screenSize;
+    const int placement = Settings.BitmapPosition;
+    // Stretched and fitted pictures are shown at most at screen size, so a large photo may be
+    // decoded smaller; centred and tiled ones are shown at their own size.
+    const bool scaled = placement == Stretch || placement == FitCenter;
+    std::optional<QImage> picture;
+    try {
+        picture = LoadPicture(Settings.BackgroundFile, scaled ? screen : QSize(),
+                              m_environment.colorDepth);
+    } catch (const std::exception& error) {
+        Messages.append(QString::fromUtf8(error.what()));
+        Background = CreateBlackScreen(screen);
+        return;
+    }
+    if (!picture || picture->isNull()) {
+        Background = CreateBlackScreen(screen);
+        return;
+    }
+    switch (placement) {
+    case Stretch:
+        Background = StretchToScreen(*picture, screen);
+        break;
+    case Tile:
+        Background = TileToScreen(*picture, screen);
+        break;
+    case FitCenter:
+        Background = FitCenterOnScreen(*picture, screen);
+        break;
+    default:
+        Background = CenterOnScreen(*picture, screen);
+        break;
+    }
+}
+
+void TPaintMachine::ConnectDatabase()
+{
+    m_store.OpenDatabase(Settings.DataFile, Messages);
+}
+
+void TPaintMachine::DisconnectDatabase()
+{
+    m_store.CloseDatabase();
+}
+
+LumoCanvas TPaintMachine::frameCanvas(const TextFont& font)
+{
+    return LumoCanvas{&Frame, font.font, font.color};
+}
+
+int TPaintMachine::centerX(LumoCanvas& canvas, const QString& text) const
+{
+    return CenterTextXW(canvas, text, m_environment.variant);
+}
+
+const TextFont& TPaintMachine::clockFont() const
+{
+    return m_environment.variant == ProgramVariant::Editor ? BulgarianFont : EnglishFont;
+}
+
+bool TPaintMachine::hasRecords()
+{
+    return m_store.GetRecordCount() >= 1;
+}
+
+void TPaintMachine::ComposeFrame()
+{
+    LumoCanvas canvas = frameCanvas(EnglishFont);
+    copyRect(Frame, Background, Frame.rect());
+    try {
+        if (!Messages.isEmpty())
+            composeMessages(canvas);
+        else if (!m_store.Connected())
+            composeNotice(canvas,
+                          {QStringLiteral("Have a Problem with - ") +
+                               Settings.DataFile.mid(Settings.DataFile.lastIndexOf('/') + 1) +
+                               QStringLiteral("!"),
+                           QStringLiteral("Please Select Correct DataBase File in ScreenSaver "
+                                          "Settings... !")},
+                          24, 6);
+        else if (!hasRecords())
+            composeNotice(canvas, {QStringLiteral("There are no records in the Database")}, 72, 12);
+        else
+            composeWord(canvas);
+    } catch (const StoreError& error) {
+        // The saver has nobody to show a dialog to: a dictionary that fails while it runs
+        // becomes a message on the screen, like one that failed to open.
+        Messages.append(error.message());
+        copyRect(Frame, Background, Frame.rect());
+        canvas = frameCanvas(EnglishFont);
+        composeMessages(canvas);
+    }
+    if (Settings.ShowTime)
+        DrawClock();
+}
+
+void TPaintMachine::composeMessages(LumoCanvas& canvas)
+{
+    const int rowHeight = Frame.height() / (int(Messages.size()) + 1);
+    for (int i = 0; i < Messages.size(); ++i) {
+        const QString& message = Messages[i];
+        const int x = centerX(canvas, message);
+        const int y = rowHeight * (i + 1);
+        DrawMessageShadow(canvas, x + 2, y + 2, message);
+        canvas.color = Red;
+        DrawAlphaTextW(canvas, Background, x, y, message, m_environment.colorDepth);
+    }
+}
+
+// The problem and empty screens: bold red lines, centred, the first a little above the middle.
+void TPaintMachine::composeNotice(LumoCanvas& canvas, const QStringList& lines, int fullScreenSize,
+                                  int previewSize)
+{
+    canvas.font.setBold(true);
+    canvas.font.setPointSize(m_environment.fullScreen ? fullScreenSize : previewSize);
+    canvas.color = Red;
+    int y = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int x = centerX(canvas, lines[i]);
+        const int height = textHeight(canvas.font, lines[i]);
+        y = i == 0 ? (Frame.height() - 2 * height) / 2 : y + height + 10;
+        DrawMessageShadow(canvas, x + ShadowOffset, y + ShadowOffset, lines[i]);
+        drawPlainText(Frame, canvas.font, canvas.color, x, y, lines[i]);
+    }
+}
+
+void TPaintMachine::composeWord(LumoCanvas& canvas)
+{
+    TEnBgRecord record;
+    m_store.ReadRandomRecord(record);
+    Current = record;
+
+    const int top = m_environment.fullScreen ? 10 : 1;
+    const int x = centerX(canvas, Current.English);
+    DrawWideText(canvas, x, top, Current.English);
+    // Measured with the English font as it ended up, so a shrunk word moves the lines below up.
+    m_transcriptionTop =
+        m_environment.fullScreen ? top + textHeight(canvas.font, QStringLiteral("|")) : 20;
+
+    LumoCanvas transcription = frameCanvas(TranscriptionFont);
+    const QString bracketed = QLatin1Char('[') + Current.Transcription + QLatin1Char(']');
+    DrawWideText(transcription, centerX(transcription, bracketed), m_transcriptionTop, bracketed);
+
+    if (Current.Bulgarian.isEmpty())
+        return;
+    LumoCanvas translation = frameCanvas(BulgarianFont);
+    const int lineHeight = textHeight(translation.font, QStringLiteral("|"));
+    TLumoWideStrings lines;
+    lines.SetText(Current.Bulgarian);
+    for (int k = 0; k < lines.Count(); ++k) {
+        const QString line = lines.Get(k);
+        if (line.isEmpty())
+            continue;
+        const int lineX = centerX(translation, line);
+        const int y = m_transcriptionTop + lineHeight * (k + 2);
+        if (y + lineHeight > Frame.height())
+            continue;
+        if (Settings.BGDelay == 0)
+            DrawWideText(translation, lineX, y, line);
+        else if (Settings.AlphaColors)
+            DrawBlendedText(translation, lineX, y, line, BackgroundWeights[0], TextWeights[0]);
+        FadeStep = 0;
+    }
+}
+
+QRect TPaintMachine::DrawTranslationStep(int step)
+{
+    QRect drawn;
+    if (step < 0 || step > LastFadeStep || !Messages.isEmpty() || !m_store.Connected() ||
+        (!Settings.AlphaColors && step != LastFadeStep))
+        return drawn;
+    try {
+        if (!hasRecords())
+            return drawn;
+    } catch (const StoreError& error) {
+        Messages.append(error.message());
+        return drawn;
+    }
+    LumoCanvas translation = frameCanvas(BulgarianFont);
+    const int lineHeight = textHeight(translation.font, QStringLiteral("|"));
+    TLumoWideStrings lines;
+    lines.SetText(Current.Bulgarian);
+    for (int k = 0; k < lines.Count(); ++k) {
+        const QString line = lines.Get(k);
+        if (line.isEmpty())
+            continue;
+        const int x = centerX(translation, line);
+        const int y = m_transcriptionTop + lineHeight * (k + 2);
+        if (y + lineHeight > Frame.height())
+            continue;
+        if (Settings.AlphaColors)
+            DrawBlendedText(translation, x, y, line, BackgroundWeights[step], TextWeights[step]);
+        else
+            DrawWideText(translation, x, y, line);
+        drawn |= QRect(x, y, Frame.width() - 2 * x, lineHeight);
+    }
+    return drawn;
+}
+
+void TPaintMachine::DrawWideText(const LumoCanvas& canvas, int x, int y, const QString& text)
+{
+    const int sx = x + ShadowOffset;
+    const int sy = y + ShadowOffset;
+    if (Settings.Shadow == BlackShadow)
+        drawPlainText(Frame, canvas.font, Black, sx, sy, text);
+    else if (Settings.Shadow == RealShadow)
+        DrawRealShadowW(canvas, Background, sx, sy, text, m_environment.colorDepth);
+    if (Settings.AlphaColors)
+        DrawAlphaTextW(canvas, Background, x, y, text, m_environment.colorDepth);
+    else
+        drawPlainText(Frame, canvas.font, canvas.color, x, y, text);
+}
+
+void TPaintMachine::DrawMessageShadow(const LumoCanvas& canvas, int x, int y, const QString& text)
+{
+    if (Settings.Wall == BlackWall || text.isEmpty())
+        return;
+    if (Settings.Shadow == BlackShadow)
+        drawPlainText(Frame, canvas.font, Black, x, y, text);
+    else if (Settings.Shadow == RealShadow)
+        DrawRealShadowW(canvas, Background, x, y, text, m_environment.colorDepth);
+}
+
+void TPaintMachine::DrawBlendedText(const LumoCanvas& canvas, int x, int y, const QString& text,
+                                    quint16 backgroundWeight, quint16 textWeight)
+{
+    const int sx = x + ShadowOffset;
+    const int sy = y + ShadowOffset;
+    if (Settings.Shadow == BlackShadow) {
+        drawPlainText(Frame, canvas.font, Black, sx, sy, text);
+    } else if (Settings.Shadow == RealShadow) {
+        LumoCanvas shadow = canvas;
+        shadow.color = Black;
+        DrawWeightedTextW(shadow, Background, sx, sy, text, backgroundWeight, 1,
+                          m_environment.colorDepth);
+    }
+    DrawWeightedTextW(canvas, Background, x, y, text, backgroundWeight, textWeight,
+                      m_environment.colorDepth);
+}
+
+QString TPaintMachine::GetClockText() const
+{
+    // The short date and the long time of the user's locale. Qt's long time format also names
+    // the time zone, which a desk clock does not show, so that part is left out.
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    const QDateTime now = QDateTime::currentDateTime();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(now.time(), timeFormat.trimmed()) + QLatin1Char(' ');
+}
+
+QRect TPaintMachine::DrawClock()
+{
+    LumoCanvas canvas = frameCanvas(clockFont());
+    canvas.color = Black;
+    canvas.font.setBold(true);
+    canvas.font.setPointSize(m_environment.fullScreen ? qMax(1, AuthorFontSize) : 4);
+    const QString text = GetClockText();
+    const int m = margin();
+    const QSize extent = textExtent(canvas.font, text);
+    const QRect rect(m, Frame.height() - extent.height() - m, extent.width(), extent.height());
+
+    copyRect(Frame, Background, rect);
+    if (Settings.Shadow == BlackShadow)
+        drawPlainText(Frame, canvas.font, Black, m + 2, rect.top() + 2, text);
+    else if (Settings.Shadow == RealShadow)
+        DrawRealShadowW(canvas, Background, m + 2, rect.top() + 2, text, m_environment.colorDepth);
+    canvas.color = Yellow;
+    if (Settings.AlphaColors)
+        DrawAlphaTextW(canvas, Background, m, rect.top(), text, m_environment.colorDepth);
+    else
+        drawPlainText(Frame, canvas.font, canvas.color, m, rect.top(), text);
+    ClockText = text;
+    return rect;
+}
+
+void TPaintMachine::StampAuthorLine()
+{
+    const QImage clean = Background.copy();
+    PaintAuthorLine(Background, clean);
+}
+
+void TPaintMachine::PaintAuthorLine(QImage& target, const QImage& source)
+{
+    AuthorFontSize = 20;
+    const QRect clock = DrawClock();
+    LumoCanvas canvas{&target, clockFont().font, clockFont().color};
+    canvas.font.setBold(true);
+    const int m = margin();
+    // The largest size from 20 points down at which the line ends right of the clock; one point
+    // is the floor where the frame is too narrow for both.
+    int size = 21;
+    int x = 0;
+    int y = 0;
+    do {
+        --size;
+        canvas.font.setPointSize(size);
+        const QSize extent = textExtent(canvas.font, AuthorLine);
+        x = target.width() - extent.width() - m;
+        y = target.height() - extent.height() - m;
+    } while (x < clock.left() + clock.width() && size > 1);
+    AuthorFontSize = size;
+    if (!Settings.ShowAuthorName)
+        return;
+    DrawRealShadowW(canvas, source, x + 2, y + 2, AuthorLine, m_environment.colorDepth);
+    canvas.color = Lime;
+    DrawAlphaTextW(canvas, source, x, y, AuthorLine, m_environment.colorDepth);
+}

@@ -1,0 +1,445 @@
+#include "paint/TPaintMachine.h"
+#include "platform/ValueStore.h"
+#include "store/ScreenSaverDataModule.h"
+#include "tests/TestEnvironment.h"
+#include "tests/store/DictionaryFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+// Rows [first, last] of the frame that hold at least one pixel matching, or an empty range.
+struct RowRange {
+    int first = -1;
+    int last = -1;
+    bool empty() const { return first < 0; }
+};
+
+RowRange rowsWhere(const QImage& frame, const std::function<bool(QRgb)>& match,
+                   QRect area = QRect())
+{
+    if (area.isNull())
+        area = frame.rect();
+    RowRange rows;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (match(frame.pixel(x, y))) {
+                if (rows.first < 0)
+                    rows.first = y;
+                rows.last = y;
+                break;
+            }
+    return rows;
+}
+
+std::function<bool(QRgb)> is(int r, int g, int b)
+{
+    return [=](QRgb p) { return qRed(p) == r && qGreen(p) == g && qBlue(p) == b; };
+}
+
+// Plain text is antialiased: over black its pixels are the colour at any strength. Small text
+// may have no pixel at full strength.
+std::function<bool(QRgb)> tintOf(int r, int g, int b)
+{
+    return [=](QRgb p) {
+        if (qGray(p) == 0)
+            return false;
+        const int k = std::max({r, g, b});
+        return std::abs(qRed(p) * k - r * std::max({qRed(p), qGreen(p), qBlue(p)})) <= 2 * k &&
+               std::abs(qGreen(p) * k - g * std::max({qRed(p), qGreen(p), qBlue(p)})) <= 2 * k &&
+               std::abs(qBlue(p) * k - b * std::max({qRed(p), qGreen(p), qBlue(p)})) <= 2 * k;
+    };
+}
+
+int countPixels(const QImage& frame, const std::function<bool(QRgb)>& match)
+{
+    int n = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            n += match(frame.pixel(x, y));
+    return n;
+}
+
+int textHeightOf(const TextFont& font, int pointSize = 0)
+{
+    QFont f = font.font;
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    return textExtent(f, "|").height();
+}
+
+} // namespace
+
+class TPaintMachineTest : public TempEnvTest
+{
+protected:
+    void SetUp() override
+    {
+        TempEnvTest::SetUp();
+        // A quiet, fully known starting point: black background, no clock or author line.
+        settings.Wall = 0;
+        settings.ShowTime = false;
+        settings.ShowAuthorName = false;
+        settings.DataFile = path("words.db");
+    }
+
+    void addWords(const std::vector<FixtureRow>& rows)
+    {
+        DictionaryFile dictionary(path("words.db"));
+        dictionary.insert(rows);
+    }
+
+    std::unique_ptr<TPaintMachine> engine(QSize size = {1024, 768}, bool fullScreen = true,
+                                          ProgramVariant variant = ProgramVariant::Saver,
+                                          int colorDepth = 24)
+    {
+        settings.Save();
+        environment = PaintEnvironment{variant, fullScreen, QSize(1024, 768), colorDepth, &clock};
+        auto machine =
+            std::make_unique<TPaintMachine>(size.width(), size.height(), store, environment);
+        return machine;
+    }
+
+    void writeGreyBitmap(const QString& file)
+    {
+        QImage grey(64, 64, QImage::Format_RGB32);
+        grey.fill(qRgb(128, 128, 128));
+        ASSERT_TRUE(grey.save(file, "BMP"));
+    }
+
+    TRegInfo settings{ProgramVariant::Saver};
+    ManualTickClock clock{1000};
+    PaintEnvironment environment;
+    TScreenSaverDataModule store{ProgramVariant::Saver};
+};
+
+TEST_F(TPaintMachineTest, TwoMessagesStandOnRowsAtAThirdAndTwoThirds)
+{
+    settings.Wall = 2;
+    settings.BackgroundFile = path("broken.jpg");
+    QFile broken(settings.BackgroundFile);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\xff\xd8\xff\xe0 not really a picture");
+    broken.close();
+    settings.DataFile = path("missing.db");
+    auto machine = engine();
+    machine->ConnectDatabase();
+    ASSERT_EQ(machine->Messages.size(), 2) << machine->Messages.join('\n').toStdString();
+    machine->ComposeFrame();
+
+    // Alpha-drawn red over black: (0 + 2 * 255) div 3 in the red channel.
+    const auto red = is(170, 0, 0);
+    const QImage& frame = machine->GetFrame();
+    const int height = textHeightOf(machine->EnglishFont);
+    EXPECT_TRUE(rowsWhere(frame, red, QRect(0, 0, 1024, 256)).empty());
+    const RowRange first = rowsWhere(frame, red, QRect(0, 256, 1024, 256));
+    const RowRange second = rowsWhere(frame, red, QRect(0, 512, 1024, 256));
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_LT(first.last, 256 + height);
+    EXPECT_LT(second.last, 512 + height);
+    EXPECT_EQ(countPixels(frame, [](QRgb p) { return qRed(p) && qRed(p) != 170; }), 0)
+        << "messages are drawn only in the alpha red";
+}
+
+TEST_F(TPaintMachineTest, WordTranscriptionAndTranslationLinesStandWhereTheyBelong)
+{
+    addWords({{1, "cat", "котка\n\nмачка", "kæt", 1}});
+    settings.EnglishColor = 0xFF0000;       // blue
+    settings.TranscriptionColor = 0x00FF00; // green
+    settings.BulgarianColor = 0x0000FF;     // red
+    auto machine = engine();
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    const QImage& frame = machine->GetFrame();
+
+    const int yT = 10 + textHeightOf(machine->EnglishFont);
+    const int L = textHeightOf(machine->BulgarianFont);
+    const RowRange english = rowsWhere(frame, is(0, 0, 255));
+    const RowRange transcription = rowsWhere(frame, is(0, 255, 0));
+    ASSERT_FALSE(english.empty());
+    ASSERT_FALSE(transcription.empty());
+    EXPECT_GE(english.first, 10);
+    EXPECT_LT(english.last, yT);
+    EXPECT_GE(transcription.first, yT);
+    EXPECT_LT(transcription.last, yT + textHeightOf(machine->TranscriptionFont));
+
+    // The first line two line heights below the transcription's top, the blank entry's row free,
+    // the second line at four.
+    const auto red = is(255, 0, 0);
+    const RowRange first = rowsWhere(frame, red, QRect(0, yT + 2 * L, 1024, L));
+    const RowRange gap = rowsWhere(frame, red, QRect(0, yT + 3 * L, 1024, L));
+    const RowRange second = rowsWhere(frame, red, QRect(0, yT + 4 * L, 1024, L));
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(gap.empty());
+    EXPECT_FALSE(second.empty());
+    EXPECT_TRUE(rowsWhere(frame, red, QRect(0, 0, 1024, yT + 2 * L)).empty());
+    EXPECT_EQ(machine->FadeStep, 0);
+    EXPECT_EQ(machine->Current.English, "cat");
+}
+
+TEST_F(TPaintMachineTest, BlackShadowIsTheTextDisplacedByFivePixels)
+{
+    addWords({{1, "shadow", "", "", 0}});
+    settings.Wall = 2;
+    settings.BackgroundFile = path("grey.bmp");
+    writeGreyBitmap(settings.BackgroundFile);
+    settings.Shadow = 1;
+    settings.EnglishColor = 0xFFFFFF;
+    auto machine = engine();
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    const QImage& frame = machine->GetFrame();
+    // Every fully black pixel is the shadow of a fully covered text pixel five pixels up-left.
+    int checked = 0;
+    for (int y = 5; y < 200; ++y)
+        for (int x = 5; x < 1024; ++x)
+            if (frame.pixel(x, y) == qRgb(0, 0, 0)) {
+                EXPECT_EQ(frame.pixel(x - 5, y - 5), qRgb(255, 255, 255)) << x << "," << y;
+                ++checked;
+            }
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ(frame.pixel(2, 2), qRgb(128, 128, 128)) << "the picture is the background";
+}
+
+TEST_F(TPaintMachineTest, AWordTooWideIsShrunkAndTheTranscriptionMovesUp)
+{
+    addWords({{1, QString(30, 'W'), "", "wide", 0}});
+    settings.EnglishSize = 168;
+    settings.EnglishColor = 0xFF0000;
+    settings.TranscriptionColor = 0x00FF00;
+    auto machine = engine();
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    const QImage& frame = machine->GetFrame();
+    int left = 1024, right = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (frame.pixel(x, y) == qRgb(0, 0, 255)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, 1023);
+    const RowRange transcription = rowsWhere(frame, is(0, 255, 0));
+    ASSERT_FALSE(transcription.empty());
+    EXPECT_LT(transcription.last, 10 + textHeightOf(machine->EnglishFont, 168))
+        << "the transcription follows the shrunk word up";
+}
+
+TEST_F(TPaintMachineTest, TranslationFadesInOverTheWeightedSteps)
+{
+    addWords({{1, "fade", "избледняване", "feɪd", 0}});
+    settings.AlphaColors = true;
+    settings.Speed = 10;
+    settings.BGDelay = 3;
+    settings.Shadow = 0;
+    settings.BulgarianColor = 0x0000FF;
+    auto machine = engine();
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    // Red text over black: (bw * 0 + tw * 255) div (bw + tw) at each step.
+    const struct {
+        int step;
+        int red;
+    } steps[] = {{0, 255 / 22}, {7, 255 / 14}, {13, 255 / 2}, {14, 510 / 3}};
+    const int yT = 10 + textHeightOf(machine->EnglishFont);
+    const int L = textHeightOf(machine->BulgarianFont);
+    const QRect band(0, yT + 2 * L, 1024, L);
+    auto glyphs = [&](int red) {
+        std::vector<QPoint> points;
+        const QImage& frame = machine->GetFrame();
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = 0; x < 1024; ++x)
+                if (frame.pixel(x, y) == qRgb(red, 0, 0))
+                    points.emplace_back(x, y);
+        return points;
+    };
+    const std::vector<QPoint> atStepZero = glyphs(steps[0].red);
+    ASSERT_FALSE(atStepZero.empty());
+    for (const auto& s : steps) {
+        if (s.step > 0) {
+            const QRect drawn = machine->DrawTranslationStep(s.step);
+            EXPECT_TRUE(drawn.contains(band.left() + 512, band.top())) << s.step;
+        }
+        // Each step replaces the one before, glyph for glyph, at the same place.
+        EXPECT_EQ(glyphs(s.red), atStepZero) << "step " << s.step;
+    }
+}
+
+TEST_F(TPaintMachineTest, WithoutAlphaTheTranslationWaitsForTheLastStep)
+{
+    addWords({{1, "wait", "чакам", "weɪt", 0}});
+    settings.Speed = 10;
+    settings.BGDelay = 3;
+    settings.BulgarianColor = 0x0000FF;
+    auto machine = engine();
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    const auto red = is(255, 0, 0);
+    EXPECT_TRUE(rowsWhere(machine->GetFrame(), red).empty());
+    EXPECT_EQ(machine->FadeStep, 0);
+    EXPECT_TRUE(machine->DrawTranslationStep(5).isEmpty());
+    EXPECT_TRUE(rowsWhere(machine->GetFrame(), red).empty());
+    EXPECT_FALSE(machine->DrawTranslationStep(14).isEmpty());
+    EXPECT_FALSE(rowsWhere(machine->GetFrame(), red).empty());
+}
+
+TEST_F(TPaintMachineTest, BelowSixteenBitsTheFadeShowsFullStrengthAtOnce)
+{
+    addWords({{1, "plain", "обикновен", "pleɪn", 0}});
+    settings.AlphaColors = true;
+    settings.Speed = 10;
+    settings.BGDelay = 3;
+    settings.BulgarianColor = 0x0000FF;
+    auto machine = engine({1024, 768}, true, ProgramVariant::Saver, 8);
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    EXPECT_FALSE(rowsWhere(machine->GetFrame(), is(255, 0, 0)).empty());
+}
+
+TEST_F(TPaintMachineTest, NoticeScreens)
+{
+    struct Case {
+        const char* name;
+        bool connect;
+        bool rows;
+        int fullScreenSize;
+    };
+    for (const Case& c : {Case{"not connected", false, true, 24}, Case{"empty", true, false, 72}}) {
+        SCOPED_TRACE(c.name);
+        {
+            DictionaryFile dictionary(path(QString(c.name) + ".db"));
+            if (c.rows)
+                dictionary.insertNumbered(3);
+        }
+        settings.DataFile = path(QString(c.name) + ".db");
+        auto machine = engine();
+        if (c.connect)
+            machine->ConnectDatabase();
+        machine->ComposeFrame();
+        EXPECT_TRUE(machine->Messages.isEmpty());
+        QFont bold = machine->EnglishFont.font;
+        bold.setBold(true);
+        bold.setPointSize(c.fullScreenSize);
+        const int h = textExtent(bold, "Have").height();
+        // The first line starts at (height - 2 h) div 2, in plain red.
+        const RowRange red = rowsWhere(machine->GetFrame(), is(255, 0, 0));
+        ASSERT_FALSE(red.empty());
+        EXPECT_GE(red.first, (768 - 2 * h) / 2);
+        EXPECT_LT(red.first, (768 - 2 * h) / 2 + h);
+        store.CloseDatabase();
+    }
+}
+
+TEST_F(TPaintMachineTest, ClockAndAuthorLineSitInTheBottomCorners)
+{
+    settings.ShowTime = true;
+    settings.ShowAuthorName = true;
+    auto machine = engine();
+    const QRect clock = machine->DrawClock();
+    EXPECT_EQ(clock.left(), 10);
+    EXPECT_EQ(clock.bottom() + 1, 768 - 10);
+    EXPECT_EQ(machine->ClockText, machine->GetClockText());
+    EXPECT_TRUE(machine->ClockText.endsWith(' '));
+    EXPECT_LE(machine->AuthorFontSize, 20);
+
+    // The author line: lime alpha-drawn over black, right of the clock, inside the margins.
+    const QImage& frame = machine->GetFrame();
+    int left = 1024, right = -1, bottom = -1;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (frame.pixel(x, y) == qRgb(0, 170, 0)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GE(left, clock.right());
+    EXPECT_LE(right, 1024 - 10);
+    EXPECT_GT(right, 1024 - 30);
+    EXPECT_LE(bottom, 768 - 10);
+    // The yellow clock: not alpha-drawn, so pure yellow.
+    EXPECT_FALSE(rowsWhere(frame, is(255, 255, 0), clock).empty());
+}
+
+TEST_F(TPaintMachineTest, PreviewLayoutUsesSmallFontsAndFixedTranscriptionTop)
+{
+    addWords({{1, "preview", "преглед", "ˈpriːvjuː", 0}});
+    settings.EnglishSize = 168;
+    settings.TranscriptionColor = 0x00FF00;
+    auto machine = engine({168, 132}, false);
+    EXPECT_EQ(machine->EnglishFont.font.pointSize(), 12);
+    EXPECT_EQ(machine->BulgarianFont.font.pointSize(), 8);
+    EXPECT_EQ(machine->TranscriptionFont.font.pointSize(), 8);
+    EXPECT_EQ(machine->ShadowOffset, 1);
+    EXPECT_EQ(machine->background().size(), QSize(168, 132));
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    const RowRange transcription = rowsWhere(machine->GetFrame(), tintOf(0, 255, 0));
+    ASSERT_FALSE(transcription.empty());
+    EXPECT_GE(transcription.first, 20);
+    EXPECT_LT(transcription.first, 20 + textHeightOf(machine->TranscriptionFont));
+}
+
+TEST_F(TPaintMachineTest, BrokenAndHostilePicturesGiveAMessageFrame)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        bool message;
+    };
+    const std::vector<Case> cases{
+        {"truncated.jpg",
+         [](const QString& f) {
+             QImage image(200, 200, QImage::Format_RGB32);
+             image.fill(Qt::darkCyan);
+             image.save(f, "JPG");
+             QFile::resize(f, QFileInfo(f).size() / 2);
+         },
+         true},
+        {"empty.bmp", [](const QString& f) { QFile(f).open(QIODevice::WriteOnly); }, true},
+        {"folder.jpg", [](const QString& f) { QDir().mkpath(f); }, true},
+        {"missing.bmp", [](const QString&) {}, true},
+        {"notes.txt", [](const QString& f) { QFile(f).open(QIODevice::WriteOnly); }, false},
+    };
+    addWords({{1, "word", "дума", "wɜːd", 0}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Wall = 2;
+        settings.BackgroundFile = path(c.name);
+        c.make(settings.BackgroundFile);
+        auto machine = engine();
+        ASSERT_EQ(machine->Messages.size(), c.message ? 1 : 0);
+        if (c.message)
+            EXPECT_TRUE(machine->Messages[0].contains(c.name))
+                << machine->Messages[0].toStdString();
+        EXPECT_EQ(machine->background().pixel(500, 500), qRgb(0, 0, 0));
+        machine->ConnectDatabase();
+        machine->ComposeFrame();
+        // A message frame shows no word: the English word's blue stays away.
+        const bool word = !rowsWhere(machine->GetFrame(), is(0, 0, 255)).empty();
+        EXPECT_EQ(word, !c.message);
+        store.CloseDatabase();
+    }
+}
+
+TEST_F(TPaintMachineTest, TheEditorsEngineLeavesTheFirstFrameToItsOwner)
+{
+    settings.Wall = 2;
+    settings.BackgroundFile = path("grey.bmp");
+    writeGreyBitmap(settings.BackgroundFile);
+    const auto saver = engine({168, 132}, false, ProgramVariant::Saver);
+    EXPECT_EQ(saver->GetFrame().pixel(84, 66), qRgb(128, 128, 128)) << "background drawn";
+    const auto editor = engine({168, 132}, false, ProgramVariant::Editor);
+    EXPECT_EQ(editor->GetFrame().pixel(84, 66), qRgb(0, 0, 0));
+    EXPECT_EQ(editor->background().pixel(84, 66), qRgb(128, 128, 128));
+    EXPECT_EQ(editor->BulgarianFont.font.family(), "Arial");
+    EXPECT_EQ(editor->WordTick, 1000u);
+    EXPECT_EQ(editor->FadeStep, -1);
+}
