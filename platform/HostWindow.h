@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSize>
+#include <optional>
+
+// Facts of a window that another program owns (the host of a preview, the window a screen saver
+// daemon hands over, the root window), asked of the X server directly: Qt knows nothing of a
+// foreign window's size, and a window that is gone must be noticed rather than crash the program.
+// Needs a QGuiApplication on the xcb platform; elsewhere every answer is "no such window".
+namespace HostWindow
+{
+
+// The window's size, or nothing when the window does not exist (any more) or there is no X
+// server to ask.
+std::optional<QSize> size(quint64 windowId);
+
+// The root window of the default screen, or 0 without an X server.
+quint64 rootWindow();
+
+} // namespace HostWindow

@@ -1,0 +1,68 @@
+#include "saver/SaverEntry.h"
+
+#include "platform/HostWindow.h"
+#include "platform/SingleInstanceLock.h"
+#include "platform/TerminationSignal.h"
+#include "saver/RunMode.h"
+#include "saver/TScreenSaverForm.h"
+#include "store/ScreenSaverDataModule.h"
+
+#include <QApplication>
+
+namespace
+{
+
+// Runs the saver window until it closes, its host goes, or the program is asked to end.
+void runWindow(const SaverPlacement& placement, const TickClock& clock)
+{
+    TScreenSaverDataModule store(ProgramVariant::Saver);
+    TScreenSaverForm window(store, placement, clock);
+    TerminationSignal termination;
+    // Once our window lives inside a foreign one, QApplication::quit() no longer ends the loop
+    // (it first asks every window to close, and an embedded one does not count); exit() ends it
+    // unconditionally.
+    const auto end = [] { QCoreApplication::exit(0); };
+    QObject::connect(&window, &TScreenSaverForm::hostLost, end);
+    QObject::connect(&termination, &TerminationSignal::terminationRequested, end);
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, end);
+    window.show();
+    QApplication::exec();
+}
+
+void StartConfiguration()
+{
+    // The settings dialog comes with its own window; until then there is nothing to configure.
+}
+
+} // namespace
+
+int runScreenSaver(const QStringList& arguments, const QString& environmentWindow,
+                   const TickClock& clock)
+{
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumo Vocabulary Screen Saver"));
+
+    // A window a screen saver daemon hands over is drawn into whatever else runs: the daemon
+    // decides how many of us it starts.
+    if (const auto borrowed = borrowedWindow(arguments, environmentWindow)) {
+        const quint64 host = borrowed->root ? HostWindow::rootWindow() : borrowed->id;
+        runWindow({SaverPlacement::Borrowed, host}, clock);
+        return 0;
+    }
+
+    SingleInstanceLock lock(QStringLiteral("LumoOneCopyMutex"));
+    const bool canRun = lock.tryLock();
+    switch (chooseRunMode(arguments, canRun)) {
+    case RunMode::FullScreen:
+        runWindow({SaverPlacement::FullScreen, 0}, clock);
+        break;
+    case RunMode::Preview:
+        runWindow({SaverPlacement::Preview, previewHost(arguments)}, clock);
+        break;
+    case RunMode::Configuration:
+        StartConfiguration();
+        break;
+    case RunMode::Nothing:
+        break;
+    }
+    return 0;
+}

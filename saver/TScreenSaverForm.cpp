@@ -1,0 +1,196 @@
+#include "saver/TScreenSaverForm.h"
+
+#include "platform/HostWindow.h"
+#include "platform/PrimaryScreen.h"
+#include "support/MakeDoubleBuffered.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+namespace
+{
+
+// How often a borrowed window is asked for its size and whether it still exists: X tells a
+// foreign window's owner of its changes, not us.
+constexpr int HostWatchMs = 250;
+
+} // namespace
+
+TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement placement,
+                                   const TickClock& clock)
+    : QWidget(nullptr, Qt::FramelessWindowHint), m_placement(placement)
+{
+    setDoubleBuffered(this, true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setWindowTitle(QStringLiteral("Lumo Vocabulary Screen Saver"));
+    StartMouse = QCursor::pos();
+
+    QSize size;
+    if (m_placement.kind != SaverPlacement::FullScreen) {
+        const auto hostSize = HostWindow::size(m_placement.hostWindow);
+        if (hostSize && !hostSize->isEmpty())
+            size = *hostSize;
+        else
+            m_placement.kind = SaverPlacement::FullScreen;
+    }
+    if (m_placement.kind == SaverPlacement::FullScreen) {
+        // Above everything and out of the window manager's hands: no task-bar entry, no frame.
+        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                       Qt::BypassWindowManagerHint);
+        setCursor(Qt::BlankCursor);
+        setMouseTracking(true);
+        size = PrimaryScreen::size();
+        setGeometry(QRect(QPoint(0, 0), size));
+    } else {
+        embedInto(m_placement.hostWindow, size);
+    }
+
+    const PaintEnvironment environment{ProgramVariant::Saver,
+                                       m_placement.kind != SaverPlacement::Preview,
+                                       PrimaryScreen::size(), 0, &clock};
+    Machine = std::make_unique<TPaintMachine>(size.width(), size.height(), store, environment);
+    SaverJobs& jobs = *this;
+    Worker = std::make_unique<TScreenSaverThread>(*Machine, jobs, m_handOver, clock);
+    Worker->start();
+    Ready = true;
+}
+
+TScreenSaverForm::~TScreenSaverForm()
+{
+    stopWorker();
+}
+
+// A native child of the foreign window: Qt cannot paint into a window it does not own, but it
+// can paint into its own window placed inside one.
+void TScreenSaverForm::embedInto(quint64 host, QSize size)
+{
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    winId();
+    QWindow* foreign = QWindow::fromWinId(WId(host));
+    foreign->setParent(nullptr);
+    windowHandle()->setParent(foreign);
+    windowHandle()->setFlag(Qt::WindowTransparentForInput);
+    setGeometry(0, 0, size.width(), size.height());
+    m_hostWatch = new QTimer(this);
+    connect(m_hostWatch, &QTimer::timeout, this, &TScreenSaverForm::followHost);
+    m_hostWatch->start(HostWatchMs);
+}
+
+void TScreenSaverForm::followHost()
+{
+    const auto hostSize = HostWindow::size(m_placement.hostWindow);
+    if (!hostSize) {
+        stopWorker();
+        Q_EMIT hostLost();
+        return;
+    }
+    // The frame keeps the size the engine was made for; a resized host shows it from the top
+    // left corner, as the window follows the host's size.
+    if (*hostSize != size())
+        resize(*hostSize);
+}
+
+void TScreenSaverForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (isFullScreenRun()) {
+        activateWindow();
+        grabKeyboardWhenMapped(20);
+    }
+    Worker->Running = true;
+}
+
+// Keys must reach us even though no window manager gives us the focus. X grants the grab only
+// once the window is on the screen, which comes a little after it is shown.
+void TScreenSaverForm::grabKeyboardWhenMapped(int triesLeft)
+{
+    if (!isVisible() || (windowHandle() && windowHandle()->setKeyboardGrabEnabled(true)))
+        return;
+    if (triesLeft > 0)
+        QTimer::singleShot(50, this, [this, triesLeft] { grabKeyboardWhenMapped(triesLeft - 1); });
+}
+
+void TScreenSaverForm::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(event->rect(), Qt::black);
+    painter.drawImage(event->rect().topLeft(), Machine->GetFrame(), event->rect());
+}
+
+void TScreenSaverForm::CloseSaver()
+{
+    if (!isFullScreenRun())
+        return;
+    Worker->Running = false;
+    close();
+}
+
+void TScreenSaverForm::keyPressEvent(QKeyEvent*)
+{
+    CloseSaver();
+}
+
+void TScreenSaverForm::mousePressEvent(QMouseEvent*)
+{
+    CloseSaver();
+}
+
+void TScreenSaverForm::wheelEvent(QWheelEvent*)
+{
+    CloseSaver();
+}
+
+void TScreenSaverForm::mouseMoveEvent(QMouseEvent* event)
+{
+    // The move the system reports when the window opens under a still cursor is no movement.
+    if (Ready && event->globalPosition().toPoint() != StartMouse)
+        CloseSaver();
+}
+
+void TScreenSaverForm::closeEvent(QCloseEvent* event)
+{
+    stopWorker();
+    QWidget::closeEvent(event);
+}
+
+void TScreenSaverForm::stopWorker()
+{
+    if (!Worker)
+        return;
+    Worker->Running = false;
+    Worker->requestInterruption();
+    // A job the worker queued but the main thread has not run is dropped, and the worker,
+    // released from waiting for it, ends within one pause.
+    m_handOver.close();
+    Worker->wait();
+}
+
+void TScreenSaverForm::ConnectDatabase()
+{
+    Machine->ConnectDatabase();
+}
+
+void TScreenSaverForm::ShowNextWord()
+{
+    Machine->ComposeFrame();
+    update();
+}
+
+void TScreenSaverForm::UpdateClock()
+{
+    if (Machine->Settings.ShowTime && Machine->ClockChanged())
+        update(Machine->DrawClock());
+}
+
+void TScreenSaverForm::ShowFadeStep()
+{
+    Machine->DrawTranslationStep(Machine->FadeStep);
+    update();
+}

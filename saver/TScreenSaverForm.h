@@ -1,0 +1,77 @@
+#pragma once
+
+#include "paint/TPaintMachine.h"
+#include "saver/TScreenSaverThread.h"
+
+#include <QPoint>
+#include <QWidget>
+#include <memory>
+
+class QTimer;
+class TScreenSaverDataModule;
+
+// Where the saver window shows itself.
+struct SaverPlacement {
+    enum Kind {
+        // Our own window over the whole primary screen, closed by any input.
+        FullScreen,
+        // Inside a window of another program, at the small preview layout; input does nothing.
+        Preview,
+        // Inside a window of another program (a screen saver daemon's, or the root window), at
+        // the full-screen layout; input is the daemon's business.
+        Borrowed,
+    };
+    Kind kind = FullScreen;
+    // The host window of Preview and Borrowed.
+    quint64 hostWindow = 0;
+};
+
+// The window of the full-screen and preview runs: it shows the frames its paint engine composes
+// and has a worker thread decide when the clock, the next word and the next fade step are due.
+class TScreenSaverForm : public QWidget, private SaverJobs
+{
+    Q_OBJECT
+public:
+    // A host window that cannot be used turns the run into a full-screen run.
+    TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement placement,
+                     const TickClock& clock);
+    ~TScreenSaverForm() override;
+
+    bool isFullScreenRun() const { return m_placement.kind == SaverPlacement::FullScreen; }
+    TPaintMachine& machine() { return *Machine; }
+
+    // Full screen: stops the worker and closes the window. Elsewhere nothing.
+    void CloseSaver();
+
+Q_SIGNALS:
+    // The host window has gone: the run is over.
+    void hostLost();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ConnectDatabase() override;
+    void ShowNextWord() override;
+    void UpdateClock() override;
+    void ShowFadeStep() override;
+
+    void embedInto(quint64 host, QSize size);
+    void followHost();
+    void grabKeyboardWhenMapped(int triesLeft);
+    void stopWorker();
+
+    SaverPlacement m_placement;
+    bool Ready = false;
+    QPoint StartMouse;
+    std::unique_ptr<TPaintMachine> Machine;
+    MainThreadHandOver m_handOver{this};
+    std::unique_ptr<TScreenSaverThread> Worker;
+    QTimer* m_hostWatch = nullptr;
+};

@@ -1,0 +1,218 @@
+#include "paint/TPaintMachine.h"
+#include "saver/RunMode.h"
+#include "saver/TScreenSaverThread.h"
+#include "store/ScreenSaverDataModule.h"
+#include "tests/TestEnvironment.h"
+
+#include <QObject>
+#include <memory>
+
+TEST(RunModeTest, CommandLines)
+{
+    struct Case {
+        QStringList arguments;
+        bool canRun;
+        RunMode mode;
+    };
+    const std::vector<Case> cases{
+        {{"/s"}, true, RunMode::FullScreen},
+        {{"-S"}, true, RunMode::FullScreen},
+        {{"/Sxyz"}, true, RunMode::FullScreen},
+        {{"s"}, true, RunMode::FullScreen},
+        {{}, true, RunMode::FullScreen},
+        {{""}, true, RunMode::FullScreen},
+        {{"/c:4711"}, true, RunMode::Configuration},
+        {{"-C"}, true, RunMode::Configuration},
+        {{"/p", "4711"}, true, RunMode::Preview},
+        {{"/P"}, false, RunMode::Preview},
+        {{"/s"}, false, RunMode::Nothing},
+        {{"/c"}, false, RunMode::Nothing},
+        {{}, false, RunMode::Nothing},
+        {{"xS"}, true, RunMode::Nothing},
+        {{"/a"}, true, RunMode::Nothing},
+        {{"/ş"}, true, RunMode::Nothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseRunMode(c.arguments, c.canRun), c.mode)
+            << c.arguments.join(' ').toStdString() << " canRun " << c.canRun;
+}
+
+TEST(RunModeTest, PreviewHostIsADecimalNumberOrNothing)
+{
+    EXPECT_EQ(previewHost({"/p", "4711"}), 4711u);
+    EXPECT_EQ(previewHost({"/p"}), 0u);
+    EXPECT_EQ(previewHost({"/p", "abc"}), 0u);
+    EXPECT_EQ(previewHost({"/p", "0x10"}), 0u);
+}
+
+TEST(RunModeTest, WindowsHandedOverByAScreenSaverDaemon)
+{
+    struct Case {
+        QStringList arguments;
+        QString environment;
+        std::optional<quint64> id; // 0 = root window
+    };
+    const std::vector<Case> cases{
+        {{"-window-id", "0x1e00007"}, "", 0x1e00007},
+        {{"--window-id", "31457287"}, "", 31457287},
+        {{"--root"}, "", 0},
+        {{"-root"}, "0x400001", 0x400001},
+        {{}, "0x400001", 0x400001},
+        {{}, "4194305", 4194305},
+        {{"/s"}, "0x400001", std::nullopt},
+        {{"-window-id", "nonsense"}, "", std::nullopt},
+        {{}, "", std::nullopt},
+        {{"/p", "42"}, "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto borrowed = borrowedWindow(c.arguments, c.environment);
+        ASSERT_EQ(borrowed.has_value(), c.id.has_value()) << c.arguments.join(' ').toStdString();
+        if (borrowed)
+            EXPECT_EQ(borrowed->root ? 0 : borrowed->id, *c.id);
+    }
+}
+
+TEST(FadeStepLengthTest, MillisecondsPerStep)
+{
+    EXPECT_EQ(fadeStepLength(0), 0);
+    EXPECT_EQ(fadeStepLength(1), 66);
+    EXPECT_EQ(fadeStepLength(3), 200);
+    EXPECT_EQ(fadeStepLength(180), 12000);
+    // 2000 s: 133333 ms, of which the low 16 bits are kept.
+    EXPECT_EQ(fadeStepLength(2000), quint16(133333));
+    EXPECT_EQ(fadeStepLength(-3), quint16(-200));
+}
+
+namespace
+{
+
+struct RecordingJobs : SaverJobs {
+    TPaintMachine* machine = nullptr;
+    std::vector<std::string> calls;
+    std::vector<int> fadeSteps;
+    void ConnectDatabase() override { calls.push_back("connect"); }
+    void ShowNextWord() override
+    {
+        calls.push_back("word");
+        // A composed word with a translation starts its fade at step 0.
+        machine->FadeStep = 0;
+    }
+    void UpdateClock() override { calls.push_back("clock"); }
+    void ShowFadeStep() override
+    {
+        calls.push_back("fade");
+        fadeSteps.push_back(machine->FadeStep);
+    }
+    size_t count(const std::string& call) const
+    {
+        return size_t(std::count(calls.begin(), calls.end(), call));
+    }
+};
+
+} // namespace
+
+// The worker's decisions, tick by tick, with a clock that moves only when told.
+class ScreenSaverThreadTest : public TempEnvTest
+{
+protected:
+    void start(qint32 speed, qint32 bgDelay, quint32 now)
+    {
+        TRegInfo settings(ProgramVariant::Saver);
+        settings.Wall = 0;
+        settings.ShowAuthorName = false;
+        settings.Speed = speed;
+        settings.BGDelay = bgDelay;
+        settings.Save();
+        clock.set(now);
+        machine = std::make_unique<TPaintMachine>(
+            64, 48, store, PaintEnvironment{ProgramVariant::Saver, false, {64, 48}, 24, &clock});
+        jobs.machine = machine.get();
+        machine->FadeStep = 0;
+        worker = std::make_unique<TScreenSaverThread>(*machine, jobs, handOver, clock);
+        worker->Running = true;
+    }
+
+    // Cycles every 10 ms from the clock's time up to until, as the worker's loop would.
+    void runUntil(quint32 until)
+    {
+        while (qint32(until - clock.ticks()) > 0) {
+            clock.advance(10);
+            worker->cycle(clock.ticks());
+        }
+    }
+
+    ManualTickClock clock;
+    TScreenSaverDataModule store{ProgramVariant::Saver};
+    std::unique_ptr<TPaintMachine> machine;
+    RecordingJobs jobs;
+    QObject mainThread;
+    MainThreadHandOver handOver{&mainThread};
+    std::unique_ptr<TScreenSaverThread> worker;
+};
+
+TEST_F(ScreenSaverThreadTest, ANewWordComesWhenMoreThanSpeedSecondsHavePassed)
+{
+    start(1, 0, 5000);
+    worker->cycle(6000);
+    EXPECT_EQ(jobs.count("word"), 0u);
+    worker->cycle(6001);
+    EXPECT_EQ(jobs.count("word"), 1u);
+    EXPECT_EQ(machine->WordTick, 6001u);
+    EXPECT_EQ(jobs.count("fade"), 0u) << "no fade steps without BGDelay";
+}
+
+TEST_F(ScreenSaverThreadTest, FadeStepsFallAtMultiplesOfTheStepLength)
+{
+    start(10, 3, 1000);
+    EXPECT_EQ(worker->StepLength, 200);
+    runUntil(1000 + 9990);
+    EXPECT_EQ(jobs.fadeSteps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(jobs.count("word"), 0u);
+    runUntil(1000 + 10010);
+    EXPECT_EQ(jobs.count("word"), 1u) << "the next word comes after 10 s";
+}
+
+TEST_F(ScreenSaverThreadTest, ALateTickJumpsStraightToTheCurrentStep)
+{
+    start(10, 3, 1000);
+    worker->cycle(1000 + 700);
+    EXPECT_EQ(jobs.fadeSteps, std::vector<int>{3});
+    worker->cycle(1000 + 5000);
+    EXPECT_EQ(jobs.fadeSteps, (std::vector<int>{3, 14}));
+}
+
+TEST_F(ScreenSaverThreadTest, TheTickCounterWrappingDoesNotStopWordsOrClock)
+{
+    start(1, 0, 0xFFFFFF00u);
+    runUntil(0xFFFFFF00u + 3000); // wraps past 2^32 after 256 ms
+    EXPECT_EQ(jobs.count("word"), 2u);
+    EXPECT_GE(jobs.count("clock"), 13u);
+    EXPECT_LT(machine->WordTick, 0x1000u);
+}
+
+TEST_F(ScreenSaverThreadTest, ClockIsCheckedEveryTwoHundredMilliseconds)
+{
+    start(100, 0, 0);
+    runUntil(1000);
+    // Due when more than 200 ms have passed: at 210, 420, 630 and 840 on a 10 ms poll.
+    EXPECT_EQ(jobs.count("clock"), 4u);
+    EXPECT_EQ(machine->ClockTick, 840u);
+}
+
+TEST_F(ScreenSaverThreadTest, LongestDelayGivesTwelveSecondSteps)
+{
+    start(180, 180, 0);
+    EXPECT_EQ(worker->StepLength, 12000);
+    runUntil(11990);
+    EXPECT_TRUE(jobs.fadeSteps.empty());
+    runUntil(12010);
+    EXPECT_EQ(jobs.fadeSteps, std::vector<int>{1});
+}
+
+TEST_F(ScreenSaverThreadTest, NothingIsHandedOverAfterTheHandOverCloses)
+{
+    start(1, 3, 0);
+    handOver.close();
+    runUntil(5000);
+    EXPECT_TRUE(jobs.calls.empty());
+}
