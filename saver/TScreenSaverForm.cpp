@@ -76,7 +76,7 @@ void TScreenSaverForm::embedInto(quint64 host, QSize size)
     foreign->setParent(nullptr);
     windowHandle()->setParent(foreign);
     windowHandle()->setFlag(Qt::WindowTransparentForInput);
-    setGeometry(0, 0, size.width(), size.height());
+    fitHost(size);
     m_hostWatch = new QTimer(this);
     connect(m_hostWatch, &QTimer::timeout, this, &TScreenSaverForm::followHost);
     m_hostWatch->start(HostWatchMs);
@@ -90,10 +90,19 @@ void TScreenSaverForm::followHost()
         Q_EMIT hostLost();
         return;
     }
-    // The frame keeps the size the engine was made for; a resized host shows it from the top
-    // left corner, as the window follows the host's size.
-    if (*hostSize != size())
-        resize(*hostSize);
+    fitHost(*hostSize);
+}
+
+// The frame keeps the size the engine was made for; a resized host shows it from the top left
+// corner, as the window follows the host's size. The native window is resized itself: the
+// widget's own geometry does not reach a window that lives inside a foreign one.
+void TScreenSaverForm::fitHost(QSize hostSize)
+{
+    const QRect rect(QPoint(0, 0), hostSize);
+    if (windowHandle()->geometry() != rect)
+        windowHandle()->setGeometry(rect);
+    if (geometry() != rect)
+        setGeometry(rect);
 }
 
 void TScreenSaverForm::showEvent(QShowEvent* event)

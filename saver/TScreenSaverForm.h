@@ -64,6 +64,7 @@ private:
 
     void embedInto(quint64 host, QSize size);
     void followHost();
+    void fitHost(QSize hostSize);
     void grabKeyboardWhenMapped(int triesLeft);
     void stopWorker();
 

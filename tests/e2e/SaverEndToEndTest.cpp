@@ -1,0 +1,191 @@
+#include "paint/TRegInfo.h"
+#include "tests/TestEnvironment.h"
+#include "tests/e2e/X11Session.h"
+#include "tests/store/DictionaryFixture.h"
+
+#include <QWidget>
+#include <memory>
+
+using namespace X11Session;
+
+namespace
+{
+
+const QString Title = QStringLiteral("Lumo Vocabulary Screen Saver");
+
+// One run of the saver program.
+class Saver
+{
+public:
+    explicit Saver(const QStringList& arguments, const QString& borrowedWindow = QString())
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!borrowedWindow.isEmpty())
+            environment.insert(QStringLiteral("XSCREENSAVER_WINDOW"), borrowedWindow);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(WORDGLOW_PROGRAM), arguments);
+        m_process.waitForStarted();
+    }
+    ~Saver()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    bool running() { return m_process.state() != QProcess::NotRunning; }
+    // True when the program ended by itself within ms, with exit code 0.
+    bool endsWithin(int ms)
+    {
+        return waitFor([this] { return !running(); }, ms) &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    void terminate() { m_process.terminate(); }
+
+private:
+    QProcess m_process;
+};
+
+// A window of another program that hosts the saver, as a preview host or a daemon would.
+std::unique_ptr<QWidget> hostWindow(QSize size)
+{
+    auto host = std::make_unique<QWidget>();
+    host->setWindowTitle(QStringLiteral("host"));
+    host->setAttribute(Qt::WA_NativeWindow);
+    host->resize(size);
+    host->show();
+    waitFor([&] { return !visibleWindows(QStringLiteral("host")).isEmpty(); }, 5000);
+    return host;
+}
+
+} // namespace
+
+class SaverEndToEndTest : public TempEnvTest
+{
+protected:
+    void SetUp() override
+    {
+        TempEnvTest::SetUp();
+        DictionaryFile dictionary(path("words.db"));
+        dictionary.insert({{1, "glow", "светя\nблестя", "ɡləʊ", 1}});
+        TRegInfo settings(ProgramVariant::Saver);
+        settings.DataFile = path("words.db");
+        settings.Wall = 0;
+        settings.Speed = 60;
+        settings.EnglishColor = 0x00FF00;       // green
+        settings.TranscriptionColor = 0xFFFF00; // cyan
+        settings.BulgarianColor = 0x00FFFF;     // yellow
+        settings.ShowTime = false;
+        settings.ShowAuthorName = false;
+        settings.Save();
+        xdotool({"mousemove", "500", "400"});
+    }
+
+    // Starts a full-screen run and waits until its window is on the screen.
+    std::unique_ptr<Saver> fullScreen()
+    {
+        auto saver = std::make_unique<Saver>(QStringList{"/s"});
+        EXPECT_TRUE(waitFor([] { return !visibleWindows(Title).isEmpty(); }, 10000));
+        // Let the first word be drawn before anything else happens.
+        waitFor([] { return false; }, 700);
+        return saver;
+    }
+};
+
+TEST_F(SaverEndToEndTest, FullScreenShowsTheWordInTheSettingsColours)
+{
+    auto saver = fullScreen();
+    const QImage screen = screenshot();
+    EXPECT_EQ(screen.size(), QSize(1024, 768));
+    EXPECT_GT(countColor(screen, qRgb(0, 255, 0)), 200) << "the English word";
+    EXPECT_GT(countColor(screen, qRgb(0, 255, 255)), 100) << "the transcription";
+    EXPECT_GT(countColor(screen, qRgb(255, 255, 0)), 100) << "the translation";
+    EXPECT_TRUE(saver->running());
+}
+
+TEST_F(SaverEndToEndTest, FullScreenStaysUnderAStillCursorAndClosesOnAnyInput)
+{
+    struct Case {
+        const char* name;
+        QStringList input;
+    };
+    const std::vector<Case> cases{
+        {"key", {"key", "a"}},
+        {"click", {"click", "1"}},
+        {"wheel", {"click", "5"}},
+        {"one-pixel move", {"mousemove_relative", "--", "1", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xdotool({"mousemove", "500", "400"});
+        auto saver = fullScreen();
+        waitFor([] { return false; }, 800);
+        ASSERT_TRUE(saver->running()) << "a still cursor must not close the saver";
+        xdotool(c.input);
+        EXPECT_TRUE(saver->endsWithin(5000));
+    }
+}
+
+TEST_F(SaverEndToEndTest, OnlyOneCopyRunsFullScreenButThePreviewStillRuns)
+{
+    auto first = fullScreen();
+    Saver second({"/s"});
+    EXPECT_TRUE(second.endsWithin(5000));
+    Saver configuration({"/c"});
+    EXPECT_TRUE(configuration.endsWithin(5000));
+
+    auto host = hostWindow({200, 150});
+    Saver preview({"/p", QString::number(host->winId())});
+    EXPECT_TRUE(waitFor([&] { return !children(host->winId()).isEmpty(); }, 10000));
+    EXPECT_TRUE(preview.running());
+    EXPECT_TRUE(first->running());
+}
+
+TEST_F(SaverEndToEndTest, PreviewFillsItsHostIgnoresInputAndEndsWithIt)
+{
+    auto host = hostWindow({300, 200});
+    Saver preview({"/p", QString::number(host->winId())});
+    ASSERT_TRUE(waitFor([&] { return !children(host->winId()).isEmpty(); }, 10000));
+    const quint64 child = children(host->winId()).first();
+    EXPECT_EQ(windowSize(child), QSize(300, 200));
+
+    const QPoint centre = host->mapToGlobal(QPoint(150, 100));
+    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    xdotool({"click", "1"});
+    xdotool({"key", "a"});
+    xdotool({"mousemove_relative", "--", "5", "5"});
+    waitFor([] { return false; }, 800);
+    EXPECT_TRUE(preview.running()) << "input does not close a preview";
+
+    host->resize(360, 240);
+    EXPECT_TRUE(waitFor([&] { return windowSize(child) == QSize(360, 240); }, 5000));
+
+    host.reset();
+    EXPECT_TRUE(preview.endsWithin(5000)) << "the preview ends with its host";
+}
+
+TEST_F(SaverEndToEndTest, BorrowedWindowGetsTheFullScreenLayoutAndEndsOnSigterm)
+{
+    auto host = hostWindow({640, 480});
+    Saver saver({}, QStringLiteral("0x%1").arg(host->winId(), 0, 16));
+    ASSERT_TRUE(waitFor([&] { return !children(host->winId()).isEmpty(); }, 10000));
+    ASSERT_TRUE(
+        waitFor([&] { return countColor(screenshot(host->winId()), qRgb(0, 255, 0)) > 0; }, 5000));
+    // The full-screen layout: a 72-point word, far larger than the preview's 12 points.
+    EXPECT_GT(countColor(screenshot(host->winId()), qRgb(0, 255, 0)), 1000);
+    xdotool({"key", "a"});
+    waitFor([] { return false; }, 500);
+    EXPECT_TRUE(saver.running()) << "input in a borrowed window is the daemon's business";
+    saver.terminate();
+    EXPECT_TRUE(saver.endsWithin(5000));
+}
+
+TEST_F(SaverEndToEndTest, UnknownCommandLinesStartNothing)
+{
+    for (const QStringList& arguments : {QStringList{"xS"}, QStringList{"/a"}}) {
+        Saver saver(arguments);
+        EXPECT_TRUE(saver.endsWithin(5000)) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(visibleWindows(Title).isEmpty());
+    }
+}
