@@ -129,8 +129,12 @@ void TScreenSaverForm::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(event->rect(), Qt::black);
-    painter.drawImage(event->rect().topLeft(), Machine->GetFrame(), event->rect());
+    const QImage& frame = Machine->GetFrame();
+    painter.drawImage(event->rect().topLeft(), frame, event->rect());
+    // Only a host grown larger than the frame leaves something the frame does not cover.
+    const QRegion uncovered = QRegion(event->rect()) - QRegion(frame.rect());
+    for (const QRect& rect : uncovered)
+        painter.fillRect(rect, Qt::black);
 }
 
 void TScreenSaverForm::CloseSaver()

@@ -1,0 +1,145 @@
+// Measures the full-screen saver on the X server it runs on (start it under xvfb-run):
+//  - start to first frame on the screen, beside a bare Qt window's start in the same run;
+//  - CPU time over 30 s of a full-screen run with Speed 5, as a share of one core;
+//  - peak memory (VmHWM) of that run.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/saver_bench DICT
+#include "paint/TRegInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+constexpr int Rounds = 5;
+
+bool screenShows(QRgb color)
+{
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    for (int y = 0; y < screen.height(); y += 2) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (color & 0xFFFFFF))
+                return true;
+    }
+    return false;
+}
+
+// Milliseconds from starting the program until a pixel of color is on the screen.
+double timeToColor(const QString& program, const QStringList& arguments, QRgb color,
+                   QProcess& process)
+{
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    while (!screenShows(color)) {
+        if (timer.elapsed() > 30000) {
+            std::fprintf(stderr, "%s showed nothing within 30 s\n", qPrintable(program));
+            return -1;
+        }
+        QThread::msleep(2);
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void stop(QProcess& process)
+{
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// user + system time of a process, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(stat.readAll());
+    const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
+}
+
+QString peakMemory(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return QString::fromLatin1(line.mid(6).trimmed());
+    return QStringLiteral("?");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: saver_bench DICT\n");
+        return 2;
+    }
+    const QString binDir = QCoreApplication::applicationDirPath();
+    const QString saver = binDir + QStringLiteral("/../saver/wordglow");
+    const QString bare = binDir + QStringLiteral("/bare_window");
+
+    // Settings of our own, so that the user's are neither used nor touched.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
+    QFile::setPermissions(config.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.DataFile = QDir().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
+    settings.Wall = 0;
+    settings.Speed = 5;
+    settings.EnglishColor = 0x00FF00;
+    settings.Save();
+
+    std::vector<double> saverStart, bareStart;
+    for (int round = 0; round < Rounds; ++round) {
+        QProcess bareRun;
+        bareStart.push_back(timeToColor(bare, {}, qRgb(0, 255, 0), bareRun));
+        stop(bareRun);
+        QProcess saverRun;
+        saverStart.push_back(timeToColor(saver, {QStringLiteral("/s")}, qRgb(0, 255, 0), saverRun));
+        stop(saverRun);
+    }
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    std::printf("start to first frame at %dx%d: wordglow %.0f ms, bare Qt window %.0f ms, ratio "
+                "%.2f (median of %d)\n",
+                screen.width(), screen.height(), median(saverStart), median(bareStart),
+                median(saverStart) / median(bareStart), Rounds);
+
+    QProcess run;
+    timeToColor(saver, {QStringLiteral("/s")}, qRgb(0, 255, 0), run);
+    const double before = cpuSeconds(run.processId());
+    QThread::sleep(30);
+    const double used = cpuSeconds(run.processId()) - before;
+    std::printf("full-screen run with Speed 5: %.2f s CPU in 30 s = %.2f%% of one core; "
+                "peak memory %s\n",
+                used, used / 30 * 100, qPrintable(peakMemory(run.processId())));
+    stop(run);
+    return 0;
+}
