@@ -1,21 +1,530 @@
 #include "store/EnglishTable.h"
 
 #include "store/Schema.h"
+#include "store/StoreError.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
+
+namespace
+{
+
+// Functions rather than constants, so that they serve also code that runs before main.
+QString selectRows()
+{
+    return QStringLiteral("select ID, ENAME, BULG, TRANS, LEVEL from English ");
+}
+
+// The order of index EnglishEName, forwards and backwards, so that every read below is a walk
+// along the index from a sought key and never a sort.
+QString ascending()
+{
+    return QStringLiteral(" order by ENAME collate nocase, ID");
+}
+
+QString descending()
+{
+    return QStringLiteral(" order by ENAME collate nocase desc, ID desc");
+}
+
+EnglishRow readRow(const QSqlQuery& query)
+{
+    EnglishRow row;
+    row.ID = query.value(0).toInt();
+    row.enameNull = query.isNull(1);
+    row.ENAME = query.value(1).toString();
+    row.BULG = query.value(2).toString();
+    row.TRANS = query.value(3).toString();
+    row.LEVEL = query.value(4).toInt();
+    return row;
+}
+
+void readRows(QSqlQuery& query, std::vector<EnglishRow>& rows)
+{
+    while (query.next())
+        rows.push_back(readRow(query));
+}
+
+// SQLite's NOCASE, which orders the words, folds only the ASCII letters; a prefix match must
+// fold exactly as much, or it would accept a word the index does not place among the matches.
+QChar foldAscii(QChar c)
+{
+    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+}
+
+bool startsWithIgnoringAsciiCase(const QString& word, const QString& prefix)
+{
+    if (word.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (foldAscii(word[i]) != foldAscii(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+const EnglishRow& noRow()
+{
+    static const EnglishRow empty;
+    return empty;
+}
+
+} // namespace
+
+EnglishTable::EnglishTable(QObject* parent) : QObject(parent) {}
+
+EnglishTable::~EnglishTable() = default;
 
 void EnglishTable::open(const QString& connectionName)
 {
-    QSqlQuery query(QSqlDatabase::database(connectionName, false));
-    Schema::run(query, QStringLiteral("select Count(ID) from English"));
-    query.next();
-    m_rowCount = query.value(0).toInt();
+    close();
+    m_connectionName = connectionName;
+    countRows();
     m_open = true;
+    Q_EMIT contentsChanged();
+    first();
 }
 
 void EnglishTable::close()
 {
+    const bool wasOpen = m_open;
     m_open = false;
     m_rowCount = 0;
+    m_current.reset();
+    m_recNo = 0;
+    m_bof = m_eof = true;
+    m_state = State::Browse;
+    m_buffer = {};
+    if (wasOpen)
+        Q_EMIT contentsChanged();
+}
+
+void EnglishTable::countRows()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    Schema::run(query, QStringLiteral("select Count(ID) from English"));
+    m_rowCount = query.next() ? query.value(0).toInt() : 0;
+}
+
+void EnglishTable::requireOpen() const
+{
+    if (!m_open)
+        throw StoreError(QStringLiteral("The table English is not open"));
+}
+
+void EnglishTable::requireCurrent(const char* operation) const
+{
+    requireOpen();
+    if (!m_current)
+        throw StoreError(QStringLiteral("Cannot %1: the table English holds no words")
+                             .arg(QLatin1String(operation)));
+}
+
+int EnglishTable::recNo() const
+{
+    if (!m_open || !m_current)
+        return -1;
+    if (m_recNo == 0)
+        m_recNo = countBefore(*m_current) + 1;
+    return m_recNo;
+}
+
+const EnglishRow& EnglishTable::currentRow() const
+{
+    return m_current ? *m_current : noRow();
+}
+
+QVariant EnglishTable::fieldValue(Field field) const
+{
+    if (m_state != State::Browse)
+        return m_buffer[size_t(field)];
+    if (!m_current)
+        return QVariant();
+    const EnglishRow& row = *m_current;
+    switch (field) {
+    case Field::ID:
+        return row.ID;
+    case Field::ENAME:
+        return row.enameNull ? QVariant() : QVariant(row.ENAME);
+    case Field::BULG:
+        return row.BULG;
+    case Field::TRANS:
+        return row.TRANS;
+    case Field::LEVEL:
+        return row.LEVEL;
+    }
+    return QVariant();
+}
+
+void EnglishTable::setCurrent(std::optional<EnglishRow> row, int recNo)
+{
+    m_current = std::move(row);
+    m_recNo = m_current ? recNo : 0;
+}
+
+std::optional<EnglishRow> EnglishTable::rowById(qint32 id) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    Schema::run(query, selectRows() + QStringLiteral("where ID = ?"), {id});
+    if (!query.next())
+        return std::nullopt;
+    return readRow(query);
+}
+
+std::optional<EnglishRow> EnglishTable::firstRow(bool backwards) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    Schema::run(query, selectRows() + (backwards ? descending() : ascending()) +
+                           QStringLiteral(" limit 1"));
+    if (!query.next())
+        return std::nullopt;
+    return readRow(query);
+}
+
+void EnglishTable::first()
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    setCurrent(firstRow(false), 1);
+    m_bof = true;
+    m_eof = !m_current;
+    Q_EMIT afterScroll();
+}
+
+void EnglishTable::last()
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    setCurrent(firstRow(true), m_rowCount);
+    m_eof = true;
+    m_bof = !m_current;
+    Q_EMIT afterScroll();
+}
+
+void EnglishTable::next()
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    if (!m_eof) {
+        m_bof = false;
+        std::vector<EnglishRow> rows;
+        if (m_current)
+            rows = rowsAfter(*m_current, 1);
+        if (rows.empty())
+            m_eof = true;
+        else
+            setCurrent(rows.front(), m_recNo > 0 ? m_recNo + 1 : 0);
+    }
+    Q_EMIT afterScroll();
+}
+
+void EnglishTable::prior()
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    if (!m_bof) {
+        m_eof = false;
+        std::vector<EnglishRow> rows;
+        if (m_current)
+            rows = rowsBefore(*m_current, 1);
+        if (rows.empty())
+            m_bof = true;
+        else
+            setCurrent(rows.front(), m_recNo > 1 ? m_recNo - 1 : 0);
+    }
+    Q_EMIT afterScroll();
+}
+
+bool EnglishTable::locateId(qint32 id)
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    std::optional<EnglishRow> row = rowById(id);
+    if (!row)
+        return false;
+    // Landing on the row the cursor is already on keeps its known position.
+    const int recNo = m_current && m_current->ID == id ? m_recNo : 0;
+    setCurrent(std::move(row), recNo);
+    m_bof = m_eof = false;
+    Q_EMIT afterScroll();
+    return true;
+}
+
+bool EnglishTable::locateEnglishPrefix(const QString& text)
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    // The words that begin with text lie together in the index, starting at the first word not
+    // below text; so that one word is the only candidate, and a search costs one step into the
+    // index whatever the size of the table. Being a bound range, not a LIKE pattern, it also
+    // reads "%", "_" and quotes as the letters they are.
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    Schema::run(query,
+                selectRows() + QStringLiteral("where ENAME >= ? collate nocase") + ascending() +
+                    QStringLiteral(" limit 1"),
+                {text});
+    if (!query.next())
+        return false;
+    EnglishRow row = readRow(query);
+    query.finish();
+    if (!startsWithIgnoringAsciiCase(row.ENAME, text))
+        return false;
+    const int recNo = m_current && m_current->ID == row.ID ? m_recNo : 0;
+    setCurrent(std::move(row), recNo);
+    m_bof = m_eof = false;
+    Q_EMIT afterScroll();
+    return true;
+}
+
+bool EnglishTable::moveToRow(qint32 id, int position)
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    std::optional<EnglishRow> row = rowById(id);
+    if (!row)
+        return false;
+    setCurrent(std::move(row), position > 0 ? position : 0);
+    m_bof = m_eof = false;
+    Q_EMIT afterScroll();
+    return true;
+}
+
+void EnglishTable::append()
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    m_buffer = {};
+    m_state = State::Insert;
+}
+
+void EnglishTable::edit()
+{
+    requireCurrent("edit");
+    if (m_state == State::Insert)
+        post();
+    if (m_state == State::Edit)
+        return;
+    for (Field field : {Field::ID, Field::ENAME, Field::BULG, Field::TRANS, Field::LEVEL})
+        m_buffer[size_t(field)] = fieldValue(field);
+    m_state = State::Edit;
+}
+
+void EnglishTable::setFieldValue(Field field, const QVariant& value)
+{
+    if (m_state == State::Browse)
+        throw StoreError(QStringLiteral("The table English is not in edit or insert mode"));
+    m_buffer[size_t(field)] = value;
+}
+
+void EnglishTable::post()
+{
+    if (m_state == State::Browse)
+        return;
+    const State state = m_state;
+    const QVariantList values{m_buffer[0], m_buffer[1], m_buffer[2], m_buffer[3], m_buffer[4]};
+    // Whatever happens, the cursor goes back to browsing: a row that could not be stored is
+    // dropped, and the next append starts afresh.
+    m_state = State::Browse;
+    m_buffer = {};
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (state == State::Insert) {
+        Schema::run(query,
+                    QStringLiteral("insert into English (ID, ENAME, BULG, TRANS, LEVEL) "
+                                   "values (?, ?, ?, ?, ?)"),
+                    values);
+        ++m_rowCount;
+    } else {
+        Schema::run(query,
+                    QStringLiteral("update English set ID = ?, ENAME = ?, BULG = ?, TRANS = ?, "
+                                   "LEVEL = ? where ID = ?"),
+                    values + QVariantList{m_current->ID});
+    }
+    // A row stored without an ID was numbered by the engine.
+    const qint32 id = values[0].isNull() ? query.lastInsertId().toInt() : values[0].toInt();
+    query.finish();
+    // Read back what the file now holds, and where the row now stands in the word order.
+    setCurrent(rowById(id), 0);
+    m_bof = m_eof = !m_current;
+    Q_EMIT contentsChanged();
+    Q_EMIT afterPost();
+}
+
+void EnglishTable::cancel()
+{
+    m_state = State::Browse;
+    m_buffer = {};
+}
+
+void EnglishTable::deleteCurrent()
+{
+    requireCurrent("delete");
+    cancel();
+    const EnglishRow gone = *m_current;
+    const int position = m_recNo;
+    {
+        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        Schema::run(query, QStringLiteral("delete from English where ID = ?"), {gone.ID});
+    }
+    --m_rowCount;
+    // The deleted row's key still marks its place in the index.
+    std::vector<EnglishRow> rows = rowsAfter(gone, 1);
+    if (!rows.empty()) {
+        setCurrent(rows.front(), position);
+    } else {
+        rows = rowsBefore(gone, 1);
+        setCurrent(rows.empty() ? std::nullopt : std::optional(rows.front()),
+                   position > 1 ? position - 1 : 0);
+    }
+    m_bof = m_eof = !m_current;
+    Q_EMIT contentsChanged();
+    Q_EMIT afterScroll();
+}
+
+void EnglishTable::refresh()
+{
+    requireOpen();
+    cancel();
+    countRows();
+    std::optional<EnglishRow> row = m_current ? rowById(m_current->ID) : std::nullopt;
+    if (!row)
+        row = firstRow(false);
+    setCurrent(std::move(row), 0);
+    m_bof = m_eof = !m_current;
+    Q_EMIT contentsChanged();
+    Q_EMIT afterScroll();
+}
+
+std::vector<EnglishRow> EnglishTable::rowsAt(int position, int count) const
+{
+    std::vector<EnglishRow> rows;
+    if (!m_open || position < 0 || count <= 0 || position >= m_rowCount)
+        return rows;
+    count = std::min(count, m_rowCount - position);
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    // An offset walks the index entry by entry, so the walk starts from the nearer end.
+    const int fromEnd = m_rowCount - position - count;
+    if (fromEnd < position) {
+        Schema::run(query, selectRows() + descending() + QStringLiteral(" limit ? offset ?"),
+                    {count, fromEnd});
+        readRows(query, rows);
+        std::reverse(rows.begin(), rows.end());
+    } else {
+        Schema::run(query, selectRows() + ascending() + QStringLiteral(" limit ? offset ?"),
+                    {count, position});
+        readRows(query, rows);
+    }
+    return rows;
+}
+
+std::vector<EnglishRow> EnglishTable::rowsAfter(const EnglishRow& row, int count) const
+{
+    std::vector<EnglishRow> rows;
+    if (!m_open || count <= 0)
+        return rows;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    // Two walks along the index, each from a sought key: the rest of the rows that share the
+    // word, then the words after it. A Null word sorts before every word.
+    if (row.enameNull) {
+        Schema::run(query,
+                    selectRows() +
+                        QStringLiteral("where ENAME is null and ID > ? order by ID limit ?"),
+                    {row.ID, count});
+        readRows(query, rows);
+        if (int(rows.size()) < count) {
+            Schema::run(query,
+                        selectRows() + QStringLiteral("where ENAME is not null") + ascending() +
+                            QStringLiteral(" limit ?"),
+                        {count - int(rows.size())});
+            readRows(query, rows);
+        }
+    } else {
+        Schema::run(query,
+                    selectRows() + QStringLiteral("where ENAME = ? collate nocase and ID > ? "
+                                                  "order by ID limit ?"),
+                    {row.ENAME, row.ID, count});
+        readRows(query, rows);
+        if (int(rows.size()) < count) {
+            Schema::run(query,
+                        selectRows() + QStringLiteral("where ENAME > ? collate nocase") +
+                            ascending() + QStringLiteral(" limit ?"),
+                        {row.ENAME, count - int(rows.size())});
+            readRows(query, rows);
+        }
+    }
+    return rows;
+}
+
+std::vector<EnglishRow> EnglishTable::rowsBefore(const EnglishRow& row, int count) const
+{
+    std::vector<EnglishRow> rows;
+    if (!m_open || count <= 0)
+        return rows;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    if (row.enameNull) {
+        Schema::run(query,
+                    selectRows() +
+                        QStringLiteral("where ENAME is null and ID < ? order by ID desc limit ?"),
+                    {row.ID, count});
+        readRows(query, rows);
+    } else {
+        Schema::run(query,
+                    selectRows() + QStringLiteral("where ENAME = ? collate nocase and ID < ? "
+                                                  "order by ID desc limit ?"),
+                    {row.ENAME, row.ID, count});
+        readRows(query, rows);
+        if (int(rows.size()) < count) {
+            Schema::run(query,
+                        selectRows() + QStringLiteral("where ENAME < ? collate nocase") +
+                            descending() + QStringLiteral(" limit ?"),
+                        {row.ENAME, count - int(rows.size())});
+            readRows(query, rows);
+        }
+        if (int(rows.size()) < count) {
+            Schema::run(query,
+                        selectRows() +
+                            QStringLiteral("where ENAME is null order by ID desc limit ?"),
+                        {count - int(rows.size())});
+            readRows(query, rows);
+        }
+    }
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+int EnglishTable::countBefore(const EnglishRow& row) const
+{
+    requireOpen();
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    // Each part counts one range of the index without touching the table.
+    if (row.enameNull) {
+        Schema::run(query,
+                    QStringLiteral("select Count(*) from English where ENAME is null and ID < ?"),
+                    {row.ID});
+    } else {
+        Schema::run(
+            query,
+            QStringLiteral("select (select Count(*) from English where ENAME is null)"
+                           " + (select Count(*) from English where ENAME < ? collate nocase)"
+                           " + (select Count(*) from English"
+                           "    where ENAME = ? collate nocase and ID < ?)"),
+            {row.ENAME, row.ENAME, row.ID});
+    }
+    return query.next() ? query.value(0).toInt() : 0;
 }

@@ -1,22 +1,122 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+#include <vector>
 
-class QSqlDatabase;
+// One row of table English, as the cursor and the grid hold it. Null texts read as empty; a Null
+// ENAME is remembered apart, because it sorts before every word and the cursor must find its way
+// past it.
+struct EnglishRow {
+    qint32 ID = 0;
+    QString ENAME;
+    QString BULG;
+    QString TRANS;
+    qint32 LEVEL = 0;
+    bool enameNull = false;
+};
 
-// The editor's cursor on table English, in ENAME order.
-class EnglishTable
+// The editor's cursor on table English: the rows in word order (ENAME without regard to ASCII
+// case, then ID, which makes the order total and is exactly the index EnglishEName), one of them
+// current, positions 1..N.
+//
+// A dictionary may hold a million words, so the cursor never reads the table whole. Every move
+// asks the index for the one row it needs, next to the current row's key (ENAME, ID). The row
+// count is counted once when the table opens and then kept by the cursor's own edits. A position
+// is known for free after First, Last and steps from a known position; after a jump (a search, a
+// random pick, a store) it is counted by one query over the index when somebody asks for it.
+class EnglishTable : public QObject
 {
+    Q_OBJECT
+
 public:
-    // Opens the cursor on the connection; throws StoreError with the engine's message when the
-    // table cannot be read.
+    enum class Field { ID, ENAME, BULG, TRANS, LEVEL };
+    enum class State { Browse, Edit, Insert };
+
+    explicit EnglishTable(QObject* parent = nullptr);
+    ~EnglishTable() override;
+
+    // Opens the cursor on the connection and puts it on the first row; throws StoreError with the
+    // engine's message when the table cannot be read.
     void open(const QString& connectionName);
     void close();
     bool isOpen() const { return m_open; }
+    const QString& connectionName() const { return m_connectionName; }
+
     // Number of rows; 0 while closed.
     int rowCount() const { return m_rowCount; }
+    // Position of the current row, 1..rowCount(); -1 when there is none (closed or empty).
+    int recNo() const;
+    // As on the record navigator: bof() after First or a Prior that found nothing, eof() after
+    // Last or a Next that found nothing; both exactly when there is no row.
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool hasCurrent() const { return m_current.has_value(); }
+    // The current row; an empty row when there is none.
+    const EnglishRow& currentRow() const;
+    QVariant fieldValue(Field field) const;
+
+    // Moves; each ends with afterScroll(), also when there was nowhere to go.
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Finds a row and makes it current (afterScroll()); false, without moving, when none matches.
+    bool locateId(qint32 id);
+    // The first row in word order whose ENAME begins with text, ignoring ASCII case as the
+    // word order does.
+    bool locateEnglishPrefix(const QString& text);
+    // Makes the row with this ID current at a position its caller already knows, as the grid
+    // does when the user clicks a row it lists; false when the row is gone.
+    bool moveToRow(qint32 id, int position);
+
+    // Editing, one row at a time: append() or edit(), setFieldValue() for each field, then post()
+    // or cancel(). A failed post throws StoreError and leaves the cursor browsing where it was.
+    State state() const { return m_state; }
+    void append();
+    void edit();
+    void setFieldValue(Field field, const QVariant& value);
+    void post();
+    void cancel();
+    // Deletes the current row and moves to the row after it in word order, or to the row before
+    // it when it was the last.
+    void deleteCurrent();
+    // Counts and reads the table again, keeping the current row where it still exists.
+    void refresh();
+
+    // Reads rows without moving the cursor, for views of the table. Positions are 0-based.
+    std::vector<EnglishRow> rowsAt(int position, int count) const;
+    std::vector<EnglishRow> rowsAfter(const EnglishRow& row, int count) const;
+    // Rows before row, returned in word order.
+    std::vector<EnglishRow> rowsBefore(const EnglishRow& row, int count) const;
+    // How many rows come before row in word order.
+    int countBefore(const EnglishRow& row) const;
+
+Q_SIGNALS:
+    void afterScroll();
+    void afterPost();
+    // The rows themselves changed (an edit, a delete, open, close): views read them again.
+    void contentsChanged();
 
 private:
+    void requireOpen() const;
+    void requireCurrent(const char* operation) const;
+    std::optional<EnglishRow> rowById(qint32 id) const;
+    std::optional<EnglishRow> firstRow(bool backwards) const;
+    void setCurrent(std::optional<EnglishRow> row, int recNo);
+    void countRows();
+
+    QString m_connectionName;
     bool m_open = false;
     int m_rowCount = 0;
+    std::optional<EnglishRow> m_current;
+    // 0 while the position of the current row has not been counted.
+    mutable int m_recNo = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+    State m_state = State::Browse;
+    std::array<QVariant, 5> m_buffer;
 };

@@ -72,7 +72,17 @@ void exec(QSqlDatabase& db, const QString& statement)
 void run(QSqlQuery& query, const QString& statement)
 {
     if (!query.exec(statement))
-        throw StoreError(engineMessage(query.lastError()));
+        throw StoreError(engineMessage(query.lastError()), query.lastError().nativeErrorCode());
+}
+
+void run(QSqlQuery& query, const QString& statement, const QVariantList& values)
+{
+    if (!query.prepare(statement))
+        throw StoreError(engineMessage(query.lastError()), query.lastError().nativeErrorCode());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw StoreError(engineMessage(query.lastError()), query.lastError().nativeErrorCode());
 }
 
 } // namespace Schema

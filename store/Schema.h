@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
 class QSqlQuery;
 
@@ -26,7 +27,11 @@ void createTables(QSqlDatabase& db);
 // Runs a statement that returns no rows; throws StoreError with the engine's message.
 void exec(QSqlDatabase& db, const QString& statement);
 
-// Prepares and runs a query; throws StoreError with the engine's message.
+// Runs a query; throws StoreError with the engine's message.
 void run(QSqlQuery& query, const QString& statement);
+
+// Prepares a query, binds values to its placeholders in order and runs it; throws StoreError with
+// the engine's message and code. Texts always travel this way, never pasted into the statement.
+void run(QSqlQuery& query, const QString& statement, const QVariantList& values);
 
 } // namespace Schema

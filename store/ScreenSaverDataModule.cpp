@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <cstdio>
+#include <exception>
 
 namespace
 {
@@ -27,6 +29,63 @@ bool entryExists(const QString& path)
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
+
+// The English word goes into the file in the system's 8-bit code page, as the Windows editor
+// narrowed it. On Linux that code page is UTF-8, which holds every character, so the round trip
+// keeps the word whole, Cyrillic and IPA letters included.
+QString narrowToCodePage(const QString& text)
+{
+    return QString::fromLocal8Bit(text.toLocal8Bit());
+}
+
+// Texts are stored as text, an empty one as '' and never as Null.
+QVariant textValue(const QString& text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+// Whether the engine refused a statement for a broken constraint: SQLite's primary result code
+// 19, which the driver reports extended by the kind of constraint in the higher bits (1555 for a
+// primary key).
+bool brokeConstraint(const StoreError& error)
+{
+    bool number = false;
+    const int code = error.nativeCode().toInt(&number);
+    return number && (code & 0xff) == 19;
+}
+
+// One write transaction: rolled back when it goes out of scope uncommitted, so that a failed
+// statement undoes the statements before it.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(const QString& connectionName)
+        : m_db(QSqlDatabase::database(connectionName, false))
+    {
+        // Immediate: take the write lock before the first change, so that the saver reading the
+        // same file can never make the transaction fail halfway.
+        Schema::exec(m_db, QStringLiteral("begin immediate"));
+    }
+    ~WriteTransaction()
+    {
+        if (!m_committed) {
+            QSqlQuery query(m_db);
+            query.exec(QStringLiteral("rollback"));
+        }
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    void commit()
+    {
+        Schema::exec(m_db, QStringLiteral("commit"));
+        m_committed = true;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_committed = false;
+};
 
 } // namespace
 
@@ -50,10 +109,14 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
     }
     try {
         disconnect();
-        Schema::connect(m_connectionName, path);
-        if (m_variant == ProgramVariant::Editor)
+        QSqlDatabase db = Schema::connect(m_connectionName, path);
+        if (m_variant == ProgramVariant::Editor) {
+            // Closing the gap in the IDs after a delete rewrites half of a large table at a time;
+            // with SQLite's default 2 MB of page cache that spills to the file over and over.
+            // 64 MB keeps a million-word dictionary's pages in memory while it runs.
+            Schema::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
             ADOTable.open(m_connectionName);
-        else
+        } else
             CachedMaxId = QueryMaxId();
     } catch (const StoreError& error) {
         messages.append(error.message());
@@ -135,4 +198,195 @@ void TScreenSaverDataModule::ReadRandomRecord(TEnBgRecord& record)
     record.Bulgarian = query.value(QStringLiteral("BULG")).toString();
     record.Transcription = query.value(QStringLiteral("TRANS")).toString();
     record.Level = query.value(QStringLiteral("LEVEL")).toInt();
+}
+
+void TScreenSaverDataModule::reopenTable()
+{
+    ADOTable.close();
+    ADOTable.open(m_connectionName);
+}
+
+void TScreenSaverDataModule::ReadCurrent(TEnBgRecord& record)
+{
+    if (!ADOTable.isOpen() || !ADOTable.hasCurrent())
+        return;
+    const EnglishRow& row = ADOTable.currentRow();
+    record.English = row.ENAME;
+    record.Bulgarian = row.BULG;
+    record.Transcription = row.TRANS;
+    record.Level = row.LEVEL;
+}
+
+void TScreenSaverDataModule::AppendRecord(const TEnBgRecord& record)
+{
+    ADOTable.append();
+    try {
+        ADOTable.setFieldValue(EnglishTable::Field::ENAME,
+                               textValue(narrowToCodePage(record.English)));
+        ADOTable.setFieldValue(EnglishTable::Field::BULG, textValue(record.Bulgarian));
+        ADOTable.setFieldValue(EnglishTable::Field::TRANS, textValue(record.Transcription));
+        ADOTable.setFieldValue(EnglishTable::Field::LEVEL, record.Level);
+        const qint32 id = GetMaxId() + 1;
+        ADOTable.setFieldValue(EnglishTable::Field::ID, id);
+        ADOTable.post();
+        // Only a stored row moves the cache on: after a failed post the next append tries the
+        // same ID again.
+        CachedMaxId = id;
+    } catch (...) {
+        ADOTable.cancel();
+        throw;
+    }
+}
+
+void TScreenSaverDataModule::UpdateCurrent(const TEnBgRecord& record)
+{
+    ADOTable.edit();
+    try {
+        ADOTable.setFieldValue(EnglishTable::Field::ENAME,
+                               textValue(narrowToCodePage(record.English)));
+        ADOTable.setFieldValue(EnglishTable::Field::BULG, textValue(record.Bulgarian));
+        ADOTable.setFieldValue(EnglishTable::Field::TRANS, textValue(record.Transcription));
+        ADOTable.setFieldValue(EnglishTable::Field::LEVEL, record.Level);
+        ADOTable.post();
+    } catch (...) {
+        ADOTable.cancel();
+        throw;
+    }
+}
+
+void TScreenSaverDataModule::DeleteCurrent()
+{
+    if (!ADOTable.isOpen() || !ADOTable.hasCurrent()) {
+        // Let the cursor word the refusal.
+        ADOTable.deleteCurrent();
+        return;
+    }
+    const qint32 id = ADOTable.currentRow().ID;
+    // The delete and the renumbering are one transaction. Run one after the other, a crash, a
+    // kill or a failed statement between them would leave a gap in the IDs for good, and the
+    // random pick would then miss on every draw of the missing ID.
+    try {
+        WriteTransaction transaction(m_connectionName);
+        ADOTable.deleteCurrent();
+        RenumberAfter(id);
+        transaction.commit();
+    } catch (...) {
+        // The row is back; so is the cursor, on it.
+        try {
+            ADOTable.refresh();
+            ADOTable.locateId(id);
+        } catch (...) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    if (CachedMaxId != -1)
+        --CachedMaxId;
+    reopenTable();
+    ADOTable.locateId(id);
+}
+
+void TScreenSaverDataModule::RenumberAfter(qint32 id)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    const QString number = QString::number(id);
+    // SQLite checks the primary key row by row, not at the end of the statement, so this one
+    // statement is safe only because the engine visits the rows in rising ID order (it collects
+    // the rows to change first and walks them by ID): each row then moves into the place its
+    // predecessor has just left. Should an engine ever visit them in another order and stumble
+    // on an ID still taken, the statement is undone on its own and the IDs move in two steps
+    // whose order does not matter: first out of the way to their negatives, then back one
+    // lower. The savepoint makes the two steps one change also when no transaction is open.
+    Schema::exec(db, QStringLiteral("savepoint renumber"));
+    try {
+        QSqlQuery query(db);
+        try {
+            Schema::run(query,
+                        QStringLiteral("update english set ID = ID - 1 where ID > ") + number);
+        } catch (const StoreError& error) {
+            if (!brokeConstraint(error) || id < 0)
+                throw;
+            Schema::run(query, QStringLiteral("update english set ID = -ID where ID > ") + number);
+            Schema::run(query,
+                        QStringLiteral("update english set ID = -ID - 1 where ID < -") + number);
+        }
+        Schema::exec(db, QStringLiteral("release renumber"));
+    } catch (...) {
+        QSqlQuery undo(db);
+        undo.exec(QStringLiteral("rollback to renumber"));
+        undo.exec(QStringLiteral("release renumber"));
+        throw;
+    }
+}
+
+void TScreenSaverDataModule::DeleteAll()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    Schema::exec(db, QStringLiteral("delete from English"));
+    reopenTable();
+    CachedMaxId = 0;
+}
+
+bool TScreenSaverDataModule::IsEmpty() const
+{
+    return ADOTable.bof() && ADOTable.eof();
+}
+
+void TScreenSaverDataModule::LocateWord(const QString& text)
+{
+    ADOTable.locateEnglishPrefix(text);
+}
+
+void TScreenSaverDataModule::LocateRandomRecord(EnglishTable& cursor)
+{
+    const qint32 n = GetRecordCount();
+    // An empty table has no row to find, however often one draws.
+    if (n <= 0)
+        return;
+    bool someIdInRange = false;
+    for (;;) {
+        const qint32 id = qint32(Random::below(quint32(n))) + 1;
+        if (cursor.locateId(id))
+            return;
+        // A miss means the IDs have gaps. Draw on only if some row can be found at all.
+        if (!someIdInRange) {
+            const auto found = queryInteger(
+                QStringLiteral("select Count(ID) from English where ID between 1 and ") +
+                QString::number(n));
+            if (found.value_or(0) == 0)
+                return;
+            someIdInRange = true;
+        }
+    }
+}
+
+QString TScreenSaverDataModule::GetLastFilledWord()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    Schema::run(query, QStringLiteral(
+                           "select EName from English where ID in (select Max(ID) from English)"));
+    if (!query.next())
+        return QString();
+    // The 8-bit text of the Windows editor; UTF-8 here, so nothing is lost.
+    return narrowToCodePage(query.value(0).toString());
+}
+
+bool TScreenSaverDataModule::GetLevelCounts(std::span<qint32> values, qint32 maxLevel)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    Schema::run(query, QStringLiteral("SELECT Count(English.ID) AS CountLevel, English.LEVEL "
+                                      "FROM English GROUP BY English.LEVEL"));
+    bool has = false;
+    while (query.next()) {
+        has = true;
+        // A word without a level has none of the levels 0..maxLevel, like a word of level 12.
+        if (query.isNull(1))
+            continue;
+        const qint32 level = query.value(1).toInt();
+        if (level >= 0 && level <= maxLevel && size_t(level) < values.size())
+            values[size_t(level)] = query.value(0).toInt();
+    }
+    return has;
 }

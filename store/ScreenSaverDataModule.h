@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 class QSqlQuery;
 
@@ -14,8 +15,9 @@ class QSqlQuery;
 // on table English. Each program makes one, before its first window.
 //
 // The saver's variant only reads: it caches the highest ID when it connects and counts the rows
-// once. The editor's variant also opens a cursor on the table and keeps the highest ID cached
-// until an edit changes it.
+// once. The editor's variant also opens a cursor on the table, edits the words through it and
+// keeps the highest ID cached until an edit changes it. Its edits keep the IDs of the N rows
+// exactly 1..N, on which the random pick and the "last filled" word rest.
 class TScreenSaverDataModule
 {
 public:
@@ -43,13 +45,45 @@ public:
     // has the drawn ID.
     void ReadRandomRecord(TEnBgRecord& record);
 
+    // Editor only, on the open cursor. Errors of the engine are not caught here: they reach the
+    // caller as StoreError.
+
+    // Fills record from the current row; leaves it as it was when there is none.
+    void ReadCurrent(TEnBgRecord& record);
+    // Stores record as a new row with the highest ID plus one; the cursor moves to it.
+    void AppendRecord(const TEnBgRecord& record);
+    // Stores record into the current row, which keeps its ID.
+    void UpdateCurrent(const TEnBgRecord& record);
+    // Deletes the current row and closes the gap in the IDs, both or neither; the cursor then
+    // stands on the row that now carries the deleted ID, else on the first row.
+    void DeleteCurrent();
+    // Lowers by one every ID above id.
+    void RenumberAfter(qint32 id);
+    void DeleteAll();
+    bool IsEmpty() const;
+    // Moves to the first word, in word order, that begins with text ignoring case; stays put
+    // when no word does.
+    void LocateWord(const QString& text);
+    // Moves cursor to a row drawn uniformly from IDs 1..N; stays put on an empty table.
+    void LocateRandomRecord(EnglishTable& cursor);
+    // The English word of the highest ID; empty for an empty table.
+    QString GetLastFilledWord();
+    // values[level] := the number of words at that level, for the levels 0..maxLevel that have
+    // any (values must hold maxLevel + 1 entries; others are left alone). True when the table
+    // holds a row.
+    bool GetLevelCounts(std::span<qint32> values, qint32 maxLevel);
+
     const EnglishTable& table() const { return ADOTable; }
+    EnglishTable& table() { return ADOTable; }
     QString connectionName() const { return m_connectionName; }
+    // The highest ID as cached; -1 when nothing is cached (editor).
+    qint32 cachedMaxId() const { return CachedMaxId; }
 
 private:
     // Runs a query whose only row holds one integer column; nullopt for no row or Null.
     std::optional<qint32> queryInteger(const QString& statement);
     void disconnect();
+    void reopenTable();
 
     const ProgramVariant m_variant;
     const QString m_connectionName;

@@ -3,10 +3,19 @@
 #include <QString>
 #include <stdexcept>
 
-// A failure of the database engine, carrying the engine's own message.
+// A failure of the database engine, carrying the engine's own message and, where the engine gave
+// one, its error code (SQLite's result code in decimal, such as "1555" for a duplicate primary
+// key).
 class StoreError : public std::runtime_error
 {
 public:
-    explicit StoreError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit StoreError(const QString& message, const QString& nativeCode = QString())
+        : std::runtime_error(message.toStdString()), m_nativeCode(nativeCode)
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    const QString& nativeCode() const { return m_nativeCode; }
+
+private:
+    QString m_nativeCode;
 };

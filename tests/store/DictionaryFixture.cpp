@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 DictionaryFile::DictionaryFile(const QString& path)
@@ -47,4 +48,37 @@ void DictionaryFile::insertNumbered(int count)
         insert({{id, QStringLiteral("word%1").arg(id), QStringLiteral("дума %1").arg(id),
                  QStringLiteral("wɜːd"), id % 10}});
     ASSERT_TRUE(exec(QStringLiteral("commit")).isEmpty());
+}
+
+void DictionaryFile::insertSeries(int count, const QString& word)
+{
+    const QString error = exec(
+        QStringLiteral("with recursive series(x) as (select 1 union all select x + 1 from series "
+                       "where x < ?) insert into English (ID, ENAME, BULG, TRANS, LEVEL) "
+                       "select x, %1, 'дума ' || x, 'wɜːd', x % 10 from series")
+            .arg(word),
+        {count});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+std::vector<QVariantList> DictionaryFile::select(const QString& statement,
+                                                 const QVariantList& values)
+{
+    std::vector<QVariantList> rows;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    const bool prepared = query.prepare(statement);
+    EXPECT_TRUE(prepared) << query.lastError().databaseText().toStdString();
+    if (!prepared)
+        return rows;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    const bool ran = query.exec();
+    EXPECT_TRUE(ran) << query.lastError().databaseText().toStdString();
+    while (ran && query.next()) {
+        QVariantList row;
+        for (int column = 0; column < query.record().count(); ++column)
+            row << query.value(column);
+        rows.push_back(row);
+    }
+    return rows;
 }

@@ -25,6 +25,12 @@ public:
     void insert(const std::vector<FixtureRow>& rows);
     // Inserts rows 1..count with generated texts.
     void insertNumbered(int count);
+    // Inserts rows 1..count in one statement, for large tables: ENAME is the SQL expression
+    // word of x, the row's ID.
+    void insertSeries(int count, const QString& word);
+    // Runs a query on the fixture's own connection and returns its rows; fails the test on an
+    // error of the engine.
+    std::vector<QVariantList> select(const QString& statement, const QVariantList& values = {});
     // Runs a statement on the fixture's own connection; returns the engine's error, or empty.
     QString exec(const QString& statement, const QVariantList& values = {});
 

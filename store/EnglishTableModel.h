@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/EnglishTable.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+// The rows of the editor's grid, read from the cursor's table a block at a time.
+//
+// The grid may list a million words, of which it shows a screenful. Only the blocks of rows the
+// grid asks for are read, and only a few of them are kept; a block next to one already held is
+// found from that block's edge key, which costs one step into the index wherever the block lies.
+// Any change to the table's rows drops the blocks and resets the model.
+//
+// The model only uses the cursor; whoever owns the cursor keeps it alive, and a model whose
+// cursor is gone lists nothing.
+class EnglishTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // The grid's columns: the word and its level.
+    enum Column { EnglishColumn, LevelColumn, ColumnCount };
+    enum Role { IdRole = Qt::UserRole + 1 };
+    static constexpr int BlockSize = 64;
+    static constexpr int MaxBlocks = 16;
+
+    explicit EnglishTableModel(EnglishTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // The row listed at row (0-based); nullopt past the end, or when the engine failed to read
+    // it (a view cannot take an exception).
+    std::optional<EnglishRow> rowAt(int row) const;
+    // The listed row of the cursor's current row; -1 when there is none.
+    int currentRow() const;
+    // Makes the row listed at row the cursor's current row, as a click in the grid does.
+    bool moveCursorTo(int row);
+    // Rows read and held now; stays a few blocks however long the table is.
+    int cachedRowCount() const;
+
+private:
+    struct Block {
+        std::vector<EnglishRow> rows;
+        quint64 lastUse = 0;
+    };
+
+    void reload();
+    const Block* block(int index) const;
+
+    QPointer<EnglishTable> m_table;
+    int m_rowCount = 0;
+    mutable std::unordered_map<int, Block> m_blocks;
+    mutable quint64 m_useClock = 0;
+};

@@ -1,0 +1,337 @@
+#include "store/EnglishTable.h"
+#include "store/ScreenSaverDataModule.h"
+#include "store/StoreError.h"
+#include "tests/TestEnvironment.h"
+#include "tests/store/DictionaryFixture.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+
+// The word order the editor lists, worked out here independently of the engine: Null words
+// first, then the words compared byte by byte with only the ASCII letters folded, then the ID.
+std::vector<qint32> wordOrder(const std::vector<FixtureRow>& rows)
+{
+    auto key = [](const FixtureRow& row) {
+        QByteArray folded = row.english.toString().toUtf8();
+        for (char& c : folded) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        return std::make_tuple(!row.english.isNull(), folded, row.id);
+    };
+    std::vector<FixtureRow> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const FixtureRow& a, const FixtureRow& b) { return key(a) < key(b); });
+    std::vector<qint32> ids;
+    for (const FixtureRow& row : sorted)
+        ids.push_back(row.id);
+    return ids;
+}
+
+std::vector<qint32> idsOf(const std::vector<EnglishRow>& rows)
+{
+    std::vector<qint32> ids;
+    for (const EnglishRow& row : rows)
+        ids.push_back(row.ID);
+    return ids;
+}
+
+} // namespace
+
+class EnglishTableTest : public TempEnvTest
+{
+protected:
+    // Opens the editor's store on a dictionary holding rows.
+    EnglishTable& open(const std::vector<FixtureRow>& rows)
+    {
+        dictionary = std::make_unique<DictionaryFile>(path("words.db"));
+        dictionary->insert(rows);
+        store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
+        QStringList messages;
+        store->OpenDatabase(dictionary->path(), messages);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        return store->table();
+    }
+
+    std::unique_ptr<DictionaryFile> dictionary;
+    std::unique_ptr<TScreenSaverDataModule> store;
+};
+
+// Words that share their letters up to case, words that are equal, a Null word and an empty
+// word: the order must still be total and every step must find exactly the next row.
+const std::vector<FixtureRow> MixedRows{
+    {1, "banana", "банан", "bəˈnɑːnə", 1},
+    {2, "Apple", "ябълка", "ˈæpl", 2},
+    {3, "apple", "ябълка", "ˈæpl", 3},
+    {4, "APPLE", "ябълка", "ˈæpl", 4},
+    {5, QVariant(), "нищо", "", 0},
+    {6, "axe", "брадва", "æks", 5},
+    {7, "", "празно", "", 0},
+    {8, "Zebra", "зебра", "ˈziːbrə", 6},
+    {9, QVariant(), "нищо", "", 0},
+    {10, "apple pie", "пай", "", 7},
+    {11, "[bracket]", "скоба", "", 1},
+    {12, "apple", "ябълка", "ˈæpl", 8},
+    {13, "жаба", "жаба", "ˈʒaba", 2},
+    {14, "_under", "долу", "", 3},
+};
+
+TEST_F(EnglishTableTest, NextAndPriorWalkTheWholeWordOrder)
+{
+    EnglishTable& table = open(MixedRows);
+    const std::vector<qint32> expected = wordOrder(MixedRows);
+    ASSERT_EQ(table.rowCount(), int(expected.size()));
+
+    std::vector<qint32> forwards;
+    table.first();
+    while (!table.eof()) {
+        forwards.push_back(table.currentRow().ID);
+        EXPECT_EQ(table.recNo(), int(forwards.size())) << "ID " << table.currentRow().ID;
+        table.next();
+    }
+    EXPECT_EQ(forwards, expected);
+
+    std::vector<qint32> backwards;
+    table.last();
+    while (!table.bof()) {
+        backwards.insert(backwards.begin(), table.currentRow().ID);
+        EXPECT_EQ(table.recNo(), int(expected.size() - backwards.size() + 1));
+        table.prior();
+    }
+    EXPECT_EQ(backwards, expected);
+}
+
+TEST_F(EnglishTableTest, PositionOfARowFoundByIdIsCounted)
+{
+    EnglishTable& table = open(MixedRows);
+    const std::vector<qint32> expected = wordOrder(MixedRows);
+    for (size_t position = 0; position < expected.size(); ++position) {
+        SCOPED_TRACE(position);
+        ASSERT_TRUE(table.locateId(expected[position]));
+        EXPECT_EQ(table.recNo(), int(position) + 1);
+    }
+    EXPECT_FALSE(table.locateId(99));
+    EXPECT_EQ(table.currentRow().ID, expected.back()) << "a failed locate must not move";
+}
+
+TEST_F(EnglishTableTest, ReadingRowsByPositionAndBesideAKeyFollowsTheOrder)
+{
+    EnglishTable& table = open(MixedRows);
+    const std::vector<qint32> expected = wordOrder(MixedRows);
+    const int n = int(expected.size());
+    for (int position = 0; position < n; ++position) {
+        for (int count : {1, 3, n}) {
+            SCOPED_TRACE(testing::Message() << "position " << position << " count " << count);
+            const auto slice = [&](int from, int length) {
+                from = std::clamp(from, 0, n);
+                length = std::clamp(length, 0, n - from);
+                return std::vector<qint32>(expected.begin() + from,
+                                           expected.begin() + from + length);
+            };
+            EXPECT_EQ(idsOf(table.rowsAt(position, count)), slice(position, count));
+            ASSERT_TRUE(table.locateId(expected[size_t(position)]));
+            const EnglishRow here = table.currentRow();
+            EXPECT_EQ(idsOf(table.rowsAfter(here, count)), slice(position + 1, count));
+            EXPECT_EQ(idsOf(table.rowsBefore(here, count)),
+                      slice(position - count, std::min(count, position)));
+            EXPECT_EQ(table.countBefore(here), position);
+        }
+    }
+    EXPECT_TRUE(table.rowsAt(n, 5).empty());
+    EXPECT_TRUE(table.rowsAt(-1, 5).empty());
+}
+
+TEST_F(EnglishTableTest, BeginAndEndFlagsFollowTheNavigator)
+{
+    struct Step {
+        const char* move;
+        bool bof, eof;
+        int recNo;
+    };
+    const std::vector<FixtureRow> rows{{1, "a", "", "", 0}, {2, "b", "", "", 0}};
+    const std::vector<Step> steps{
+        {"open", true, false, 1},  {"prior", true, false, 1}, {"next", false, false, 2},
+        {"next", false, true, 2},  {"next", false, true, 2},  {"prior", false, false, 1},
+        {"prior", true, false, 1}, {"last", false, true, 2},  {"first", true, false, 1},
+    };
+    EnglishTable& table = open(rows);
+    int scrolls = 0;
+    QObject::connect(&table, &EnglishTable::afterScroll, [&] { ++scrolls; });
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.move);
+        const std::string move = step.move;
+        const int before = scrolls;
+        if (move == "next")
+            table.next();
+        else if (move == "prior")
+            table.prior();
+        else if (move == "first")
+            table.first();
+        else if (move == "last")
+            table.last();
+        if (move != "open") {
+            EXPECT_EQ(scrolls, before + 1) << "every move ends with afterScroll";
+        }
+        EXPECT_EQ(table.bof(), step.bof);
+        EXPECT_EQ(table.eof(), step.eof);
+        EXPECT_EQ(table.recNo(), step.recNo);
+    }
+}
+
+TEST_F(EnglishTableTest, OneRowIsNeverAtBothEnds)
+{
+    EnglishTable& table = open({{1, "only", "само", "", 0}});
+    for (int i = 0; i < 3; ++i) {
+        table.next();
+        EXPECT_FALSE(table.bof() && table.eof());
+        table.prior();
+        EXPECT_FALSE(table.bof() && table.eof());
+    }
+    table.last();
+    EXPECT_FALSE(table.bof() && table.eof());
+}
+
+TEST_F(EnglishTableTest, EmptyTableHasNoRowAndNoPosition)
+{
+    EnglishTable& table = open({});
+    EXPECT_TRUE(table.bof());
+    EXPECT_TRUE(table.eof());
+    EXPECT_EQ(table.recNo(), -1);
+    EXPECT_EQ(table.rowCount(), 0);
+    table.next();
+    table.last();
+    table.prior();
+    EXPECT_TRUE(table.bof() && table.eof());
+    EXPECT_FALSE(table.hasCurrent());
+    EXPECT_FALSE(table.fieldValue(EnglishTable::Field::ENAME).isValid());
+    EXPECT_THROW(table.deleteCurrent(), StoreError);
+    EXPECT_THROW(table.edit(), StoreError);
+}
+
+TEST_F(EnglishTableTest, ClosedTableRefusesMovesAndReadsNothing)
+{
+    EnglishTable& table = open(MixedRows);
+    int changes = 0;
+    QObject::connect(&table, &EnglishTable::contentsChanged, [&] { ++changes; });
+    table.close();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(table.isOpen());
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_EQ(table.recNo(), -1);
+    EXPECT_TRUE(table.rowsAt(0, 5).empty());
+    EXPECT_THROW(table.next(), StoreError);
+    EXPECT_THROW(table.append(), StoreError);
+}
+
+TEST_F(EnglishTableTest, PostStoresTheRowReadsItBackAndNotifies)
+{
+    EnglishTable& table = open({{1, "b", "", "", 0}, {2, "d", "", "", 0}});
+    int posts = 0, changes = 0;
+    QObject::connect(&table, &EnglishTable::afterPost, [&] { ++posts; });
+    QObject::connect(&table, &EnglishTable::contentsChanged, [&] { ++changes; });
+
+    table.append();
+    EXPECT_EQ(table.state(), EnglishTable::State::Insert);
+    table.setFieldValue(EnglishTable::Field::ID, 3);
+    table.setFieldValue(EnglishTable::Field::ENAME, "c");
+    table.setFieldValue(EnglishTable::Field::BULG, "си");
+    table.setFieldValue(EnglishTable::Field::TRANS, "siː");
+    table.setFieldValue(EnglishTable::Field::LEVEL, 4);
+    table.post();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(table.state(), EnglishTable::State::Browse);
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.currentRow().ID, 3);
+    EXPECT_EQ(table.currentRow().BULG, "си");
+    EXPECT_EQ(table.recNo(), 2) << "c lies between b and d";
+
+    table.edit();
+    table.setFieldValue(EnglishTable::Field::ENAME, "a");
+    table.post();
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(table.currentRow().ID, 3);
+    EXPECT_EQ(table.currentRow().ENAME, "a");
+    EXPECT_EQ(table.recNo(), 1) << "the edited row moved to the front of the order";
+    EXPECT_EQ(dictionary->select("select ENAME, LEVEL from English where ID = 3"),
+              (std::vector<QVariantList>{{"a", 4}}));
+}
+
+TEST_F(EnglishTableTest, FailedPostLeavesTheCursorBrowsingWhereItWas)
+{
+    EnglishTable& table = open({{1, "b", "", "", 0}});
+    table.append();
+    table.setFieldValue(EnglishTable::Field::ID, 1); // taken
+    table.setFieldValue(EnglishTable::Field::ENAME, "a");
+    EXPECT_THROW(table.post(), StoreError);
+    EXPECT_EQ(table.state(), EnglishTable::State::Browse);
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.currentRow().ENAME, "b");
+    EXPECT_THROW(table.setFieldValue(EnglishTable::Field::ENAME, "x"), StoreError)
+        << "no field can be set outside an edit";
+}
+
+TEST_F(EnglishTableTest, DeleteMovesToTheNextRowElseToThePrevious)
+{
+    EnglishTable& table = open({{1, "a", "", "", 0}, {2, "b", "", "", 0}, {3, "c", "", "", 0}});
+    ASSERT_TRUE(table.locateId(2));
+    table.deleteCurrent();
+    EXPECT_EQ(table.currentRow().ID, 3);
+    EXPECT_EQ(table.recNo(), 2);
+    EXPECT_EQ(table.rowCount(), 2);
+    table.deleteCurrent();
+    EXPECT_EQ(table.currentRow().ID, 1);
+    EXPECT_EQ(table.recNo(), 1);
+    table.deleteCurrent();
+    EXPECT_TRUE(table.bof() && table.eof());
+    EXPECT_EQ(table.rowCount(), 0);
+}
+
+TEST_F(EnglishTableTest, RefreshSeesRowsOthersWroteAndKeepsTheCurrentRow)
+{
+    EnglishTable& table = open({{1, "b", "", "", 0}, {2, "c", "", "", 0}});
+    ASSERT_TRUE(table.locateId(2));
+    dictionary->insert({{3, "a", "", "", 0}});
+    table.refresh();
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.currentRow().ID, 2);
+    EXPECT_EQ(table.recNo(), 3);
+}
+
+TEST_F(EnglishTableTest, MovesInALargeTableFindTheirNeighbours)
+{
+    const int n = 100000;
+    dictionary = std::make_unique<DictionaryFile>(path("large.db"));
+    // Position p holds the word w<p>; the IDs run in another order.
+    dictionary->insertSeries(n, "printf('w%06d', (x * 7919) % 100000)");
+    store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
+    QStringList messages;
+    store->OpenDatabase(dictionary->path(), messages);
+    EnglishTable& table = store->table();
+    ASSERT_EQ(table.rowCount(), n);
+
+    for (int position : {0, 1, 49999, 50000, 73456, n - 2}) {
+        SCOPED_TRACE(position);
+        const QString word = QStringLiteral("w%1").arg(position, 6, 10, QLatin1Char('0'));
+        store->LocateWord(word);
+        ASSERT_EQ(table.currentRow().ENAME, word);
+        EXPECT_EQ(table.recNo(), position + 1);
+        table.next();
+        EXPECT_EQ(table.currentRow().ENAME,
+                  QStringLiteral("w%1").arg(position + 1, 6, 10, QLatin1Char('0')));
+        EXPECT_EQ(table.recNo(), position + 2);
+        table.prior();
+        table.prior();
+        if (position > 0) {
+            EXPECT_EQ(table.currentRow().ENAME,
+                      QStringLiteral("w%1").arg(position - 1, 6, 10, QLatin1Char('0')));
+            EXPECT_EQ(table.recNo(), position);
+        }
+    }
+    table.last();
+    EXPECT_EQ(table.currentRow().ENAME, QStringLiteral("w%1").arg(n - 1, 6, 10, QLatin1Char('0')));
+    EXPECT_EQ(table.recNo(), n);
+}
