@@ -104,7 +104,8 @@ void EnglishTable::countRows()
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
-    Schema::run(query, QStringLiteral("select Count(ID) from English"));
+    // Count(*) counts the entries of the narrowest index; Count(ID) would read every row.
+    Schema::run(query, QStringLiteral("select Count(*) from English"));
     m_rowCount = query.next() ? query.value(0).toInt() : 0;
 }
 
