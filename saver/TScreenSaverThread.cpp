@@ -78,10 +78,25 @@ void TScreenSaverThread::run()
     m_handOver.run([this] { m_jobs.ConnectDatabase(); });
     m_handOver.run([this] { m_jobs.ShowNextWord(); });
     while (!isInterruptionRequested() && !m_handOver.isClosed()) {
-        if (Running)
+        int pause = PollMs;
+        if (Running) {
             cycle(m_clock.ticks());
-        m_handOver.pause(10);
+            pause = qBound(PollMs, int(idleTime(m_clock.ticks())), MaxPauseMs);
+        }
+        m_handOver.pause(pause);
     }
+}
+
+quint32 TScreenSaverThread::idleTime(quint32 now) const
+{
+    // Milliseconds until a check can first come out differently: a poll before then would only
+    // find that nothing is due.
+    const auto until = [now](quint32 due) { return qint32(due - now) > 0 ? due - now : 0u; };
+    quint32 idle = until(m_machine.ClockTick + 201);
+    idle = qMin(idle, until(m_machine.WordTick + quint32(m_machine.Settings.Speed) * 1000u + 1));
+    if (StepLength != 0 && m_machine.FadeStep < TPaintMachine::LastFadeStep)
+        idle = qMin(idle, until(m_machine.WordTick + quint32(m_machine.FadeStep + 1) * StepLength));
+    return idle;
 }
 
 void TScreenSaverThread::cycle(quint32 now)

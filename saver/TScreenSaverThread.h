@@ -64,6 +64,14 @@ public:
 
     // One cycle of the checks at tick count now: clock, word, fade.
     void cycle(quint32 now);
+    // Milliseconds from now until the next check that can find something due.
+    quint32 idleTime(quint32 now) const;
+
+    // The checks run at least this far apart. Between events that are further off the worker
+    // sleeps until the first of them, at most MaxPauseMs, instead of waking every PollMs only to
+    // find nothing due: a saver runs for hours, and idle wake-ups are most of its cost.
+    static constexpr int PollMs = 10;
+    static constexpr int MaxPauseMs = 1000;
 
 protected:
     void run() override;

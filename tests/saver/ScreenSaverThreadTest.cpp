@@ -216,3 +216,19 @@ TEST_F(ScreenSaverThreadTest, NothingIsHandedOverAfterTheHandOverCloses)
     runUntil(5000);
     EXPECT_TRUE(jobs.calls.empty());
 }
+
+TEST_F(ScreenSaverThreadTest, SleepsUntilTheFirstCheckThatCanFindSomethingDue)
+{
+    start(5, 3, 1000);
+    // Clock at 1201, first fade step at 1200, word at 6001.
+    EXPECT_EQ(worker->idleTime(1000), 200u);
+    machine->FadeStep = 14;
+    EXPECT_EQ(worker->idleTime(1000), 201u);
+    machine->ClockTick = 5900;
+    EXPECT_EQ(worker->idleTime(5950), 51u) << "the word at 6001";
+    EXPECT_EQ(worker->idleTime(7000), 0u) << "overdue";
+    // Across the wrap of the tick counter.
+    machine->ClockTick = 0xFFFFFFF0u;
+    machine->WordTick = 0xFFFFFFF0u;
+    EXPECT_EQ(worker->idleTime(0xFFFFFFF0u), 201u);
+}
