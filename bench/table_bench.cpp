@@ -169,8 +169,12 @@ void bench(const QString& original)
                 qPrintable(word), middle + 1, median(keystrokes),
                 *std::max_element(keystrokes.begin(), keystrokes.end()));
 
-    std::vector<double> counted;
+    // The first position asked for in a large table also notes the milestones.
     int position = 0;
+    table.first();
+    table.locateId(middleRow.ID);
+    const double firstCount = timeMs([&] { position = table.recNo(); });
+    std::vector<double> counted;
     for (int i = 0; i < 5; ++i) {
         // Coming from elsewhere, the cursor does not know the position of the row it lands on.
         table.first();
@@ -178,9 +182,9 @@ void bench(const QString& original)
         counted.push_back(timeMs([&] { position = table.recNo(); }));
     }
     const double known = timeMs([&] { position = table.recNo(); });
-    std::printf("  RecNo of the row in the middle (%d): counted %.2f ms (median of 5), "
-                "then known %.4f ms\n",
-                position, median(counted), known);
+    std::printf("  RecNo of the row in the middle (%d): first %.2f ms (%d milestones noted), "
+                "then counted %.3f ms (median of 5), known %.4f ms\n",
+                position, firstCount, table.milestoneCount(), median(counted), known);
 
     const int screen = 50;
     auto readScreen = [&](int from) {
@@ -216,7 +220,7 @@ void bench(const QString& original)
         captions.push_back(timeMs([&] { position = table.recNo(); }));
     }
     std::printf("  DeleteCurrent of ID %d (renumbering %d IDs): median %.1f ms of 3, "
-                "then RecNo %.1f ms\n",
+                "then RecNo %.1f ms (milestones noted again)\n",
                 table.rowCount() / 2, table.rowCount() / 2, median(deletes), median(captions));
 
     const int draws = 1000;

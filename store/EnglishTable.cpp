@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -64,6 +65,34 @@ bool startsWithIgnoringAsciiCase(const QString& word, const QString& prefix)
     return true;
 }
 
+// The word as index EnglishEName compares it: SQLite's NOCASE compares the UTF-8 bytes with the
+// ASCII letters folded, and a word that is the beginning of another comes first.
+QByteArray foldedWord(const EnglishRow& row)
+{
+    QByteArray bytes = row.ENAME.toUtf8();
+    for (char& c : bytes) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return bytes;
+}
+
+// The word order of two rows, given the first one's folded word: negative, 0 or positive.
+int compareRows(const EnglishRow& a, const QByteArray& aFolded, const EnglishRow& b,
+                const QByteArray& bFolded)
+{
+    if (a.enameNull != b.enameNull)
+        return a.enameNull ? -1 : 1;
+    if (!a.enameNull) {
+        const int common = int(std::min(aFolded.size(), bFolded.size()));
+        if (const int bytes = std::memcmp(aFolded.constData(), bFolded.constData(), size_t(common)))
+            return bytes;
+        if (aFolded.size() != bFolded.size())
+            return aFolded.size() < bFolded.size() ? -1 : 1;
+    }
+    return a.ID < b.ID ? -1 : (a.ID > b.ID ? 1 : 0);
+}
+
 const EnglishRow& noRow()
 {
     static const EnglishRow empty;
@@ -81,6 +110,12 @@ void EnglishTable::open(const QString& connectionName)
     close();
     m_connectionName = connectionName;
     countRows();
+    {
+        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        query.setForwardOnly(true);
+        Schema::run(query, QStringLiteral("PRAGMA encoding"));
+        m_utf8 = query.next() && query.value(0).toString() == QLatin1String("UTF-8");
+    }
     m_open = true;
     Q_EMIT contentsChanged();
     first();
@@ -96,6 +131,7 @@ void EnglishTable::close()
     m_bof = m_eof = true;
     m_state = State::Browse;
     m_buffer = {};
+    dropMilestones();
     if (wasOpen)
         Q_EMIT contentsChanged();
 }
@@ -127,8 +163,20 @@ int EnglishTable::recNo() const
 {
     if (!m_open || !m_current)
         return -1;
-    if (m_recNo == 0)
-        m_recNo = countBefore(*m_current) + 1;
+    if (m_recNo != 0)
+        return m_recNo;
+    const EnglishRow& row = *m_current;
+    if (useMilestones()) {
+        if (!m_milestonesBuilt)
+            buildMilestones();
+        if (const Milestone* milestone = milestoneAtOrBefore(row)) {
+            m_recNo = milestone->row.ID == row.ID
+                          ? milestone->position + 1
+                          : milestone->position + 2 + countBetween(milestone->row, row);
+            return m_recNo;
+        }
+    }
+    m_recNo = countBefore(row) + 1;
     return m_recNo;
 }
 
@@ -336,6 +384,7 @@ void EnglishTable::post()
         return;
     const State state = m_state;
     const QVariantList values{m_buffer[0], m_buffer[1], m_buffer[2], m_buffer[3], m_buffer[4]};
+    const std::optional<EnglishRow> edited = state == State::Edit ? m_current : std::nullopt;
     // Whatever happens, the cursor goes back to browsing: a row that could not be stored is
     // dropped, and the next append starts afresh.
     m_state = State::Browse;
@@ -359,6 +408,12 @@ void EnglishTable::post()
     // Read back what the file now holds, and where the row now stands in the word order.
     setCurrent(rowById(id), 0);
     m_bof = m_eof = !m_current;
+    if (edited)
+        shiftMilestones(*edited, -1);
+    if (m_current)
+        shiftMilestones(*m_current, 1);
+    else
+        dropMilestones();
     Q_EMIT contentsChanged();
     Q_EMIT afterPost();
 }
@@ -380,6 +435,7 @@ void EnglishTable::deleteCurrent()
         Schema::run(query, QStringLiteral("delete from English where ID = ?"), {gone.ID});
     }
     --m_rowCount;
+    shiftMilestones(gone, -1);
     // The deleted row's key still marks its place in the index.
     std::vector<EnglishRow> rows = rowsAfter(gone, 1);
     if (!rows.empty()) {
@@ -398,6 +454,7 @@ void EnglishTable::refresh()
 {
     requireOpen();
     cancel();
+    dropMilestones();
     countRows();
     std::optional<EnglishRow> row = m_current ? rowById(m_current->ID) : std::nullopt;
     if (!row)
@@ -414,6 +471,12 @@ std::vector<EnglishRow> EnglishTable::rowsAt(int position, int count) const
     if (!m_open || position < 0 || count <= 0 || position >= m_rowCount)
         return rows;
     count = std::min(count, m_rowCount - position);
+    if (useMilestones()) {
+        if (!m_milestonesBuilt)
+            buildMilestones();
+        if (const Milestone* milestone = milestoneAtOrBefore(position))
+            return rowsFrom(milestone->row, position - milestone->position, count);
+    }
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     // An offset walks the index entry by entry, so the walk starts from the nearer end.
@@ -528,4 +591,156 @@ int EnglishTable::countBefore(const EnglishRow& row) const
             {row.ENAME, row.ENAME, row.ID});
     }
     return query.next() ? query.value(0).toInt() : 0;
+}
+
+void EnglishTable::setMilestoneSpacing(int rows)
+{
+    m_milestoneSpacing = std::max(rows, 0);
+    dropMilestones();
+}
+
+bool EnglishTable::useMilestones() const
+{
+    return m_open && m_utf8 && m_milestoneSpacing > 0 && m_rowCount > 4 * m_milestoneSpacing;
+}
+
+void EnglishTable::dropMilestones()
+{
+    m_milestones.clear();
+    m_milestonesBuilt = false;
+}
+
+void EnglishTable::buildMilestones() const
+{
+    // One walk along the index, hopping from each milestone to the next by an offset.
+    m_milestones.clear();
+    std::optional<EnglishRow> row = firstRow(false);
+    int position = 0;
+    while (row) {
+        m_milestones.push_back({*row, foldedWord(*row), position});
+        const std::vector<EnglishRow> next = rowsFrom(*row, m_milestoneSpacing, 1);
+        if (next.empty())
+            break;
+        row = next.front();
+        position += m_milestoneSpacing;
+    }
+    m_milestonesBuilt = true;
+}
+
+const EnglishTable::Milestone* EnglishTable::milestoneAtOrBefore(const EnglishRow& row) const
+{
+    const QByteArray folded = foldedWord(row);
+    const auto after = std::upper_bound(m_milestones.begin(), m_milestones.end(), row,
+                                        [&](const EnglishRow& sought, const Milestone& milestone) {
+                                            return compareRows(sought, folded, milestone.row,
+                                                               milestone.folded) < 0;
+                                        });
+    return after == m_milestones.begin() ? nullptr : &*(after - 1);
+}
+
+const EnglishTable::Milestone* EnglishTable::milestoneAtOrBefore(int position) const
+{
+    const auto after = std::upper_bound(
+        m_milestones.begin(), m_milestones.end(), position,
+        [](int sought, const Milestone& milestone) { return sought < milestone.position; });
+    return after == m_milestones.begin() ? nullptr : &*(after - 1);
+}
+
+void EnglishTable::shiftMilestones(const EnglishRow& row, int delta)
+{
+    if (!m_milestonesBuilt)
+        return;
+    const QByteArray folded = foldedWord(row);
+    for (auto milestone = m_milestones.begin(); milestone != m_milestones.end();) {
+        const int order = compareRows(milestone->row, milestone->folded, row, folded);
+        if (order == 0 && delta < 0) {
+            milestone = m_milestones.erase(milestone);
+            continue;
+        }
+        if (order > 0)
+            milestone->position += delta;
+        ++milestone;
+    }
+}
+
+int EnglishTable::countBetween(const EnglishRow& low, const EnglishRow& high) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    // As in countBefore, each part is one range of the index.
+    if (low.enameNull && high.enameNull) {
+        Schema::run(query,
+                    QStringLiteral("select Count(*) from English "
+                                   "where ENAME is null and ID > ? and ID < ?"),
+                    {low.ID, high.ID});
+    } else if (low.enameNull) {
+        Schema::run(
+            query,
+            QStringLiteral("select (select Count(*) from English"
+                           "         where ENAME is null and ID > ?)"
+                           " + (select Count(*) from English where ENAME < ? collate nocase)"
+                           " + (select Count(*) from English"
+                           "    where ENAME = ? collate nocase and ID < ?)"),
+            {low.ID, high.ENAME, high.ENAME, high.ID});
+    } else if (foldedWord(low) == foldedWord(high)) {
+        Schema::run(query,
+                    QStringLiteral("select Count(*) from English "
+                                   "where ENAME = ? collate nocase and ID > ? and ID < ?"),
+                    {low.ENAME, low.ID, high.ID});
+    } else {
+        Schema::run(
+            query,
+            QStringLiteral("select (select Count(*) from English"
+                           "         where ENAME = ? collate nocase and ID > ?)"
+                           " + (select Count(*) from English"
+                           "    where ENAME > ? collate nocase and ENAME < ? collate nocase)"
+                           " + (select Count(*) from English"
+                           "    where ENAME = ? collate nocase and ID < ?)"),
+            {low.ENAME, low.ID, low.ENAME, high.ENAME, high.ENAME, high.ID});
+    }
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+std::vector<EnglishRow> EnglishTable::rowsFrom(const EnglishRow& row, int skip, int count) const
+{
+    struct Part {
+        QString where;
+        QVariantList values;
+        QString order;
+    };
+    // The rest of the rows sharing the word, from row on, then the words after it.
+    const std::vector<Part> parts =
+        row.enameNull
+            ? std::vector<Part>{{QStringLiteral("where ENAME is null and ID >= ?"),
+                                 {row.ID},
+                                 QStringLiteral(" order by ID")},
+                                {QStringLiteral("where ENAME is not null"), {}, ascending()}}
+            : std::vector<Part>{
+                  {QStringLiteral("where ENAME = ? collate nocase and ID >= ?"),
+                   {row.ENAME, row.ID},
+                   QStringLiteral(" order by ID")},
+                  {QStringLiteral("where ENAME > ? collate nocase"), {row.ENAME}, ascending()}};
+    std::vector<EnglishRow> rows;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    for (const Part& part : parts) {
+        if (int(rows.size()) >= count)
+            break;
+        const size_t before = rows.size();
+        Schema::run(query,
+                    selectRows() + part.where + part.order + QStringLiteral(" limit ? offset ?"),
+                    part.values + QVariantList{count - int(rows.size()), skip});
+        readRows(query, rows);
+        if (rows.size() > before) {
+            skip = 0;
+        } else if (skip > 0) {
+            // The whole part was skipped: take its rows off what is left to skip.
+            Schema::run(query,
+                        QStringLiteral("select Count(*) from (select 1 from English ") +
+                            part.where + QStringLiteral(" limit ?)"),
+                        part.values + QVariantList{skip});
+            skip -= query.next() ? query.value(0).toInt() : 0;
+        }
+    }
+    return rows;
 }

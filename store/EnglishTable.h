@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -28,6 +29,11 @@ struct EnglishRow {
 // count is counted once when the table opens and then kept by the cursor's own edits. A position
 // is known for free after First, Last and steps from a known position; after a jump (a search, a
 // random pick, a store) it is counted by one query over the index when somebody asks for it.
+//
+// In a large table that count would walk up to the whole index. So the first time a large
+// table needs a position, the cursor walks the index once and notes every milestoneSpacing()-th
+// key with its position; from then on a count only walks from the nearest milestone, and the
+// cursor's own edits move the milestones after the changed key. Reopening drops them.
 class EnglishTable : public QObject
 {
     Q_OBJECT
@@ -95,6 +101,12 @@ public:
     // How many rows come before row in word order.
     int countBefore(const EnglishRow& row) const;
 
+    // Rows between two milestones; tables of up to four times as many rows are simply counted.
+    int milestoneSpacing() const { return m_milestoneSpacing; }
+    void setMilestoneSpacing(int rows);
+    // Milestones noted now (0 until a large table first needs a position).
+    int milestoneCount() const { return int(m_milestones.size()); }
+
 Q_SIGNALS:
     void afterScroll();
     void afterPost();
@@ -109,6 +121,24 @@ private:
     void setCurrent(std::optional<EnglishRow> row, int recNo);
     void countRows();
 
+    struct Milestone {
+        EnglishRow row;
+        QByteArray folded; // the word as the index compares it
+        int position = 0;  // 0-based
+    };
+    bool useMilestones() const;
+    void buildMilestones() const;
+    void dropMilestones();
+    // The last milestone at or before row, else nullptr.
+    const Milestone* milestoneAtOrBefore(const EnglishRow& row) const;
+    const Milestone* milestoneAtOrBefore(int position) const;
+    // After a row with this key came (delta 1) or went (delta -1).
+    void shiftMilestones(const EnglishRow& row, int delta);
+    // Rows strictly between low and high in word order, low before high.
+    int countBetween(const EnglishRow& low, const EnglishRow& high) const;
+    // Rows from row on (row included, if it exists), skipping skip of them.
+    std::vector<EnglishRow> rowsFrom(const EnglishRow& row, int skip, int count) const;
+
     QString m_connectionName;
     bool m_open = false;
     int m_rowCount = 0;
@@ -119,4 +149,9 @@ private:
     bool m_eof = true;
     State m_state = State::Browse;
     std::array<QVariant, 5> m_buffer;
+    int m_milestoneSpacing = 2048;
+    // Milestones compare words as the index does only where the file keeps its texts in UTF-8.
+    bool m_utf8 = true;
+    mutable std::vector<Milestone> m_milestones;
+    mutable bool m_milestonesBuilt = false;
 };

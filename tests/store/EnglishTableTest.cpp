@@ -144,6 +144,105 @@ TEST_F(EnglishTableTest, ReadingRowsByPositionAndBesideAKeyFollowsTheOrder)
     EXPECT_TRUE(table.rowsAt(-1, 5).empty());
 }
 
+// Milestones only shorten the counting: positions and rows by position are the same with any
+// spacing, 0 being none at all, and with words that are equal, differ in case or are Null.
+TEST_F(EnglishTableTest, PositionsAndRowsByPositionDoNotDependOnMilestones)
+{
+    EnglishTable& table = open(MixedRows);
+    const std::vector<qint32> expected = wordOrder(MixedRows);
+    const int n = int(expected.size());
+    for (int spacing : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "spacing " << spacing);
+        table.setMilestoneSpacing(spacing);
+        for (int position = 0; position < n; ++position) {
+            SCOPED_TRACE(position);
+            // Coming from the other end, so that the position is not known beforehand.
+            if (position < n / 2)
+                table.last();
+            else
+                table.first();
+            ASSERT_TRUE(table.locateId(expected[size_t(position)]));
+            EXPECT_EQ(table.recNo(), position + 1);
+            const int count = 1 + position % 4;
+            const int length = std::min(count, n - position);
+            EXPECT_EQ(idsOf(table.rowsAt(position, count)),
+                      std::vector<qint32>(expected.begin() + position,
+                                          expected.begin() + position + length));
+        }
+        EXPECT_EQ(table.milestoneCount() > 0, spacing > 0 && n > 4 * spacing);
+    }
+}
+
+// The cursor's own edits move the milestones after the changed row instead of dropping them;
+// after every step the positions must still be those of the file's own order.
+TEST_F(EnglishTableTest, MilestonesFollowTheCursorsOwnEdits)
+{
+    std::vector<FixtureRow> rows;
+    const QStringList words{"ant", "Bee", "bee", "cat", "Cat", "dog", "eel", "fox", "gnu"};
+    for (qint32 id = 1; id <= 120; ++id) {
+        rows.push_back(
+            {id, id % 17 == 0 ? QVariant() : QVariant(words[id % words.size()]), "", "", 0});
+    }
+    EnglishTable& table = open(rows);
+    table.setMilestoneSpacing(5);
+    table.first();
+    ASSERT_TRUE(table.locateId(60));
+    ASSERT_GT(table.recNo(), 0);
+    ASSERT_GT(table.milestoneCount(), 0);
+
+    quint32 seed = 7;
+    auto random = [&seed](quint32 below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    qint32 nextId = 121;
+    for (int step = 0; step < 150; ++step) {
+        SCOPED_TRACE(step);
+        const auto order = dictionary->select("select ID from English "
+                                              "order by ENAME collate nocase, ID");
+        const auto anyId = [&] { return order[random(quint32(order.size()))][0].toInt(); };
+        switch (random(4)) {
+        case 0: // a new word, sometimes equal to others, sometimes first or last
+            table.append();
+            table.setFieldValue(EnglishTable::Field::ID, nextId++);
+            table.setFieldValue(EnglishTable::Field::ENAME,
+                                random(9) == 0 ? QVariant()
+                                               : QVariant(words[random(quint32(words.size()))] +
+                                                          (random(2) ? "" : "s")));
+            table.post();
+            break;
+        case 1: // a word edited, so that it moves in the order
+            ASSERT_TRUE(table.locateId(anyId()));
+            table.edit();
+            table.setFieldValue(EnglishTable::Field::ENAME, words[random(quint32(words.size()))]);
+            table.post();
+            break;
+        case 2:
+            ASSERT_TRUE(table.locateId(anyId()));
+            table.deleteCurrent();
+            break;
+        default:
+            table.first();
+            ASSERT_TRUE(table.locateId(anyId()));
+            break;
+        }
+        const auto now = dictionary->select("select ID from English "
+                                            "order by ENAME collate nocase, ID");
+        std::vector<qint32> ids;
+        for (const QVariantList& row : now)
+            ids.push_back(row[0].toInt());
+        ASSERT_EQ(table.rowCount(), int(ids.size()));
+        const auto found = std::find(ids.begin(), ids.end(), table.currentRow().ID);
+        ASSERT_NE(found, ids.end());
+        EXPECT_EQ(table.recNo(), int(found - ids.begin()) + 1);
+        const int at = int(random(quint32(ids.size())));
+        const int length = std::min(6, int(ids.size()) - at);
+        EXPECT_EQ(idsOf(table.rowsAt(at, 6)),
+                  std::vector<qint32>(ids.begin() + at, ids.begin() + at + length));
+    }
+    EXPECT_GT(table.milestoneCount(), 0) << "the milestones were kept through the edits";
+}
+
 TEST_F(EnglishTableTest, BeginAndEndFlagsFollowTheNavigator)
 {
     struct Step {
@@ -331,6 +430,7 @@ TEST_F(EnglishTableTest, MovesInALargeTableFindTheirNeighbours)
             EXPECT_EQ(table.recNo(), position);
         }
     }
+    EXPECT_GT(table.milestoneCount(), 0) << "a table this long counts from milestones";
     table.last();
     EXPECT_EQ(table.currentRow().ENAME, QStringLiteral("w%1").arg(n - 1, 6, 10, QLatin1Char('0')));
     EXPECT_EQ(table.recNo(), n);
