@@ -143,7 +143,12 @@ void bench(const QString& original)
         lasts.push_back(timeMs([&] { table.last(); }));
     }
     const int steps = 10000;
-    const EnglishRow middleRow = table.rowsAt(middle, 1).at(0);
+    // The first read by position in a large table also walks the index once to note milestones.
+    EnglishRow middleRow;
+    const double milestones = timeMs([&] { middleRow = table.rowsAt(middle, 1).at(0); });
+    const double again = timeMs([&] { middleRow = table.rowsAt(middle, 1).at(0); });
+    std::printf("  row at position %d: first %.2f ms (%d milestones noted), again %.3f ms\n",
+                middle + 1, milestones, table.milestoneCount(), again);
     table.locateId(middleRow.ID);
     const double nexts = timeMs([&] {
         for (int i = 0; i < steps; ++i)
@@ -169,11 +174,7 @@ void bench(const QString& original)
                 qPrintable(word), middle + 1, median(keystrokes),
                 *std::max_element(keystrokes.begin(), keystrokes.end()));
 
-    // The first position asked for in a large table also notes the milestones.
     int position = 0;
-    table.first();
-    table.locateId(middleRow.ID);
-    const double firstCount = timeMs([&] { position = table.recNo(); });
     std::vector<double> counted;
     for (int i = 0; i < 5; ++i) {
         // Coming from elsewhere, the cursor does not know the position of the row it lands on.
@@ -182,9 +183,10 @@ void bench(const QString& original)
         counted.push_back(timeMs([&] { position = table.recNo(); }));
     }
     const double known = timeMs([&] { position = table.recNo(); });
-    std::printf("  RecNo of the row in the middle (%d): first %.2f ms (%d milestones noted), "
-                "then counted %.3f ms (median of 5), known %.4f ms\n",
-                position, firstCount, table.milestoneCount(), median(counted), known);
+    std::printf(
+        "  RecNo of the row in the middle (%d) after a jump: counted %.3f ms (median of 5), "
+        "then known %.4f ms\n",
+        position, median(counted), known);
 
     const int screen = 50;
     auto readScreen = [&](int from) {

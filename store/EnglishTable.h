@@ -81,6 +81,7 @@ public:
 
     // Editing, one row at a time: append() or edit(), setFieldValue() for each field, then post()
     // or cancel(). A failed post throws StoreError and leaves the cursor browsing where it was.
+    // A move during an edit stores the row first, as the record navigator does.
     State state() const { return m_state; }
     void append();
     void edit();
