@@ -4,6 +4,7 @@
 #include "platform/SingleInstanceLock.h"
 #include "platform/TerminationSignal.h"
 #include "saver/RunMode.h"
+#include "saver/TLumoPropertyForm.h"
 #include "saver/TScreenSaverForm.h"
 #include "store/ScreenSaverDataModule.h"
 
@@ -29,9 +30,12 @@ void runWindow(const SaverPlacement& placement, const TickClock& clock)
     QApplication::exec();
 }
 
-void StartConfiguration()
+void StartConfiguration(const TickClock& clock)
 {
-    // The settings dialog comes with its own window; until then there is nothing to configure.
+    TScreenSaverDataModule store(ProgramVariant::Saver);
+    TLumoPropertyForm dialog(store, PaintEnvironment{ProgramVariant::Saver, false}, clock);
+    dialog.show();
+    QApplication::exec();
 }
 
 } // namespace
@@ -59,7 +63,7 @@ int runScreenSaver(const QStringList& arguments, const QString& environmentWindo
         runWindow({SaverPlacement::Preview, previewHost(arguments)}, clock);
         break;
     case RunMode::Configuration:
-        StartConfiguration();
+        StartConfiguration(clock);
         break;
     case RunMode::Nothing:
         break;

@@ -189,3 +189,16 @@ TEST_F(SaverEndToEndTest, UnknownCommandLinesStartNothing)
         EXPECT_TRUE(visibleWindows(Title).isEmpty());
     }
 }
+
+TEST_F(SaverEndToEndTest, SettingsDialogHoldsTheOneCopyLockAndEndsOnEscape)
+{
+    const QString dialogTitle = QStringLiteral("Properties - ") + Title;
+    Saver dialog({"/c"});
+    ASSERT_TRUE(waitFor([&] { return !visibleWindows(dialogTitle).isEmpty(); }, 10000));
+    Saver second({"/s"});
+    EXPECT_TRUE(second.endsWithin(5000));
+    EXPECT_TRUE(dialog.running());
+    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(dialogTitle).first())});
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(dialog.endsWithin(5000));
+}
