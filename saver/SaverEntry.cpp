@@ -33,7 +33,10 @@ void runWindow(const SaverPlacement& placement, const TickClock& clock)
 void StartConfiguration(const TickClock& clock)
 {
     TScreenSaverDataModule store(ProgramVariant::Saver);
-    TLumoPropertyForm dialog(store, PaintEnvironment{ProgramVariant::Saver, false}, clock);
+    PaintEnvironment environment;
+    environment.variant = ProgramVariant::Saver;
+    environment.fullScreen = false;
+    TLumoPropertyForm dialog(store, environment, clock);
     dialog.show();
     QApplication::exec();
 }

@@ -416,9 +416,10 @@ TEST_F(TPaintMachineTest, BrokenAndHostilePicturesGiveAMessageFrame)
         c.make(settings.BackgroundFile);
         auto machine = engine();
         ASSERT_EQ(machine->Messages.size(), c.message ? 1 : 0);
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(machine->Messages[0].contains(c.name))
                 << machine->Messages[0].toStdString();
+        }
         EXPECT_EQ(machine->background().pixel(500, 500), qRgb(0, 0, 0));
         machine->ConnectDatabase();
         machine->ComposeFrame();

@@ -67,8 +67,9 @@ TEST(RunModeTest, WindowsHandedOverByAScreenSaverDaemon)
     for (const Case& c : cases) {
         const auto borrowed = borrowedWindow(c.arguments, c.environment);
         ASSERT_EQ(borrowed.has_value(), c.id.has_value()) << c.arguments.join(' ').toStdString();
-        if (borrowed)
+        if (borrowed) {
             EXPECT_EQ(borrowed->root ? 0 : borrowed->id, *c.id);
+        }
     }
 }
 
