@@ -271,6 +271,20 @@ void TPaintMachine::composeWord(LumoCanvas& canvas)
 
     if (Current.Bulgarian.isEmpty())
         return;
+    forEachTranslationLine([this](const LumoCanvas& canvas, int x, int y, const QString& line) {
+        if (Settings.BGDelay == 0)
+            DrawWideText(canvas, x, y, line);
+        else if (Settings.AlphaColors)
+            DrawBlendedText(canvas, x, y, line, BackgroundWeights[0], TextWeights[0]);
+        FadeStep = 0;
+    });
+}
+
+// Walks the translation lines of the current word as they are laid out below the transcription:
+// blank lines keep their row, a shrunk line carries its size on to the next, and lines whose
+// bottom would leave the frame are left out.
+void TPaintMachine::forEachTranslationLine(const TranslationLineVisitor& visit)
+{
     LumoCanvas translation = frameCanvas(BulgarianFont);
     const int lineHeight = textHeight(translation.font, QStringLiteral("|"));
     TLumoWideStrings lines;
@@ -279,15 +293,11 @@ void TPaintMachine::composeWord(LumoCanvas& canvas)
         const QString line = lines.Get(k);
         if (line.isEmpty())
             continue;
-        const int lineX = centerX(translation, line);
+        const int x = centerX(translation, line);
         const int y = m_transcriptionTop + lineHeight * (k + 2);
         if (y + lineHeight > Frame.height())
             continue;
-        if (Settings.BGDelay == 0)
-            DrawWideText(translation, lineX, y, line);
-        else if (Settings.AlphaColors)
-            DrawBlendedText(translation, lineX, y, line, BackgroundWeights[0], TextWeights[0]);
-        FadeStep = 0;
+        visit(translation, x, y, line);
     }
 }
 
@@ -304,24 +314,14 @@ QRect TPaintMachine::DrawTranslationStep(int step)
         Messages.append(error.message());
         return drawn;
     }
-    LumoCanvas translation = frameCanvas(BulgarianFont);
-    const int lineHeight = textHeight(translation.font, QStringLiteral("|"));
-    TLumoWideStrings lines;
-    lines.SetText(Current.Bulgarian);
-    for (int k = 0; k < lines.Count(); ++k) {
-        const QString line = lines.Get(k);
-        if (line.isEmpty())
-            continue;
-        const int x = centerX(translation, line);
-        const int y = m_transcriptionTop + lineHeight * (k + 2);
-        if (y + lineHeight > Frame.height())
-            continue;
+    const int lineHeight = textHeight(BulgarianFont.font, QStringLiteral("|"));
+    forEachTranslationLine([&](const LumoCanvas& canvas, int x, int y, const QString& line) {
         if (Settings.AlphaColors)
-            DrawBlendedText(translation, x, y, line, BackgroundWeights[step], TextWeights[step]);
+            DrawBlendedText(canvas, x, y, line, BackgroundWeights[step], TextWeights[step]);
         else
-            DrawWideText(translation, x, y, line);
+            DrawWideText(canvas, x, y, line);
         drawn |= QRect(x, y, Frame.width() - 2 * x, lineHeight);
-    }
+    });
     return drawn;
 }
 

@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class TScreenSaverDataModule;
 
@@ -100,6 +101,9 @@ private:
     void composeNotice(LumoCanvas& canvas, const QStringList& lines, int fullScreenSize,
                        int previewSize);
     void composeWord(LumoCanvas& canvas);
+    using TranslationLineVisitor =
+        std::function<void(const LumoCanvas& canvas, int x, int y, const QString& line)>;
+    void forEachTranslationLine(const TranslationLineVisitor& visit);
 
     void DrawWideText(const LumoCanvas& canvas, int x, int y, const QString& text);
     void DrawMessageShadow(const LumoCanvas& canvas, int x, int y, const QString& text);
