@@ -1,0 +1,28 @@
+#include "editor/AdminFormDialogs.h"
+
+#include <QMessageBox>
+
+AdminFormDialogs systemAdminFormDialogs()
+{
+    AdminFormDialogs dialogs;
+    dialogs.confirm = [](QWidget* parent, const QString& title, const QString& text,
+                         AdminFormDialogs::DefaultButton defaultButton) {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setDefaultButton(defaultButton == AdminFormDialogs::DefaultButton::No
+                                 ? QMessageBox::No
+                                 : QMessageBox::Yes);
+        // Closing the box without an answer is no Yes.
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
+    dialogs.showError = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+        box.exec();
+    };
+    dialogs.showInformation = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+        box.exec();
+    };
+    return dialogs;
+}

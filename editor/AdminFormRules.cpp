@@ -1,0 +1,87 @@
+#include "editor/AdminFormRules.h"
+
+namespace AdminFormRules
+{
+
+QString captionText(int recordCount, int recNo)
+{
+    QString caption = QStringLiteral("Lumo Vocabulary - ") + QString::number(recordCount) +
+                      QStringLiteral(" records");
+    if (recNo != -1)
+        caption += QStringLiteral(" Pos:") + QString::number(recNo);
+    return caption;
+}
+
+RecordCommands commandsAtStart(bool tableEmpty)
+{
+    return {.redact = !tableEmpty,
+            .remove = !tableEmpty,
+            .removeAll = !tableEmpty,
+            .random = !tableEmpty};
+}
+
+RecordCommands commandsAfterPost(RecordCommands current, bool tableEmpty)
+{
+    current.redact = !tableEmpty;
+    current.remove = !tableEmpty;
+    current.removeAll = !tableEmpty;
+    return current;
+}
+
+RecordCommands commandsAfterCheckEmpty(RecordCommands current, bool tableEmpty)
+{
+    return tableEmpty ? RecordCommands{} : current;
+}
+
+QString upperAscii(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - ('a' - 'A'));
+    return result;
+}
+
+QString deleteQuestion(const QString& word)
+{
+    return QStringLiteral("Delete the word ") + upperAscii(word) + QStringLiteral(" ?");
+}
+
+QString deleteAllQuestion()
+{
+    return QStringLiteral("Delete all words from DataBase ?");
+}
+
+QString deleteAllTitle()
+{
+    return QStringLiteral("Attention");
+}
+
+QString lastFilledMessage(const QString& word)
+{
+    return QStringLiteral("The last word that was filled is ") + upperAscii(word);
+}
+
+QString waitText()
+{
+    return QStringLiteral("Please wait for a moment");
+}
+
+QString openMessagesText(const QStringList& messages)
+{
+    return messages.join(QLatin1Char('\n'));
+}
+
+bool startsHidden(const QStringList& parameters)
+{
+    return !parameters.isEmpty() && parameters.first() == QLatin1String("startup");
+}
+
+CloseDecision closeQuery(bool hideOrClose, bool closeAllowed)
+{
+    if (!hideOrClose)
+        return {.hide = false, .accept = true};
+    return {.hide = true, .accept = closeAllowed};
+}
+
+} // namespace AdminFormRules

@@ -1,0 +1,490 @@
+#include "editor/TAdminForm.h"
+
+#include "editor/EnglishGrid.h"
+#include "editor/TAppRegInfo.h"
+#include "editor/TDataSource.h"
+#include "editor/TMessageForm.h"
+#include "paint/TRegInfo.h"
+#include "store/Random.h"
+#include "store/ScreenSaverDataModule.h"
+#include "support/MakeDoubleBuffered.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSessionManager>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QWheelEvent>
+#include <exception>
+
+using namespace AdminFormRules;
+
+namespace
+{
+
+const QString ErrorTitle = QStringLiteral("Error");
+const QString ConfirmTitle = QStringLiteral("Confirm");
+const QString InformationTitle = QStringLiteral("Information");
+
+QFont pixelFont(const QString& family, int pixels, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& parameters,
+                       AdminFormDialogs dialogs, QWidget* parent)
+    : QMainWindow(parent), m_store(store), m_dialogs(std::move(dialogs))
+{
+    // The window's base font was drawn to the width of Arial, which "MS Sans Serif" matches;
+    // fontconfig offers a wider face for the name, in which the captions of the narrow buttons
+    // do not fit. The face is chosen when the form first uses the font.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    ui.setupUi(this);
+    setDesignLook();
+    connectHandlers();
+    FormCreate(parameters);
+}
+
+TAdminForm::~TAdminForm()
+{
+    FormDestroy();
+}
+
+void TAdminForm::setDesignLook()
+{
+    // Pixel sizes, which a form file cannot hold.
+    ui.SearchEdit->setFont(pixelFont(QStringLiteral("Lucida Sans Unicode"), 13));
+    ui.TransDBEdit->setFont(pixelFont(QStringLiteral("Lucida Sans Unicode"), 13, true));
+    QPalette maroon = ui.TransDBEdit->palette();
+    maroon.setColor(QPalette::Text, QColor(0x80, 0, 0));
+    ui.TransDBEdit->setPalette(maroon);
+    ui.BulgarianDBMemo->setFont(pixelFont(QStringLiteral("Lucida Sans Unicode"), 13));
+    configureEnglishGrid(*ui.EnglishDBGrid);
+
+    const QStyle* look = style();
+    ui.New->setIcon(look->standardIcon(QStyle::SP_FileIcon));
+    ui.Redact->setIcon(look->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui.Delete->setIcon(look->standardIcon(QStyle::SP_TrashIcon));
+    ui.DeleteAll->setIcon(look->standardIcon(QStyle::SP_DialogDiscardButton));
+    ui.Exit->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
+    // Small glyphs leave the captions room on the narrow buttons.
+    for (QToolButton* button : {ui.NewBitBtn, ui.RedactBitBtn, ui.DeleteBitBtn})
+        button->setIconSize(QSize(12, 12));
+    ui.NewBitBtn->setDefaultAction(ui.New);
+    ui.RedactBitBtn->setDefaultAction(ui.Redact);
+    ui.DeleteBitBtn->setDefaultAction(ui.Delete);
+    // Open belongs to no menu of this window; the tray's menu offers it.
+    addAction(ui.Open);
+}
+
+void TAdminForm::connectHandlers()
+{
+    connect(ui.New, &QAction::triggered, this, &TAdminForm::NewExecute);
+    connect(ui.Redact, &QAction::triggered, this, &TAdminForm::RedactExecute);
+    connect(ui.Delete, &QAction::triggered, this, &TAdminForm::DeleteExecute);
+    connect(ui.DeleteAll, &QAction::triggered, this, &TAdminForm::DeleteAllExecute);
+    connect(ui.HideWin, &QAction::triggered, this, &TAdminForm::HideWinExecute);
+    connect(ui.Exit, &QAction::triggered, this, &TAdminForm::ExitExecute);
+    connect(ui.Options, &QAction::triggered, this, &TAdminForm::OptionsExecute);
+    connect(ui.About, &QAction::triggered, this, &TAdminForm::AboutExecute);
+    connect(ui.Open, &QAction::triggered, this, &TAdminForm::OpenExecute);
+    connect(ui.Last1, &QAction::triggered, this, &TAdminForm::Last1Click);
+    connect(ui.Information1, &QAction::triggered, this, &TAdminForm::Information1Click);
+    connect(ui.HTMLPreview1, &QAction::triggered, this, &TAdminForm::HTMLPreview1Click);
+    connect(ui.RandomBitBtn, &QToolButton::clicked, this, &TAdminForm::RandomBitBtnClick);
+    connect(ui.EnglishDBGrid, &QAbstractItemView::doubleClicked, this,
+            &TAdminForm::EnglishDBGridDblClick);
+    attachSearchEditChange();
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { WMQueryEndSession(); });
+#endif
+}
+
+void TAdminForm::attachSearchEditChange()
+{
+    m_searchEditChange =
+        connect(ui.SearchEdit, &QLineEdit::textChanged, this, &TAdminForm::SearchEditChange);
+}
+
+void TAdminForm::FormCreate(const QStringList& parameters)
+{
+    m_showOnStart = !startsHidden(parameters);
+    FCloseAllowed = false;
+    FNoModalDialog = true;
+    FRegInfo = std::make_unique<TRegInfo>(ProgramVariant::Editor);
+    // Reads the editor's settings and places this window.
+    FAppRegInfo = std::make_unique<TAppRegInfo>(this);
+    FRegInfo->Load();
+    Random::reseedFromClock();
+    // Qt paints top-level windows through a back buffer of its own; painting this one straight
+    // onto the screen would leave it blank on X11, so only its controls get the attribute set.
+    MakeDoubleBuffered(this);
+
+    m_store.OpenDatabase(FRegInfo->DataFile, FMessages);
+    if (!m_store.table().isOpen()) {
+        // Started hidden, the window never comes up to show why it cannot work; show it now and
+        // end, so that no hidden copy stays behind holding the single-instance lock.
+        if (!m_showOnStart)
+            QTimer::singleShot(0, this, &TAdminForm::FormActivate);
+        return;
+    }
+
+    FBusy = true;
+    m_dataSource = new TDataSource(m_store.table(), this);
+    m_dataSource->setErrorHandler([this](const QString& message) { showFailure(message); });
+    m_dataSource->bindGrid(*ui.EnglishDBGrid);
+    m_dataSource->bindEdit(*ui.TransDBEdit, EnglishTable::Field::TRANS);
+    m_dataSource->bindMemo(*ui.BulgarianDBMemo, EnglishTable::Field::BULG);
+    m_dataSource->bindNavigator(*ui.DBNavigator);
+
+    m_tableAfterScroll =
+        connect(&m_store.table(), &EnglishTable::afterScroll, this, &TAdminForm::TableAfterScroll);
+    m_tableAfterPost =
+        connect(&m_store.table(), &EnglishTable::afterPost, this, &TAdminForm::TableAfterPost);
+
+    ui.New->setEnabled(true);
+    setRecordCommands(commandsAtStart(m_store.IsEmpty()));
+    guarded([this] { UpdateCaption(); });
+
+    for (QObject* part : std::initializer_list<QObject*>{
+             ui.EnglishDBGrid, ui.EnglishDBGrid->viewport(), ui.EnglishDBGrid->verticalScrollBar(),
+             ui.EnglishDBGrid->horizontalScrollBar()})
+        part->installEventFilter(this);
+    m_wheelHandlersAttached = true;
+
+    FBusy = false;
+}
+
+void TAdminForm::FormActivate()
+{
+    if (m_activating)
+        return;
+    m_activating = true;
+    const auto done = qScopeGuard([this] { m_activating = false; });
+    ShowOpenMessages();
+    if (!m_store.Connected())
+        Q_EMIT endRequested();
+}
+
+void TAdminForm::ShowOpenMessages()
+{
+    if (FMessages.isEmpty())
+        return;
+    // Emptied before the box opens: whatever comes up while it is open finds nothing to repeat.
+    const QString text = openMessagesText(FMessages);
+    FMessages.clear();
+    m_dialogs.showError(this, ErrorTitle, text);
+}
+
+void TAdminForm::UpdateCaption()
+{
+    const EnglishTable& table = m_store.table();
+    setWindowTitle(captionText(table.rowCount(), table.recNo()));
+    if (FBusy)
+        return;
+    // The search field follows the cursor without searching: its handler is off while the word
+    // goes in.
+    disconnect(m_searchEditChange);
+    const auto reattach = qScopeGuard([this] { attachSearchEditChange(); });
+    const QString word = table.fieldValue(EnglishTable::Field::ENAME).toString();
+    if (ui.SearchEdit->text() != word)
+        ui.SearchEdit->setText(word);
+}
+
+void TAdminForm::TableAfterScroll()
+{
+    guarded([this] { UpdateCaption(); });
+}
+
+void TAdminForm::TableAfterPost()
+{
+    guarded([this] {
+        setRecordCommands(commandsAfterPost(recordCommands(), m_store.IsEmpty()));
+        UpdateCaption();
+    });
+}
+
+void TAdminForm::CheckEmpty()
+{
+    setRecordCommands(commandsAfterCheckEmpty(recordCommands(), m_store.IsEmpty()));
+}
+
+AdminFormRules::RecordCommands TAdminForm::recordCommands() const
+{
+    return {.redact = ui.Redact->isEnabled(),
+            .remove = ui.Delete->isEnabled(),
+            .removeAll = ui.DeleteAll->isEnabled(),
+            .random = ui.RandomBitBtn->isEnabled()};
+}
+
+void TAdminForm::setRecordCommands(const AdminFormRules::RecordCommands& commands)
+{
+    ui.Redact->setEnabled(commands.redact);
+    ui.Delete->setEnabled(commands.remove);
+    ui.DeleteAll->setEnabled(commands.removeAll);
+    ui.RandomBitBtn->setEnabled(commands.random);
+}
+
+void TAdminForm::SearchEditChange()
+{
+    // A dictionary that did not open has nothing to search; every keystroke would only bring
+    // up the same error again.
+    if (!m_store.table().isOpen())
+        return;
+    guarded([this] {
+        FBusy = true;
+        const auto idle = qScopeGuard([this] { FBusy = false; });
+        m_store.LocateWord(ui.SearchEdit->text());
+    });
+}
+
+void TAdminForm::RandomBitBtnClick()
+{
+    guarded([this] { m_store.LocateRandomRecord(m_store.table()); });
+}
+
+void TAdminForm::Last1Click()
+{
+    guarded([this] {
+        const QString word = m_store.GetLastFilledWord();
+        m_dialogs.showInformation(this, InformationTitle, lastFilledMessage(word));
+    });
+}
+
+void TAdminForm::withModalDialog(const std::function<void()>& work)
+{
+    FNoModalDialog = false;
+    const auto restore = qScopeGuard([this] { FNoModalDialog = true; });
+    work();
+}
+
+void TAdminForm::NewExecute()
+{
+    // The word entry dialog opens here, in New mode, once the editor has one.
+    guarded([this] { withModalDialog([] {}); });
+}
+
+void TAdminForm::RedactExecute()
+{
+    // The word entry dialog opens here, in Edit mode, once the editor has one.
+    guarded([this] { withModalDialog([] {}); });
+}
+
+void TAdminForm::EnglishDBGridDblClick()
+{
+    if (ui.Redact->isEnabled())
+        ui.Redact->trigger();
+}
+
+void TAdminForm::DeleteExecute()
+{
+    guarded([this] {
+        withModalDialog([this] {
+            const QString word = m_store.table().fieldValue(EnglishTable::Field::ENAME).toString();
+            if (!m_dialogs.confirm(this, ConfirmTitle, deleteQuestion(word),
+                                   AdminFormDialogs::DefaultButton::Yes))
+                return;
+            const auto wait = std::make_unique<TMessageForm>(nullptr, waitText());
+            wait->centreOn(*this);
+            wait->show();
+            // Once, so that the window is painted before the work holds the GUI thread. The
+            // user's input waits: a second delete must not start inside this one.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_store.DeleteCurrent();
+            UpdateCaption();
+            CheckEmpty();
+        });
+    });
+}
+
+void TAdminForm::DeleteAllExecute()
+{
+    if (!m_dialogs.confirm(this, deleteAllTitle(), deleteAllQuestion(),
+                           AdminFormDialogs::DefaultButton::No))
+        return;
+    ui.SearchEdit->clear();
+    guarded([this] {
+        m_store.DeleteAll();
+        UpdateCaption();
+        CheckEmpty();
+    });
+}
+
+void TAdminForm::Information1Click()
+{
+    // The statistics page opens here once the editor has one.
+    guarded([this] { withModalDialog([] {}); });
+}
+
+void TAdminForm::HTMLPreview1Click()
+{
+    // The HTML listing opens here once the editor has one.
+    guarded([this] { withModalDialog([] {}); });
+}
+
+void TAdminForm::AboutExecute()
+{
+    // The About box opens here once the editor has one.
+    guarded([this] { withModalDialog([] {}); });
+}
+
+void TAdminForm::OptionsExecute()
+{
+    // The options dialog opens here once the editor has one; the tray's Start/Stop item and the
+    // learning-note timer then follow what it changed.
+    guarded([this] { withModalDialog([] {}); });
+}
+
+void TAdminForm::ApplicationEventsHint(const QString& hint)
+{
+    ui.StatusBar->showMessage(hint);
+}
+
+void TAdminForm::HideWinExecute()
+{
+    hide();
+}
+
+void TAdminForm::OpenExecute()
+{
+    if (!FNoModalDialog)
+        return;
+    bringForward();
+}
+
+void TAdminForm::bringForward()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    // A dialog open over the window stays in front of it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+void TAdminForm::ExitExecute()
+{
+    FCloseAllowed = true;
+    close();
+}
+
+void TAdminForm::WMQueryEndSession()
+{
+    FCloseAllowed = true;
+}
+
+bool TAdminForm::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        ApplicationEventsHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    case QEvent::WindowActivate:
+        // After the activation is through: the messages come in a modal box of their own.
+        QMetaObject::invokeMethod(this, &TAdminForm::FormActivate, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void TAdminForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Where no window manager activates windows, coming up for the first time counts as the
+    // first activation.
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        QMetaObject::invokeMethod(this, &TAdminForm::FormActivate, Qt::QueuedConnection);
+    }
+}
+
+void TAdminForm::closeEvent(QCloseEvent* event)
+{
+    const CloseDecision decision = closeQuery(FAppRegInfo->HideOrClose, FCloseAllowed);
+    if (decision.hide)
+        hide();
+    if (!decision.accept) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose();
+    Q_EMIT endRequested();
+}
+
+void TAdminForm::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    disconnect(m_tableAfterScroll);
+    disconnect(m_tableAfterPost);
+    m_store.CloseDatabase();
+    // The bounds stored at the end are the normal ones, not those of a minimised or maximised
+    // window.
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void TAdminForm::FormDestroy()
+{
+    try {
+        FAppRegInfo->storeOnExit();
+    } catch (const std::exception& error) {
+        showFailure(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TAdminForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_wheelHandlersAttached && event->type() == QEvent::Wheel) {
+        auto& wheel = *static_cast<QWheelEvent*>(event);
+        if (wheel.angleDelta().y() < 0)
+            GridMouseWheelDown(wheel);
+        else
+            GridMouseWheelUp(wheel);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The wheel neither scrolls the grid nor moves the cursor: a word the user reads must not slip
+// away under an idle hand on the mouse.
+void TAdminForm::GridMouseWheelDown(QWheelEvent& event)
+{
+    event.accept();
+}
+
+void TAdminForm::GridMouseWheelUp(QWheelEvent& event)
+{
+    event.accept();
+}
+
+void TAdminForm::guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        showFailure(QString::fromUtf8(error.what()));
+    }
+}
+
+void TAdminForm::showFailure(const QString& message)
+{
+    m_dialogs.showError(this, QString::fromLatin1(TAppRegInfo::ApplicationTitle), message);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QCloseEvent;
+class QLabel;
+
+// The small window that asks the user to wait while a long piece of work runs on the GUI thread.
+// It is a window of its own, not one of the main window's, and offers no way to close it: only
+// its creator removes it, by destroying it.
+class TMessageForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TMessageForm(QWidget* owner, const QString& text);
+
+    // Stands at the centre of form.
+    void centreOn(const QWidget& form);
+    QLabel* MessageLabel = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};

@@ -1,0 +1,576 @@
+#include "editor/TAdminForm.h"
+
+#include "editor/TAppRegInfo.h"
+#include "editor/TDBNavigator.h"
+#include "editor/TMessageForm.h"
+#include "paint/TRegInfo.h"
+#include "store/ScreenSaverDataModule.h"
+#include "tests/TestEnvironment.h"
+#include "tests/store/DictionaryFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+
+template <typename T> T* control(QWidget& form, const char* name)
+{
+    T* found = form.findChild<T*>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("no control ") + name);
+    return found;
+}
+
+// What the window asked the user, and what the test answers.
+struct Question {
+    QString title;
+    QString text;
+    AdminFormDialogs::DefaultButton defaultButton;
+    bool noModalDialogWhileAsked;
+};
+
+struct DialogLog {
+    std::vector<Question> questions;
+    std::vector<QString> errors;
+    std::vector<QString> informations;
+    bool answer = false;
+};
+
+// Counts the times the form asks for the program to end.
+struct EndCounter {
+    explicit EndCounter(TAdminForm& form)
+    {
+        QObject::connect(&form, &TAdminForm::endRequested, [this] { ++requests; });
+    }
+    int count() const { return requests; }
+    int requests = 0;
+};
+
+} // namespace
+
+class AdminFormTest : public TempEnvTest
+{
+protected:
+    void SetUp() override
+    {
+        TempEnvTest::SetUp();
+        m_dictionary = std::make_unique<DictionaryFile>(path("words.db"));
+        useDictionary(path("words.db"));
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        m_store.reset();
+        m_dictionary.reset();
+        TempEnvTest::TearDown();
+    }
+
+    void useDictionary(const QString& file)
+    {
+        TRegInfo saver(ProgramVariant::Saver);
+        saver.DataFile = file;
+        saver.Save();
+    }
+
+    TAdminForm& open(const QStringList& parameters = {})
+    {
+        m_store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
+        AdminFormDialogs dialogs;
+        dialogs.confirm = [this](QWidget*, const QString& title, const QString& text,
+                                 AdminFormDialogs::DefaultButton defaultButton) {
+            m_log.questions.push_back({title, text, defaultButton, m_form->noModalDialog()});
+            return m_log.answer;
+        };
+        dialogs.showError = [this](QWidget*, const QString&, const QString& text) {
+            m_log.errors.push_back(text);
+        };
+        dialogs.showInformation = [this](QWidget*, const QString&, const QString& text) {
+            m_log.informations.push_back(text);
+        };
+        m_form = std::make_unique<TAdminForm>(*m_store, parameters, dialogs);
+        return *m_form;
+    }
+
+    EnglishTable& table() { return m_store->table(); }
+    QString caption() const { return m_form->windowTitle(); }
+    QLineEdit& searchEdit() { return *control<QLineEdit>(*m_form, "SearchEdit"); }
+    QTableView& grid() { return *control<QTableView>(*m_form, "EnglishDBGrid"); }
+    QAction& action(const char* name) { return *control<QAction>(*m_form, name); }
+    QToolButton& randomButton() { return *control<QToolButton>(*m_form, "RandomBitBtn"); }
+    QString currentWord() { return table().currentRow().ENAME; }
+
+    // Redact, Delete, Delete All and Random, in that order.
+    std::vector<bool> recordCommands()
+    {
+        return {action("Redact").isEnabled(), action("Delete").isEnabled(),
+                action("DeleteAll").isEnabled(), randomButton().isEnabled()};
+    }
+
+    std::unique_ptr<DictionaryFile> m_dictionary;
+    std::unique_ptr<TScreenSaverDataModule> m_store;
+    std::unique_ptr<TAdminForm> m_form;
+    DialogLog m_log;
+};
+
+TEST_F(AdminFormTest, CaptionCountsTheWordsAndFollowsThePosition)
+{
+    m_dictionary->insert({{1, "pear", "круша", "peə", 1},
+                          {2, "apple", "ябълка", "ˈæpl", 2},
+                          {3, "cherry", "череша", "ˈtʃeri", 3}});
+    TAdminForm& form = open();
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 3 records Pos:1"));
+    // Start-up runs busy: the search field stays empty until the user moves.
+    EXPECT_EQ(searchEdit().text(), QString());
+    EXPECT_FALSE(form.busy());
+
+    table().next();
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 3 records Pos:2"));
+    table().last();
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 3 records Pos:3"));
+    EXPECT_EQ(currentWord(), QStringLiteral("pear"));
+    EXPECT_EQ(control<QLineEdit>(form, "TransDBEdit")->text(), QStringLiteral("peə"));
+    EXPECT_EQ(control<QPlainTextEdit>(form, "BulgarianDBMemo")->toPlainText(),
+              QStringLiteral("круша"));
+
+    searchEdit().setText(QStringLiteral("ch"));
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 3 records Pos:2"));
+}
+
+TEST_F(AdminFormTest, EmptyDictionaryOffersOnlyNewUntilAWordIsStored)
+{
+    TAdminForm& form = open();
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 0 records"));
+    EXPECT_TRUE(action("New").isEnabled());
+    EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
+
+    TEnBgRecord record;
+    record.English = QStringLiteral("first");
+    record.Bulgarian = QStringLiteral("първи");
+    m_store->AppendRecord(record);
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 1 records Pos:1"));
+    // Random waits for the next start.
+    EXPECT_EQ(recordCommands(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(searchEdit().text(), QStringLiteral("first"));
+
+    m_log.answer = true;
+    form.DeleteExecute();
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 0 records"));
+    EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(action("New").isEnabled());
+}
+
+TEST_F(AdminFormTest, DeleteAllTakesEveryRecordCommandAway)
+{
+    m_dictionary->insertNumbered(5);
+    TAdminForm& form = open();
+    EXPECT_EQ(recordCommands(), (std::vector<bool>{true, true, true, true}));
+    m_log.answer = true;
+    form.DeleteAllExecute();
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 0 records"));
+    EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(searchEdit().text(), QString());
+    EXPECT_EQ(m_dictionary->select(QStringLiteral("select count(*) from English"))[0][0].toInt(),
+              0);
+}
+
+TEST_F(AdminFormTest, DeleteAllAsksWithNoAsDefaultAndNoChangesNothing)
+{
+    m_dictionary->insertNumbered(4);
+    TAdminForm& form = open();
+    table().next();
+    const QString before = caption();
+    m_log.answer = false;
+    form.DeleteAllExecute();
+    ASSERT_EQ(m_log.questions.size(), 1u);
+    EXPECT_EQ(m_log.questions[0].title, QStringLiteral("Attention"));
+    EXPECT_EQ(m_log.questions[0].text, QStringLiteral("Delete all words from DataBase ?"));
+    EXPECT_EQ(m_log.questions[0].defaultButton, AdminFormDialogs::DefaultButton::No);
+    EXPECT_EQ(caption(), before);
+    EXPECT_EQ(table().rowCount(), 4);
+    EXPECT_EQ(recordCommands(), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(AdminFormTest, SearchFieldFollowsNavigationWithoutSearching)
+{
+    // "back" and "Back" are one word to a search: searching for the second would land on the
+    // first.
+    m_dictionary->insert({{1, "back", "гръб", "", 0},
+                          {2, "Back", "назад", "", 0},
+                          {3, "bad", "лош", "", 0},
+                          {4, "Abbey", "абатство", "", 0}});
+    TAdminForm& form = open();
+    ASSERT_EQ(currentWord(), QStringLiteral("Abbey"));
+
+    control<TDBNavigator>(form, "DBNavigator")->button(TDBNavigator::Next)->click();
+    EXPECT_EQ(currentWord(), QStringLiteral("back"));
+    control<TDBNavigator>(form, "DBNavigator")->button(TDBNavigator::Next)->click();
+    EXPECT_EQ(searchEdit().text(), QStringLiteral("Back"));
+    EXPECT_EQ(table().recNo(), 3) << "putting the word into the field must not search for it";
+    EXPECT_EQ(grid().currentIndex().row(), 2);
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 4 records Pos:3"));
+
+    // Typing searches, and the typed text stays as it was typed.
+    searchEdit().setText(QStringLiteral("BA"));
+    EXPECT_EQ(table().recNo(), 2);
+    EXPECT_EQ(currentWord(), QStringLiteral("back"));
+    EXPECT_EQ(searchEdit().text(), QStringLiteral("BA"));
+    EXPECT_EQ(grid().currentIndex().row(), 1) << "the grid follows the cursor";
+    searchEdit().setText(QStringLiteral("BAD"));
+    EXPECT_EQ(currentWord(), QStringLiteral("bad"));
+    EXPECT_EQ(searchEdit().text(), QStringLiteral("BAD"));
+    // No word begins with this: the cursor stays.
+    searchEdit().setText(QStringLiteral("BADX"));
+    EXPECT_EQ(currentWord(), QStringLiteral("bad"));
+    EXPECT_EQ(searchEdit().text(), QStringLiteral("BADX"));
+    EXPECT_FALSE(form.busy());
+
+    // Choosing a row in the grid moves the cursor, and the field follows.
+    grid().setCurrentIndex(grid().model()->index(0, 0));
+    EXPECT_EQ(currentWord(), QStringLiteral("Abbey"));
+    EXPECT_EQ(searchEdit().text(), QStringLiteral("Abbey"));
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 4 records Pos:1"));
+}
+
+TEST_F(AdminFormTest, NavigatorOffersOnlyTheMovesThatGoSomewhere)
+{
+    m_dictionary->insertNumbered(3);
+    TAdminForm& form = open();
+    auto& navigator = *control<TDBNavigator>(form, "DBNavigator");
+    const auto enabled = [&] {
+        std::vector<bool> states;
+        for (int i = 0; i < TDBNavigator::ButtonCount; ++i)
+            states.push_back(navigator.button(TDBNavigator::Button(i))->isEnabled());
+        return states;
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, true}));
+    navigator.button(TDBNavigator::Last)->click();
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 3 records Pos:3"));
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false}));
+    navigator.button(TDBNavigator::Prior)->click();
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+    navigator.button(TDBNavigator::First)->click();
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 3 records Pos:1"));
+    for (int i = 0; i < TDBNavigator::ButtonCount; ++i)
+        EXPECT_TRUE(navigator.button(TDBNavigator::Button(i))->toolTip().isEmpty());
+}
+
+TEST_F(AdminFormTest, DeleteAnsweredNoKeepsTheWordAndEndsTheBracket)
+{
+    m_dictionary->insert({{1, "house", "къща", "haʊs", 1}, {2, "garden", "градина", "", 0}});
+    TAdminForm& form = open();
+    table().last();
+    ASSERT_EQ(currentWord(), QStringLiteral("house"));
+    const QString before = caption();
+
+    m_log.answer = false;
+    form.DeleteExecute();
+    ASSERT_EQ(m_log.questions.size(), 1u);
+    EXPECT_EQ(m_log.questions[0].text, QStringLiteral("Delete the word HOUSE ?"));
+    EXPECT_EQ(m_log.questions[0].defaultButton, AdminFormDialogs::DefaultButton::Yes);
+    EXPECT_FALSE(m_log.questions[0].noModalDialogWhileAsked);
+    EXPECT_TRUE(form.noModalDialog());
+    EXPECT_EQ(caption(), before);
+    EXPECT_EQ(currentWord(), QStringLiteral("house"));
+    EXPECT_EQ(m_dictionary->select(QStringLiteral("select count(*) from English"))[0][0].toInt(),
+              2);
+    EXPECT_TRUE(m_log.errors.empty());
+}
+
+TEST_F(AdminFormTest, DeleteAnsweredYesRemovesTheWordAndTheWaitWindow)
+{
+    m_dictionary->insert({{1, "house", "къща", "", 1},
+                          {2, "garden", "градина", "", 0},
+                          {3, "tree", "дърво", "", 0}});
+    TAdminForm& form = open();
+    ASSERT_TRUE(table().locateId(1));
+    m_log.answer = true;
+    form.DeleteExecute();
+    // The row that took over the deleted ID, first in word order.
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 2 records Pos:1"));
+    EXPECT_EQ(currentWord(), QStringLiteral("garden"));
+    EXPECT_EQ(table().currentRow().ID, 1);
+    EXPECT_EQ(searchEdit().text(), QStringLiteral("garden"));
+    EXPECT_TRUE(form.noModalDialog());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TMessageForm*>(window), nullptr) << "the wait window is gone";
+    EXPECT_EQ(recordCommands(), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(AdminFormTest, AFailedSearchReachesTheErrorBoxAndLeavesTheWindowIdle)
+{
+    m_dictionary->insertNumbered(3);
+    TAdminForm& form = open();
+    const QString before = caption();
+    ASSERT_TRUE(m_dictionary->exec(QStringLiteral("drop table English")).isEmpty());
+    searchEdit().setText(QStringLiteral("w"));
+    ASSERT_EQ(m_log.errors.size(), 1u);
+    EXPECT_TRUE(m_log.errors[0].contains(QStringLiteral("English")))
+        << m_log.errors[0].toStdString();
+    EXPECT_FALSE(form.busy());
+    EXPECT_EQ(caption(), before);
+
+    // The delete command takes its wait window away and ends its bracket on failure too.
+    m_log.answer = true;
+    form.DeleteExecute();
+    EXPECT_EQ(m_log.errors.size(), 2u);
+    EXPECT_TRUE(form.noModalDialog());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TMessageForm*>(window), nullptr);
+}
+
+TEST_F(AdminFormTest, MissingDictionaryShowsWhyOnceAndEndsTheProgram)
+{
+    useDictionary(path("missing.db"));
+    TAdminForm& form = open();
+    EXPECT_EQ(caption(), QStringLiteral("Dictionary"));
+    EXPECT_FALSE(action("New").isEnabled());
+    EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(form.dataSource(), nullptr);
+
+    EndCounter end(form);
+    form.FormActivate();
+    ASSERT_EQ(m_log.errors.size(), 1u);
+    EXPECT_EQ(m_log.errors[0], QStringLiteral("The file ") + path("missing.db") +
+                                   QStringLiteral(" does not exists !"));
+    EXPECT_EQ(end.count(), 1);
+    EXPECT_TRUE(form.messages().isEmpty());
+    form.FormActivate();
+    EXPECT_EQ(m_log.errors.size(), 1u) << "the messages are shown once";
+
+    // Typing into the search field of an empty window brings up nothing.
+    searchEdit().setText(QStringLiteral("x"));
+    EXPECT_EQ(m_log.errors.size(), 1u);
+}
+
+TEST_F(AdminFormTest, ConnectionWithoutTableStaysUpEmpty)
+{
+    // A database of another program: the connection opens, the table does not.
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("notes"));
+        db.setDatabaseName(path("notes.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("create table Notes (Text varchar(80))")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("notes"));
+    useDictionary(path("notes.db"));
+    TAdminForm& form = open();
+    EndCounter end(form);
+    form.FormActivate();
+    ASSERT_TRUE(m_store->Connected());
+    EXPECT_EQ(end.count(), 0) << "the program stays up";
+    ASSERT_EQ(m_log.errors.size(), 1u);
+    EXPECT_TRUE(m_log.errors[0].contains(QStringLiteral("English")))
+        << m_log.errors[0].toStdString();
+    EXPECT_EQ(caption(), QStringLiteral("Dictionary"));
+    EXPECT_FALSE(action("New").isEnabled());
+    EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
+}
+
+TEST_F(AdminFormTest, StartupStartsHiddenButOnlyWithTheExactWord)
+{
+    m_dictionary->insertNumbered(2);
+    EXPECT_FALSE(open({QStringLiteral("startup")}).showsOnStart());
+    m_form.reset();
+    EXPECT_TRUE(open({QStringLiteral("Startup")}).showsOnStart());
+    m_form.reset();
+    EXPECT_TRUE(open().showsOnStart());
+}
+
+TEST_F(AdminFormTest, CloseButtonHidesWithHideOrCloseAndExitEndsTheProgram)
+{
+    m_dictionary->insertNumbered(2);
+    {
+        TAppRegInfo settings;
+        settings.HideOrClose = true;
+        settings.Save();
+    }
+    TAdminForm& form = open();
+    ASSERT_TRUE(form.appRegInfo().HideOrClose);
+    EndCounter end(form);
+    form.show();
+    EXPECT_FALSE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(end.count(), 0);
+    EXPECT_TRUE(m_store->Connected());
+
+    form.bringForward();
+    EXPECT_TRUE(form.isVisible());
+    form.ExitExecute();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(end.count(), 1);
+    EXPECT_FALSE(m_store->Connected()) << "closing closes the dictionary";
+}
+
+TEST_F(AdminFormTest, EndOfSessionLetsTheHidingCloseButtonClose)
+{
+    m_dictionary->insertNumbered(2);
+    TAdminForm& form = open();
+    form.appRegInfo().HideOrClose = true;
+    EndCounter end(form);
+    form.show();
+    form.WMQueryEndSession();
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(end.count(), 1);
+}
+
+TEST_F(AdminFormTest, CloseButtonClosesWithoutHideOrClose)
+{
+    m_dictionary->insertNumbered(2);
+    TAdminForm& form = open();
+    ASSERT_FALSE(form.appRegInfo().HideOrClose);
+    EndCounter end(form);
+    form.show();
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(end.count(), 1);
+    EXPECT_FALSE(m_store->Connected());
+}
+
+TEST_F(AdminFormTest, WheelOverTheGridMovesNeitherTheCursorNorTheView)
+{
+    m_dictionary->insertNumbered(200);
+    TAdminForm& form = open();
+    form.show();
+    table().next();
+    const int recNo = table().recNo();
+    QScrollBar& scroll = *grid().verticalScrollBar();
+    ASSERT_GT(scroll.maximum(), 0);
+    const int top = scroll.value();
+    for (QWidget* target : std::initializer_list<QWidget*>{grid().viewport(), &grid(), &scroll}) {
+        for (const int delta : {-120, 120, -360}) {
+            const QPointF at(10, 10);
+            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &wheel);
+            EXPECT_TRUE(wheel.isAccepted());
+        }
+    }
+    EXPECT_EQ(table().recNo(), recNo);
+    EXPECT_EQ(scroll.value(), top);
+}
+
+TEST_F(AdminFormTest, HintsGoToTheStatusBar)
+{
+    m_dictionary->insertNumbered(2);
+    TAdminForm& form = open();
+    auto& statusBar = *control<QStatusBar>(form, "StatusBar");
+    const auto hover = [](QWidget* widget, const QString& tip) {
+        QStatusTipEvent event(tip);
+        QApplication::sendEvent(widget, &event);
+    };
+    hover(control<QToolButton>(form, "NewBitBtn"),
+          control<QToolButton>(form, "NewBitBtn")->statusTip());
+    EXPECT_EQ(statusBar.currentMessage(), QStringLiteral("Create new record"));
+    hover(&randomButton(), randomButton().statusTip());
+    EXPECT_EQ(statusBar.currentMessage(), QStringLiteral("Show random data"));
+    EXPECT_EQ(randomButton().toolTip(), QStringLiteral("Random"));
+    hover(&randomButton(), QString());
+    EXPECT_EQ(statusBar.currentMessage(), QString());
+
+    struct Hint {
+        const char* action;
+        const char* shortPart;
+        const char* longPart;
+    };
+    for (const Hint& hint : std::vector<Hint>{
+             {"New", "New", "Create new record"},
+             {"Redact", "Redact", "Edit record"},
+             {"Delete", "Delete", "Delete current record"},
+             {"DeleteAll", "Delete all", "Delete all records from database"},
+             {"Last1", "Last filled record", "Information about the last filled record"},
+             {"Information1", "Information", "Information about entered words"},
+             {"HTMLPreview1", "HTML Preview",
+              "Generate HTML preview - for big databases slow procedure"}}) {
+        EXPECT_EQ(action(hint.action).toolTip(), QLatin1String(hint.shortPart)) << hint.action;
+        EXPECT_EQ(action(hint.action).statusTip(), QLatin1String(hint.longPart)) << hint.action;
+    }
+}
+
+TEST_F(AdminFormTest, ActionsCarryTheirCaptionsAndShortcuts)
+{
+    TAdminForm& form = open();
+    struct Expected {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    };
+    for (const Expected& e : std::vector<Expected>{{"New", "New", "Ctrl+N"},
+                                                   {"Redact", "Redact", "Ctrl+R"},
+                                                   {"Delete", "Delete", "Ctrl+D"},
+                                                   {"DeleteAll", "Delete All", ""},
+                                                   {"HideWin", "Hide", ""},
+                                                   {"Exit", "Exit", ""},
+                                                   {"Options", "Options", ""},
+                                                   {"About", "About", ""},
+                                                   {"Open", "Open", ""},
+                                                   {"Last1", "Last filled up", ""}}) {
+        EXPECT_EQ(action(e.name).text(), QLatin1String(e.caption)) << e.name;
+        EXPECT_EQ(action(e.name).shortcut().toString(), QLatin1String(e.shortcut)) << e.name;
+    }
+    EXPECT_FALSE(action("Last1").isVisible());
+    EXPECT_EQ(form.minimumSize(), QSize(480, 280));
+    // No stored bounds: the smallest window, in the corner.
+    EXPECT_EQ(form.size(), QSize(480, 280));
+    EXPECT_EQ(form.pos(), QPoint(0, 0));
+}
+
+TEST_F(AdminFormTest, LastFilledUpNamesTheWordWithTheHighestId)
+{
+    m_dictionary->insert(
+        {{1, "zebra", "зебра", "", 0}, {2, "straße", "улица", "", 0}, {3, "ant", "", "", 0}});
+    TAdminForm& form = open();
+    form.Last1Click();
+    ASSERT_EQ(m_log.informations.size(), 1u);
+    EXPECT_EQ(m_log.informations[0], QStringLiteral("The last word that was filled is ANT"));
+    m_dictionary->exec(QStringLiteral("update English set ENAME = 'straße' where ID = 3"));
+    form.Last1Click();
+    EXPECT_EQ(m_log.informations.back(), QStringLiteral("The last word that was filled is STRAßE"))
+        << "every character of the word is kept";
+}
+
+TEST_F(AdminFormTest, RandomJumpsAreFollowedByCaptionFieldAndGrid)
+{
+    m_dictionary->insertNumbered(40);
+    TAdminForm& form = open();
+    ASSERT_TRUE(randomButton().isEnabled());
+    std::vector<bool> seen(41, false);
+    for (int i = 0; i < 60; ++i) {
+        randomButton().click();
+        const int recNo = table().recNo();
+        seen[size_t(table().currentRow().ID)] = true;
+        EXPECT_EQ(caption(),
+                  QStringLiteral("Lumo Vocabulary - 40 records Pos:") + QString::number(recNo));
+        EXPECT_EQ(searchEdit().text(), currentWord());
+        EXPECT_EQ(grid().currentIndex().row(), recNo - 1);
+    }
+    EXPECT_GT(std::count(seen.begin(), seen.end(), true), 10) << "the jumps go to many words";
+    EXPECT_TRUE(m_log.errors.empty());
+    (void)form;
+}
+
+TEST_F(AdminFormTest, OpenShowsTheHiddenWindow)
+{
+    m_dictionary->insertNumbered(2);
+    TAdminForm& form = open();
+    form.show();
+    action("HideWin").trigger();
+    EXPECT_FALSE(form.isVisible());
+    action("Open").trigger();
+    EXPECT_TRUE(form.isVisible());
+}
