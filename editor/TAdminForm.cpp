@@ -4,6 +4,7 @@
 #include "editor/TAppRegInfo.h"
 #include "editor/TDataSource.h"
 #include "editor/TMessageForm.h"
+#include "editor/WindowActivation.h"
 #include "paint/TRegInfo.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
@@ -75,7 +76,8 @@ void TAdminForm::setDesignLook()
     ui.Delete->setIcon(look->standardIcon(QStyle::SP_TrashIcon));
     ui.DeleteAll->setIcon(look->standardIcon(QStyle::SP_DialogDiscardButton));
     ui.Exit->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
-    // Small glyphs leave the captions room on the narrow buttons.
+    // Small glyphs leave the captions room on the narrow buttons; Random, the narrowest, has
+    // room for its caption alone.
     for (QToolButton* button : {ui.NewBitBtn, ui.RedactBitBtn, ui.DeleteBitBtn})
         button->setIconSize(QSize(12, 12));
     ui.NewBitBtn->setDefaultAction(ui.New);
@@ -366,13 +368,10 @@ void TAdminForm::bringForward()
     if (isMinimized())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
-    raise();
-    activateWindow();
+    WindowActivation::bringToFront(*this);
     // A dialog open over the window stays in front of it.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
-        modal->raise();
-        modal->activateWindow();
-    }
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        WindowActivation::bringToFront(*modal);
 }
 
 void TAdminForm::ExitExecute()
