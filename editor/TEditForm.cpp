@@ -1,0 +1,559 @@
+#include "editor/TEditForm.h"
+
+#include "store/EnglishTable.h"
+#include "store/Schema.h"
+#include "store/ScreenSaverDataModule.h"
+#include "store/StoreError.h"
+#include "support/TLumoWideStrings.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <climits>
+#include <qdrawutil.h>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+const QString UnicodeFace = QStringLiteral("Lucida Sans Unicode");
+constexpr int UnicodePixelSize = 13;
+
+QString boxTitle()
+{
+    return QGuiApplication::applicationDisplayName();
+}
+
+QFont unicodeFont()
+{
+    QFont font(UnicodeFace);
+    font.setPixelSize(UnicodePixelSize);
+    return font;
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+// The word order folds only the ASCII letters, so the duplicate check does the same: a word the
+// order would place apart is no duplicate.
+bool equalIgnoringAsciiCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto fold = [](QChar c) {
+        return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TTranscriptGrid::TTranscriptGrid(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(sizeHint());
+}
+
+QSize TTranscriptGrid::sizeHint() const
+{
+    return {2 * BorderWidth + ColCount * (CellSize + LineWidth),
+            2 * BorderWidth + CellSize + LineWidth};
+}
+
+void TTranscriptGrid::setCol(int col)
+{
+    if (col < 0 || col >= ColCount || col == m_col)
+        return;
+    m_col = col;
+    update();
+}
+
+QRect TTranscriptGrid::cellRect(int col) const
+{
+    return {BorderWidth + col * (CellSize + LineWidth), BorderWidth, CellSize, CellSize};
+}
+
+int TTranscriptGrid::colAt(QPoint point) const
+{
+    for (int col = 0; col < ColCount; ++col) {
+        if (cellRect(col).contains(point))
+            return col;
+    }
+    return -1;
+}
+
+void TTranscriptGrid::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The lines are what the cells leave of the inside.
+    painter.fillRect(rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth),
+                     palette().color(QPalette::Mid));
+    qDrawWinPanel(&painter, rect(), palette(), true);
+    for (int col = 0; col < ColCount; ++col) {
+        const QRect cell = cellRect(col);
+        painter.save();
+        painter.setClipRect(cell);
+        if (drawCell)
+            drawCell(painter, col, 0, cell, col == m_col);
+        else
+            painter.fillRect(cell, palette().color(QPalette::Base));
+        painter.restore();
+    }
+}
+
+void TTranscriptGrid::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedCol = event->button() == Qt::LeftButton ? colAt(event->position().toPoint()) : -1;
+    if (m_pressedCol >= 0)
+        setCol(m_pressedCol);
+}
+
+void TTranscriptGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int pressed = std::exchange(m_pressedCol, -1);
+    if (event->button() == Qt::LeftButton && pressed >= 0 &&
+        colAt(event->position().toPoint()) == pressed)
+        Q_EMIT clicked();
+}
+
+void TTranscriptGrid::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setCol(m_col - 1);
+        break;
+    case Qt::Key_Right:
+        setCol(m_col + 1);
+        break;
+    case Qt::Key_Home:
+        setCol(0);
+        break;
+    case Qt::Key_End:
+        setCol(ColCount - 1);
+        break;
+    case Qt::Key_Space:
+        Q_EMIT clicked();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+namespace
+{
+
+// What a text costs in the column: a line break is stored as CR LF.
+int storedLengthOf(const QString& text)
+{
+    int length = int(text.size());
+    for (QChar c : text)
+        length += isLineBreak(c) || c == u'\n' ? 1 : 0;
+    return length;
+}
+
+} // namespace
+
+TBulgarianMemo::TBulgarianMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+QString TBulgarianMemo::storedText() const
+{
+    // Between the memo's lines stand paragraph separators, or line separators where a line was
+    // broken inside a paragraph; both are line breaks to the store.
+    const QString raw = document()->toRawText();
+    QString stored;
+    stored.reserve(raw.size());
+    for (QChar c : raw) {
+        if (isLineBreak(c))
+            stored += QStringLiteral("\r\n");
+        else
+            stored += c;
+    }
+    return stored;
+}
+
+int TBulgarianMemo::room() const
+{
+    const int kept = int(storedText().size()) - storedLengthOf(textCursor().selectedText());
+    return m_maxStoredLength - kept;
+}
+
+QString TBulgarianMemo::fitted(const QString& text) const
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    int left = room();
+    QString result;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain[i];
+        if (c.isHighSurrogate() && i + 1 < plain.size() && plain[i + 1].isLowSurrogate()) {
+            if (left < 2)
+                break;
+            result += c;
+            result += plain[++i];
+            left -= 2;
+            continue;
+        }
+        const int cost = isLineBreak(c) || c == u'\n' ? 2 : 1;
+        if (cost > left)
+            break;
+        result += c;
+        left -= cost;
+    }
+    return result;
+}
+
+void TBulgarianMemo::keyPressEvent(QKeyEvent* event)
+{
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString typed = lineBreak ? QStringLiteral("\n") : event->text();
+    const bool inserts =
+        lineBreak || (!typed.isEmpty() && typed.front().category() != QChar::Other_Control);
+    // A key whose text does not fit goes no further, as in a single-line edit that is full.
+    if (inserts && fitted(typed).size() < typed.size()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TBulgarianMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    const QString fit = fitted(commit);
+    if (fit.size() == commit.size()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent shortened(event->preeditString(), event->attributes());
+    shortened.setCommitString(fit, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&shortened);
+    event->accept();
+}
+
+void TBulgarianMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData plain;
+    plain.setText(fitted(source->text()));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+TEditForm::TEditForm(TScreenSaverDataModule& store, QWidget* mainWindow, AdminFormDialogs dialogs)
+    : QDialog(mainWindow), m_store(store), m_dialogs(std::move(dialogs)), m_mainWindow(mainWindow)
+{
+    // The pictures live in the editor's library, whose resource initialiser the linker would
+    // otherwise leave out.
+    Q_INIT_RESOURCE(editform);
+    // The layout is measured for the faces it was drawn with; their metric twins on Linux come
+    // closest, where fontconfig would otherwise pick wider ones.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(UnicodeFace, QStringLiteral("DejaVu Sans"));
+    ui.setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    m_designSize = size();
+    m_bulgarianDesign = ui.BulgarianGroupBox->geometry();
+    m_okDesign = ui.OKBitBtn->pos();
+    m_cancelDesign = ui.CancelBitBtn->pos();
+
+    // The widths of the table's columns: what is typed always fits.
+    ui.EnglishEdit->setMaxLength(Schema::EnglishWidth);
+    ui.TranscriptionEdit->setMaxLength(Schema::TranscriptionWidth);
+    ui.BulgarianMemo->setMaxStoredLength(Schema::BulgarianWidth);
+
+    ui.TranscriptionEdit->setFont(unicodeFont());
+    // Maroon, $000080 as the settings write colours.
+    setTextColor(ui.TranscriptionEdit, QColor(0x80, 0, 0));
+    ui.BulgarianMemo->setFont(unicodeFont());
+    setTextColor(ui.BulgarianMemo, Qt::black);
+    ui.TranscriptStringGrid->setFont(unicodeFont());
+    ui.TranscriptStringGrid->drawCell = [this](QPainter& painter, int col, int row,
+                                               const QRect& rect, bool selected) {
+        TranscriptStringGridDrawCell(painter, col, row, rect, selected);
+    };
+
+    // The level is set with the arrows only; the edit shows it.
+    if (auto* levelEdit = ui.LevelUpDown->findChild<QLineEdit*>()) {
+        levelEdit->setReadOnly(true);
+        levelEdit->setObjectName(QStringLiteral("LevelEdit"));
+    }
+
+    StatusPanel = new QLabel(ui.StatusBar);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel->setFixedWidth(200);
+    ui.StatusBar->addWidget(StatusPanel);
+
+    connect(ui.OKBitBtn, &QPushButton::clicked, this, &TEditForm::OKBitBtnClick);
+    connect(ui.CancelBitBtn, &QPushButton::clicked, this, &TEditForm::reject);
+    connect(ui.TranscriptStringGrid, &TTranscriptGrid::clicked, this,
+            &TEditForm::TranscriptStringGridClick);
+    ui.EnglishEdit->installEventFilter(this);
+}
+
+TEditForm::~TEditForm() = default;
+
+void TEditForm::ShowData(int mode)
+{
+    LoadData(mode);
+    exec();
+}
+
+void TEditForm::LoadData(int mode)
+{
+    FMode = mode == EditMode ? EditMode : NewMode;
+    m_checkPending = false;
+    if (FMode == NewMode) {
+        setWindowTitle(QStringLiteral("New Data"));
+        ui.EnglishEdit->clear();
+        ui.TranscriptionEdit->clear();
+        ui.BulgarianMemo->clear();
+        setLevel(0);
+        return;
+    }
+    TEnBgRecord record;
+    m_store.ReadCurrent(record);
+    setWindowTitle(QStringLiteral("Edit Data"));
+    ui.EnglishEdit->setText(record.English);
+    TLumoWideStrings lines;
+    lines.SetText(record.Bulgarian);
+    QStringList memo;
+    for (int i = 0; i < lines.Count(); ++i)
+        memo.append(lines.Get(i));
+    ui.BulgarianMemo->setPlainText(memo.join(QLatin1Char('\n')));
+    ui.TranscriptionEdit->setText(record.Transcription);
+    setLevel(record.Level);
+}
+
+void TEditForm::setLevel(int level)
+{
+    // A level outside 0..9 (the file allows more) widens the range for this entry rather than
+    // being cut to 9 behind the user's back when OK stores it.
+    ui.LevelUpDown->setRange(std::min(LevelMin, level), std::max(LevelMax, level));
+    ui.LevelUpDown->setValue(level);
+}
+
+TEnBgRecord TEditForm::record() const
+{
+    TEnBgRecord record;
+    record.English = ui.EnglishEdit->text();
+    record.Bulgarian = bulgarianText();
+    record.Transcription = ui.TranscriptionEdit->text();
+    record.Level = ui.LevelUpDown->value();
+    return record;
+}
+
+QString TEditForm::bulgarianText() const
+{
+    return ui.BulgarianMemo->storedText();
+}
+
+QPoint TEditForm::centredOn(const QRect& frame, QSize size)
+{
+    // Integer division truncates toward zero, also for a dialog wider than the window.
+    return {frame.x() + (frame.width() - size.width()) / 2,
+            frame.y() + (frame.height() - size.height()) / 2};
+}
+
+QString TEditForm::trimmedWord(const QString& text)
+{
+    const auto blank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+void TEditForm::FormShow()
+{
+    ui.EnglishEdit->setFocus();
+    placeEnglishCaret();
+    if (m_mainWindow)
+        move(centredOn(m_mainWindow->frameGeometry(), frameGeometry().size()));
+}
+
+void TEditForm::OKBitBtnClick()
+{
+    runPendingEnglishCheck();
+    if (trimmedWord(ui.EnglishEdit->text()).isEmpty()) {
+        m_dialogs.showError(this, boxTitle(), QStringLiteral("Enter valid word"));
+        return;
+    }
+    const TEnBgRecord entry = record();
+    try {
+        if (FMode == NewMode)
+            m_store.AppendRecord(entry);
+        else
+            m_store.UpdateCurrent(entry);
+    } catch (const std::exception& error) {
+        // Everything typed stays, so that the user can try again or cancel.
+        m_dialogs.showError(this, boxTitle(),
+                            QStringLiteral("The word was not stored: ") +
+                                QString::fromStdString(error.what()));
+        return;
+    }
+    accept();
+}
+
+void TEditForm::TranscriptStringGridClick()
+{
+    QLineEdit* edit = ui.TranscriptionEdit;
+    const int p = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    edit->setFocus();
+    // A full field takes nothing more; cutting its last character to make room would lose what
+    // the user typed.
+    if (edit->text().size() >= edit->maxLength()) {
+        QApplication::beep();
+        return;
+    }
+    // The selection is not replaced: the symbol goes in before it, through the edit's own
+    // insertion so that Undo takes it back.
+    edit->deselect();
+    edit->setCursorPosition(p);
+    edit->insert(QString(QChar(TranscriptChar[size_t(ui.TranscriptStringGrid->col())])));
+}
+
+void TEditForm::TranscriptStringGridDrawCell(QPainter& painter, int col, int, const QRect& rect,
+                                             bool selected)
+{
+    QFont font = ui.TranscriptStringGrid->font();
+    font.setFamily(UnicodeFace);
+    painter.setFont(font);
+    const QPalette& palette = ui.TranscriptStringGrid->palette();
+    painter.fillRect(rect, selected ? QColor(0x80, 0x80, 0x80) : palette.color(QPalette::Base));
+    painter.setPen(selected ? QColor(Qt::white) : palette.color(QPalette::ButtonText));
+    painter.drawText(QPoint(rect.left() + 3, rect.top() + QFontMetrics(font).ascent()),
+                     QString(QChar(TranscriptChar[size_t(col)])));
+}
+
+void TEditForm::EnglishEditExit()
+{
+    if (FMode != NewMode)
+        return;
+    const QString word = ui.EnglishEdit->text();
+    if (trimmedWord(word).isEmpty())
+        return;
+    bool found = false;
+    try {
+        // A read beside the cursor: the current row, the grid and the caption stay as they are,
+        // so there is no position to remember and nothing to bring back.
+        EnglishRow probe;
+        probe.ID = INT_MIN;
+        probe.ENAME = word;
+        const std::vector<EnglishRow> rows = m_store.table().rowsAfter(probe, 1);
+        found = !rows.empty() && !rows.front().enameNull &&
+                equalIgnoringAsciiCase(rows.front().ENAME, word);
+    } catch (const StoreError&) {
+        // Only a hint: the word is never refused here, and a store that cannot be read will
+        // say so when OK tries to write.
+        return;
+    }
+    if (found)
+        m_dialogs.showInformation(this, boxTitle(),
+                                  QStringLiteral("You have word [") + word +
+                                      QStringLiteral("] with the same name in the DataBase"));
+}
+
+void TEditForm::runPendingEnglishCheck()
+{
+    if (std::exchange(m_checkPending, false))
+        EnglishEditExit();
+}
+
+bool TEditForm::event(QEvent* event)
+{
+    // The long part of each control's hint goes to the status bar; there are no tool tips.
+    if (event->type() == QEvent::StatusTip) {
+        StatusPanel->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+bool TEditForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui.EnglishEdit && event->type() == QEvent::FocusOut) {
+        // Leaving the field for another control of the dialog, not for another window or a
+        // menu. The check waits until the focus has moved: a box opened in the middle of the
+        // move would leave a pressed button stuck down. If the move was a click on OK, OK runs
+        // the check itself before it stores.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (FMode == NewMode && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason) {
+            m_checkPending = true;
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    runPendingEnglishCheck();
+                else
+                    m_checkPending = false;
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TEditForm::placeEnglishCaret()
+{
+    ui.EnglishEdit->deselect();
+    ui.EnglishEdit->end(false);
+}
+
+void TEditForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TEditForm::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // A dialog that comes up hands its focus widget a focus as if by the Tab key, and a line
+    // edit that gets the focus that way selects all of its text.
+    if (visible)
+        placeEnglishCaret();
+}
+
+void TEditForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The translation takes whatever room the dialog gains; the buttons keep to the bottom
+    // right corner and the status bar to the bottom.
+    const int dw = width() - m_designSize.width();
+    const int dh = height() - m_designSize.height();
+    ui.BulgarianGroupBox->setGeometry(m_bulgarianDesign.adjusted(0, 0, dw, dh));
+    ui.OKBitBtn->move(m_okDesign + QPoint(dw, dh));
+    ui.CancelBitBtn->move(m_cancelDesign + QPoint(dw, dh));
+    const int statusHeight = ui.StatusBar->height();
+    ui.StatusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
+}

@@ -1,0 +1,906 @@
+#include "editor/TEditForm.h"
+
+#include "store/Schema.h"
+#include "store/ScreenSaverDataModule.h"
+#include "tests/TestEnvironment.h"
+#include "tests/store/DictionaryFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEnterEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <QtCore/qtestsupport_core.h>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+
+template <typename T> T* control(QWidget& form, const char* name)
+{
+    T* found = form.findChild<T*>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("no control ") + name);
+    return found;
+}
+
+void sendKey(QWidget* target, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Types text character by character, as the keyboard would.
+void typeText(QWidget* target, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            sendKey(target, Qt::Key_Return);
+            continue;
+        }
+        // A character beyond the basic plane comes as one key with both halves.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        sendKey(target, Qt::Key_A, text.mid(i, length));
+        i += length - 1;
+    }
+}
+
+void clickAt(QWidget* widget, QPoint at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Three words in the file, the cursor on the first in word order ("apple").
+const std::vector<FixtureRow> sampleRows{
+    {1, QStringLiteral("house"), QStringLiteral("къща"), QStringLiteral("haʊs"), 2},
+    {2, QStringLiteral("sea"), QStringLiteral("море\r\nокеан\rпучина"), QStringLiteral("siː"), 5},
+    {3, QStringLiteral("apple"), QStringLiteral("ябълка"), QStringLiteral("ˈæpl"), 1},
+};
+
+} // namespace
+
+class EditFormTest : public TempEnvTest
+{
+protected:
+    void SetUp() override
+    {
+        TempEnvTest::SetUp();
+        m_file = std::make_unique<DictionaryFile>(path("english.db"));
+        m_file->insert(rows());
+        m_store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
+        QStringList messages;
+        m_store->OpenDatabase(m_file->path(), messages);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+        m_main = std::make_unique<QWidget>();
+        m_main->setGeometry(100, 80, 800, 600);
+        AdminFormDialogs dialogs;
+        dialogs.confirm = [](QWidget*, const QString&, const QString& text,
+                             AdminFormDialogs::DefaultButton) {
+            ADD_FAILURE() << "unexpected question " << text.toStdString();
+            return false;
+        };
+        dialogs.showError = [this](QWidget*, const QString&, const QString& text) {
+            errors.append(text);
+        };
+        dialogs.showInformation = [this](QWidget*, const QString&, const QString& text) {
+            informations.append(text);
+        };
+        form = std::make_unique<TEditForm>(*m_store, m_main.get(), dialogs);
+        QObject::connect(form.get(), &QDialog::finished, [this](int result) { finished = result; });
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        m_main.reset();
+        m_store.reset();
+        m_file.reset();
+        TempEnvTest::TearDown();
+    }
+
+    virtual std::vector<FixtureRow> rows() const { return sampleRows; }
+
+    QLineEdit* english() { return control<QLineEdit>(*form, "EnglishEdit"); }
+    QLineEdit* transcription() { return control<QLineEdit>(*form, "TranscriptionEdit"); }
+    QPlainTextEdit* memo() { return control<QPlainTextEdit>(*form, "BulgarianMemo"); }
+    QSpinBox* level() { return control<QSpinBox>(*form, "LevelUpDown"); }
+    QLineEdit* levelEdit() { return control<QLineEdit>(*form, "LevelEdit"); }
+    TTranscriptGrid* grid() { return control<TTranscriptGrid>(*form, "TranscriptStringGrid"); }
+    QPushButton* ok() { return control<QPushButton>(*form, "OKBitBtn"); }
+    QPushButton* cancel() { return control<QPushButton>(*form, "CancelBitBtn"); }
+
+    void clickSymbol(int col) { clickAt(grid(), grid()->cellRect(col).center()); }
+
+    // Pastes text into the memo through the clipboard, as the user would.
+    void paste(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        memo()->paste();
+    }
+
+    // Every row of the file, in ID order.
+    std::vector<QVariantList> stored()
+    {
+        return m_file->select(
+            QStringLiteral("select ID, ENAME, BULG, TRANS, LEVEL from English order by ID"));
+    }
+
+    // Makes the store's connection refuse every write, as a file it may not write would.
+    void refuseWrites(bool refuse)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_store->connectionName(), false));
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA query_only = %1").arg(refuse ? 1 : 0)));
+    }
+
+    // Shows the dialog and makes it the active window, so that focus moves as it does for a user.
+    void showActive()
+    {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->isActiveWindow(); }, 5000));
+    }
+
+    std::unique_ptr<DictionaryFile> m_file;
+    std::unique_ptr<TScreenSaverDataModule> m_store;
+    std::unique_ptr<QWidget> m_main;
+    std::unique_ptr<TEditForm> form;
+    QStringList errors;
+    QStringList informations;
+    std::optional<int> finished;
+};
+
+TEST_F(EditFormTest, LayoutAsDesigned)
+{
+    struct Place {
+        const char* name;
+        QRect geometry;
+    };
+    const std::vector<Place> places{
+        {"EnglishGroupBox", {2, 0, 233, 49}},      {"EnglishEdit", {6, 16, 219, 21}},
+        {"ComplexityGroupBox", {242, 0, 225, 49}}, {"TranscriptionGroupBox", {2, 52, 465, 49}},
+        {"TranscriptionEdit", {6, 16, 219, 24}},   {"TranscriptStringGrid", {234, 17, 220, 22}},
+        {"BulgarianGroupBox", {2, 104, 465, 161}}, {"OKBitBtn", {315, 270, 73, 25}},
+        {"CancelBitBtn", {393, 270, 73, 25}},
+    };
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    EXPECT_EQ(form->size(), QSize(472, 323));
+    EXPECT_EQ(form->minimumSize(), QSize(472, 323));
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        EXPECT_EQ(control<QWidget>(*form, place.name)->geometry(), place.geometry);
+    }
+    EXPECT_EQ(control<QGroupBox>(*form, "EnglishGroupBox")->title(), QStringLiteral("English"));
+    EXPECT_EQ(control<QGroupBox>(*form, "ComplexityGroupBox")->title(),
+              QStringLiteral("Word difficulty level"));
+    EXPECT_EQ(control<QGroupBox>(*form, "TranscriptionGroupBox")->title(),
+              QStringLiteral("Transcription"));
+    EXPECT_EQ(control<QGroupBox>(*form, "BulgarianGroupBox")->title(), QStringLiteral("Bulgarian"));
+    // The memo fills its group box, under the box's title.
+    const QRect box = control<QWidget>(*form, "BulgarianGroupBox")->rect();
+    EXPECT_TRUE(box.contains(memo()->geometry()));
+    EXPECT_GE(memo()->width(), box.width() - 12);
+    EXPECT_GE(memo()->height(), box.height() - 30);
+    EXPECT_EQ(memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_TRUE(ok()->isDefault());
+    EXPECT_FALSE(ok()->icon().isNull());
+    EXPECT_FALSE(cancel()->icon().isNull());
+    EXPECT_FALSE(form->windowIcon().isNull());
+    const QStatusBar* status = control<QStatusBar>(*form, "StatusBar");
+    EXPECT_EQ(status->geometry().bottom(), form->height() - 1);
+    EXPECT_EQ(control<QLabel>(*form, "StatusPanel")->width(), 200);
+}
+
+TEST_F(EditFormTest, GrowingTheDialogGrowsTheTranslationAndKeepsTheButtonsInTheCorner)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    form->resize(600, 450);
+    EXPECT_EQ(control<QWidget>(*form, "BulgarianGroupBox")->geometry(),
+              QRect(2, 104, 465 + 128, 161 + 127));
+    EXPECT_EQ(ok()->geometry(), QRect(315 + 128, 270 + 127, 73, 25));
+    EXPECT_EQ(cancel()->geometry(), QRect(393 + 128, 270 + 127, 73, 25));
+    EXPECT_EQ(control<QStatusBar>(*form, "StatusBar")->geometry().bottom(), 449);
+    EXPECT_EQ(control<QStatusBar>(*form, "StatusBar")->width(), 600);
+    // The rest stays where it was drawn.
+    EXPECT_EQ(control<QWidget>(*form, "EnglishGroupBox")->geometry(), QRect(2, 0, 233, 49));
+    // It cannot be made smaller than drawn.
+    form->resize(300, 200);
+    EXPECT_EQ(form->size(), QSize(472, 323));
+}
+
+TEST_F(EditFormTest, FontsOfTheUnicodeFields)
+{
+    for (QWidget* widget : std::initializer_list<QWidget*>{transcription(), memo(), grid()}) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_EQ(widget->font().family(), QStringLiteral("Lucida Sans Unicode"));
+        EXPECT_EQ(widget->font().pixelSize(), 13);
+    }
+    EXPECT_EQ(transcription()->palette().color(QPalette::Text), QColor(128, 0, 0));
+    EXPECT_EQ(memo()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(form->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form->font().pointSize(), 8);
+}
+
+TEST_F(EditFormTest, SymbolGoesInAtTheCaretBeforeASelectionAndTheCaretLandsAfterIt)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int anchor;   // where the selection starts as the user drew it
+        int position; // where the caret is; equal to anchor for no selection
+        int col;
+        QString expected;
+        int caret;
+    };
+    const std::vector<Case> cases{
+        {"caret after b", "bt", 1, 1, 3, "bæt", 2},
+        {"caret between letters", "bat", 1, 1, 3, "bæat", 2},
+        {"caret at start", "bat", 0, 0, 0, "ʌbat", 1},
+        {"caret at end", "bat", 3, 3, 6, "batŋ", 4},
+        {"empty field", "", 0, 0, 11, "ˋ", 1},
+        {"whole text selected", "bat", 0, 3, 1, "əbat", 1},
+        {"selection drawn leftwards", "bat", 3, 1, 9, "bθat", 2},
+        {"selection in the middle", "kæt", 1, 2, 10, "kðæt", 2},
+    };
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transcription()->setText(c.text);
+        transcription()->setCursorPosition(c.anchor);
+        if (c.position != c.anchor)
+            transcription()->cursorForward(true, c.position - c.anchor);
+        clickSymbol(c.col);
+        EXPECT_EQ(transcription()->text(), c.expected);
+        EXPECT_EQ(transcription()->cursorPosition(), c.caret);
+        EXPECT_FALSE(transcription()->hasSelectedText());
+        EXPECT_EQ(form->focusWidget(), transcription());
+        EXPECT_EQ(grid()->col(), c.col);
+    }
+}
+
+TEST_F(EditFormTest, EveryColumnInsertsItsSymbol)
+{
+    const QString symbols = QStringLiteral("ʌəɔæɛɜŋʒʃθðˋ");
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    for (int col = 0; col < TTranscriptGrid::ColCount; ++col)
+        clickSymbol(col);
+    EXPECT_EQ(transcription()->text(), symbols);
+    EXPECT_EQ(transcription()->cursorPosition(), symbols.size());
+}
+
+TEST_F(EditFormTest, SymbolInsertionCanBeUndone)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    transcription()->setText(QStringLiteral("bt"));
+    transcription()->setCursorPosition(1);
+    clickSymbol(3);
+    ASSERT_EQ(transcription()->text(), QStringLiteral("bæt"));
+    transcription()->undo();
+    EXPECT_EQ(transcription()->text(), QStringLiteral("bt"));
+}
+
+TEST_F(EditFormTest, FullTranscriptionTakesNoSymbolAndLosesNothing)
+{
+    const QString full(Schema::TranscriptionWidth, QLatin1Char('a'));
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    transcription()->setText(full);
+    transcription()->setCursorPosition(4);
+    clickSymbol(0);
+    EXPECT_EQ(transcription()->text(), full);
+}
+
+TEST_F(EditFormTest, KeyboardMovesTheCurrentSymbolAndSpaceInsertsIt)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    sendKey(grid(), Qt::Key_End);
+    sendKey(grid(), Qt::Key_Left);
+    EXPECT_EQ(grid()->col(), 10);
+    EXPECT_TRUE(transcription()->text().isEmpty());
+    sendKey(grid(), Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(transcription()->text(), QStringLiteral("ð"));
+}
+
+TEST_F(EditFormTest, CurrentSymbolIsDrawnWhiteOnGrey)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    clickSymbol(4);
+    const QImage picture = grid()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto countIn = [&](const QRect& cell, QColor color) {
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                count += QColor(picture.pixel(x, y)) == color;
+        return count;
+    };
+    const QRect selected = grid()->cellRect(4);
+    const QRect other = grid()->cellRect(7);
+    const QColor base = grid()->palette().color(QPalette::Base);
+    // The cell's corner is background; the glyph stands 3 pixels in from the left.
+    EXPECT_EQ(QColor(picture.pixel(selected.bottomRight())), QColor(0x80, 0x80, 0x80));
+    // The glyph: pixels brighter than the grey, the brightest white.
+    int bright = 0;
+    int brightest = 0;
+    for (int y = selected.top(); y <= selected.bottom(); ++y)
+        for (int x = selected.left(); x <= selected.right(); ++x) {
+            const int value = qGray(picture.pixel(x, y));
+            bright += value > 0xA0;
+            brightest = std::max(brightest, value);
+        }
+    EXPECT_GT(bright, 3);
+    EXPECT_GE(brightest, 0xF0);
+    EXPECT_EQ(QColor(picture.pixel(other.bottomRight())), base);
+    EXPECT_EQ(countIn(other, QColor(0x80, 0x80, 0x80)), 0);
+    for (int y = selected.top(); y <= selected.bottom(); ++y)
+        for (int x = selected.left(); x < selected.left() + 2; ++x)
+            EXPECT_EQ(QColor(picture.pixel(x, y)), QColor(0x80, 0x80, 0x80)) << x << "," << y;
+}
+
+TEST_F(EditFormTest, NewModeShowsEmptyFieldsEveryTime)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        form->LoadData(TEditForm::NewMode);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("New Data"));
+        EXPECT_EQ(form->mode(), TEditForm::NewMode);
+        EXPECT_TRUE(english()->text().isEmpty());
+        EXPECT_TRUE(transcription()->text().isEmpty());
+        EXPECT_TRUE(memo()->toPlainText().isEmpty());
+        EXPECT_EQ(level()->value(), 0);
+        EXPECT_EQ(levelEdit()->text(), QStringLiteral("0"));
+        english()->setText(QStringLiteral("typed"));
+        transcription()->setText(QStringLiteral("taɪpt"));
+        memo()->setPlainText(QStringLiteral("написано"));
+        level()->setValue(7);
+    }
+}
+
+TEST_F(EditFormTest, EditModeShowsTheCurrentRecordAfterNew)
+{
+    form->LoadData(TEditForm::NewMode);
+    english()->setText(QStringLiteral("typed"));
+    memo()->setPlainText(QStringLiteral("написано"));
+    ASSERT_TRUE(m_store->table().locateId(2));
+    form->LoadData(TEditForm::EditMode);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Edit Data"));
+    EXPECT_EQ(form->mode(), TEditForm::EditMode);
+    EXPECT_EQ(english()->text(), QStringLiteral("sea"));
+    EXPECT_EQ(transcription()->text(), QStringLiteral("siː"));
+    EXPECT_EQ(level()->value(), 5);
+    EXPECT_EQ(levelEdit()->text(), QStringLiteral("5"));
+    // One line of the memo for each line of the translation, whatever broke them in the file.
+    ASSERT_EQ(memo()->blockCount(), 3);
+    EXPECT_EQ(memo()->document()->findBlockByNumber(0).text(), QStringLiteral("море"));
+    EXPECT_EQ(memo()->document()->findBlockByNumber(1).text(), QStringLiteral("океан"));
+    EXPECT_EQ(memo()->document()->findBlockByNumber(2).text(), QStringLiteral("пучина"));
+}
+
+TEST_F(EditFormTest, FormShowFocusesTheWordWithTheCaretAtItsEnd)
+{
+    ASSERT_TRUE(m_store->table().locateId(1));
+    form->LoadData(TEditForm::EditMode);
+    form->show();
+    EXPECT_EQ(form->focusWidget(), english());
+    EXPECT_FALSE(english()->hasSelectedText());
+    EXPECT_EQ(english()->cursorPosition(), 5);
+}
+
+TEST_F(EditFormTest, CentresOnTheMainWindowTruncatingTowardZero)
+{
+    struct Case {
+        QRect frame;
+        QSize dialog;
+        QPoint expected;
+    };
+    const std::vector<Case> cases{
+        {{100, 80, 800, 600}, {472, 323}, {264, 218}},
+        {{0, 0, 473, 324}, {472, 323}, {0, 0}},
+        // A window smaller than the dialog: the odd halves go toward zero, not down.
+        {{-50, -40, 300, 200}, {472, 323}, {-136, -101}},
+        {{10, 10, 471, 322}, {472, 323}, {10, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TEditForm::centredOn(c.frame, c.dialog), c.expected)
+            << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x"
+            << c.frame.height();
+
+    for (const QRect& mainBounds : {QRect(100, 80, 800, 600), QRect(300, 20, 500, 700)}) {
+        m_main->setGeometry(mainBounds);
+        form->LoadData(TEditForm::NewMode);
+        form->show();
+        EXPECT_EQ(form->frameGeometry().topLeft(),
+                  TEditForm::centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
+        form->hide();
+    }
+}
+
+TEST_F(EditFormTest, HintsGoToTheStatusBarWithoutToolTips)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    const QLabel* panel = control<QLabel>(*form, "StatusPanel");
+    const std::vector<std::pair<QWidget*, QString>> hints{
+        {ok(), QStringLiteral("Confirm changes")},
+        {cancel(), QStringLiteral("Cancel changes")},
+        {grid(), QStringLiteral("Click here to add a special transcript char to Transcription")},
+    };
+    for (const auto& [widget, hint] : hints) {
+        SCOPED_TRACE(hint.toStdString());
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(widget, &enter);
+        EXPECT_EQ(panel->text(), hint);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+        EXPECT_TRUE(panel->text().isEmpty());
+        EXPECT_TRUE(widget->toolTip().isEmpty());
+    }
+}
+
+TEST_F(EditFormTest, LevelOnlyByTheUpDownFromZeroToNineWithoutWrapping)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    EXPECT_TRUE(levelEdit()->isReadOnly());
+    EXPECT_FALSE(level()->wrapping());
+    typeText(levelEdit(), QStringLiteral("7"));
+    EXPECT_EQ(level()->value(), 0);
+    sendKey(level(), Qt::Key_Up);
+    EXPECT_EQ(level()->value(), 1);
+    EXPECT_EQ(levelEdit()->text(), QStringLiteral("1"));
+    level()->stepBy(20);
+    EXPECT_EQ(level()->value(), 9);
+    sendKey(level(), Qt::Key_Up);
+    EXPECT_EQ(level()->value(), 9);
+    level()->stepBy(-20);
+    EXPECT_EQ(level()->value(), 0);
+    sendKey(level(), Qt::Key_Down);
+    EXPECT_EQ(level()->value(), 0);
+}
+
+TEST_F(EditFormTest, BlankWordIsRefusedAndTheDialogStaysAsItWas)
+{
+    for (const QString& blank :
+         {QString(), QStringLiteral("   "), QStringLiteral("\t \u0001 \u00A0")}) {
+        SCOPED_TRACE(blank.toStdString());
+        errors.clear();
+        form->LoadData(TEditForm::NewMode);
+        form->show();
+        english()->setText(blank);
+        transcription()->setText(QStringLiteral("x"));
+        memo()->setPlainText(QStringLiteral("нещо"));
+        ok()->click();
+        EXPECT_EQ(errors, QStringList{QStringLiteral("Enter valid word")});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(finished.has_value());
+        EXPECT_EQ(english()->text(), blank);
+        EXPECT_EQ(transcription()->text(), QStringLiteral("x"));
+        EXPECT_EQ(memo()->toPlainText(), QStringLiteral("нещо"));
+        EXPECT_EQ(stored().size(), 3u);
+    }
+}
+
+TEST_F(EditFormTest, NewModeAppendsTheWordAsTypedWithTheNextId)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    english()->setText(QStringLiteral(" cat "));
+    transcription()->setText(QStringLiteral("kæt"));
+    memo()->setPlainText(QStringLiteral("котка\nкотарак\nмаце"));
+    level()->setValue(4);
+    ok()->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_EQ(finished, QDialog::Accepted);
+    EXPECT_FALSE(form->isVisible());
+    const std::vector<QVariantList> rows = stored();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3],
+              (QVariantList{4, QStringLiteral(" cat "), QStringLiteral("котка\r\nкотарак\r\nмаце"),
+                            QStringLiteral("kæt"), 4}));
+    // The cursor stands on the new word.
+    EXPECT_EQ(m_store->table().currentRow().ID, 4);
+}
+
+TEST_F(EditFormTest, EditModeRewritesTheCurrentRowAndKeepsItsId)
+{
+    ASSERT_TRUE(m_store->table().locateId(2));
+    form->LoadData(TEditForm::EditMode);
+    form->show();
+    transcription()->setCursorPosition(1);
+    clickSymbol(8);
+    level()->setValue(6);
+    ok()->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_EQ(finished, QDialog::Accepted);
+    const std::vector<QVariantList> rows = stored();
+    ASSERT_EQ(rows.size(), 3u);
+    // The three lines come back joined by CR LF.
+    EXPECT_EQ(rows[1],
+              (QVariantList{2, QStringLiteral("sea"), QStringLiteral("море\r\nокеан\r\nпучина"),
+                            QStringLiteral("sʃiː"), 6}));
+    EXPECT_EQ(rows[0], (QVariantList{1, QStringLiteral("house"), QStringLiteral("къща"),
+                                     QStringLiteral("haʊs"), 2}));
+}
+
+TEST_F(EditFormTest, CancelEscapeAndCloseStoreNothing)
+{
+    const std::vector<QVariantList> before = stored();
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"Cancel", [this] { cancel()->click(); }},
+        {"Escape", [this] { sendKey(english(), Qt::Key_Escape); }},
+        {"close box", [this] { form->close(); }},
+    };
+    for (const auto& [name, closeIt] : ways)
+        for (const int mode : {TEditForm::NewMode, TEditForm::EditMode}) {
+            SCOPED_TRACE(testing::Message() << name << " mode " << mode);
+            finished.reset();
+            ASSERT_TRUE(m_store->table().locateId(1));
+            form->LoadData(mode);
+            form->show();
+            english()->setText(QStringLiteral("changed"));
+            memo()->setPlainText(QStringLiteral("променено"));
+            closeIt();
+            EXPECT_EQ(finished, QDialog::Rejected);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(stored(), before);
+        }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(EditFormTest, ShowDataRunsTheDialogModallyOverTheMainWindow)
+{
+    m_main->show();
+    QTimer::singleShot(0, form.get(), [this] {
+        EXPECT_TRUE(form->isModal());
+        EXPECT_EQ(form->parentWidget(), m_main.get());
+        EXPECT_EQ(form->frameGeometry().topLeft(),
+                  TEditForm::centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
+        typeText(english(), QStringLiteral("moon"));
+        ok()->click();
+    });
+    form->ShowData(TEditForm::NewMode);
+    EXPECT_EQ(finished, QDialog::Accepted);
+    const std::vector<QVariantList> rows = stored();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3][1], QStringLiteral("moon"));
+}
+
+TEST_F(EditFormTest, FieldsStopAtTheColumnWidths)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    EXPECT_EQ(english()->maxLength(), Schema::EnglishWidth);
+    EXPECT_EQ(transcription()->maxLength(), Schema::TranscriptionWidth);
+    typeText(english(), QString(40, QLatin1Char('w')));
+    EXPECT_EQ(english()->text(), QString(Schema::EnglishWidth, QLatin1Char('w')));
+    typeText(transcription(), QString(40, QLatin1Char('t')));
+    EXPECT_EQ(transcription()->text().size(), Schema::TranscriptionWidth);
+
+    // A paste longer than the column keeps its beginning.
+    QString pasted;
+    for (int i = 0; i < 300; ++i)
+        pasted += QChar(u'а' + i % 30);
+    paste(pasted);
+    EXPECT_EQ(form->bulgarianText(), pasted.left(Schema::BulgarianWidth));
+    // Full: a typed letter or line break goes no further.
+    typeText(memo(), QStringLiteral("я\n"));
+    EXPECT_EQ(form->bulgarianText(), pasted.left(Schema::BulgarianWidth));
+
+    // The full entry is one the file takes.
+    ok()->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_EQ(finished, QDialog::Accepted);
+    const std::vector<QVariantList> rows = stored();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3][2].toString().size(), Schema::BulgarianWidth);
+}
+
+TEST_F(EditFormTest, LineBreaksCountAsTheTwoCharactersTheyAreStoredAs)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    english()->setText(QStringLiteral("lines"));
+    // 100 lines of two letters: 200 letters and 99 breaks of two, 398 stored; only what fits
+    // in 255 stays, and never half a break.
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("ab");
+    paste(lines.join(QLatin1Char('\n')));
+    const QString text = form->bulgarianText();
+    EXPECT_LE(text.size(), Schema::BulgarianWidth);
+    EXPECT_GE(text.size(), Schema::BulgarianWidth - 1);
+    EXPECT_FALSE(text.endsWith(QLatin1Char('\r')));
+    EXPECT_TRUE(lines.join(QStringLiteral("\r\n")).startsWith(text));
+    ok()->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_EQ(stored().size(), 4u);
+}
+
+TEST_F(EditFormTest, CharacterBeyondTheBasicPlaneIsNeverCutInHalf)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    paste(QString(Schema::BulgarianWidth - 1, QLatin1Char('x')));
+    paste(QStringLiteral("😀"));
+    typeText(memo(), QStringLiteral("😀"));
+    const QString text = form->bulgarianText();
+    EXPECT_EQ(text, QString(Schema::BulgarianWidth - 1, QLatin1Char('x')));
+}
+
+TEST_F(EditFormTest, TextTakenBackForWidthIsUndoneWithItsPaste)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    memo()->setPlainText(QStringLiteral("начало "));
+    memo()->moveCursor(QTextCursor::End);
+    paste(QString(400, QLatin1Char('z')));
+    ASSERT_EQ(form->bulgarianText().size(), Schema::BulgarianWidth);
+    memo()->undo();
+    EXPECT_EQ(form->bulgarianText(), QStringLiteral("начало "));
+}
+
+TEST_F(EditFormTest, RefusedRowShowsTheReasonAndKeepsWhatWasTyped)
+{
+    for (const int mode : {TEditForm::NewMode, TEditForm::EditMode}) {
+        SCOPED_TRACE(mode);
+        errors.clear();
+        finished.reset();
+        const std::vector<QVariantList> before = stored();
+        ASSERT_TRUE(m_store->table().locateId(3));
+        form->LoadData(mode);
+        form->show();
+        english()->setText(QStringLiteral("pear"));
+        transcription()->setText(QStringLiteral("peə"));
+        memo()->setPlainText(QStringLiteral("круша\nкрушка"));
+        level()->setValue(3);
+        refuseWrites(true);
+        ok()->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("readonly"))) << errors[0].toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(finished.has_value());
+        EXPECT_EQ(english()->text(), QStringLiteral("pear"));
+        EXPECT_EQ(transcription()->text(), QStringLiteral("peə"));
+        EXPECT_EQ(memo()->toPlainText(), QStringLiteral("круша\nкрушка"));
+        EXPECT_EQ(level()->value(), 3);
+        EXPECT_EQ(stored(), before);
+
+        // Once the file takes rows again, the same OK stores what was kept.
+        refuseWrites(false);
+        ok()->click();
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_EQ(finished, QDialog::Accepted);
+        const std::vector<QVariantList> after = stored();
+        const int id = mode == TEditForm::NewMode ? int(after.size()) : 3;
+        EXPECT_EQ(after.size(), before.size() + (mode == TEditForm::NewMode ? 1 : 0));
+        EXPECT_EQ(after[size_t(id) - 1],
+                  (QVariantList{id, QStringLiteral("pear"), QStringLiteral("круша\r\nкрушка"),
+                                QStringLiteral("peə"), 3}));
+    }
+}
+
+TEST_F(EditFormTest, StoredLevelAboveNineIsKept)
+{
+    ASSERT_TRUE(
+        m_file->exec(QStringLiteral("update English set LEVEL = 12 where ID = 1")).isEmpty());
+    m_store->table().refresh();
+    ASSERT_TRUE(m_store->table().locateId(1));
+    form->LoadData(TEditForm::EditMode);
+    EXPECT_EQ(level()->value(), 12);
+    EXPECT_EQ(levelEdit()->text(), QStringLiteral("12"));
+    form->show();
+    ok()->click();
+    EXPECT_EQ(stored()[0][4], 12);
+    // A new word is back to 0..9.
+    form->LoadData(TEditForm::NewMode);
+    level()->stepBy(20);
+    EXPECT_EQ(level()->value(), 9);
+}
+
+TEST_F(EditFormTest, DuplicateWordIsReportedWhenTheWordFieldLosesTheFocusInNewMode)
+{
+    form->LoadData(TEditForm::NewMode);
+    showActive();
+    ASSERT_TRUE(english()->hasFocus());
+    const qint32 currentId = m_store->table().currentRow().ID;
+    int scrolls = 0;
+    QObject::connect(&m_store->table(), &EnglishTable::afterScroll, [&scrolls] { ++scrolls; });
+
+    typeText(english(), QStringLiteral("HoUse"));
+    transcription()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(transcription()->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !informations.isEmpty(); }, 5000));
+    EXPECT_EQ(informations, QStringList{QStringLiteral(
+                                "You have word [HoUse] with the same name in the DataBase")});
+    // The check neither moves the cursor nor refuses the word.
+    EXPECT_EQ(m_store->table().currentRow().ID, currentId);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(english()->text(), QStringLiteral("HoUse"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(EditFormTest, NoDuplicateReportForAPrefixAnotherWordOrEditMode)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        QString word;
+    };
+    const std::vector<Case> cases{
+        {"prefix", TEditForm::NewMode, QStringLiteral("hous")},
+        {"longer", TEditForm::NewMode, QStringLiteral("houses")},
+        {"new word", TEditForm::NewMode, QStringLiteral("zebra")},
+        {"blank", TEditForm::NewMode, QStringLiteral("  ")},
+        {"edit mode", TEditForm::EditMode, QStringLiteral("sea")},
+    };
+    showActive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_store->table().locateId(1));
+        form->LoadData(c.mode);
+        english()->setFocus(Qt::TabFocusReason);
+        english()->setText(c.word);
+        transcription()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(transcription()->hasFocus());
+        QTest::qWait(20);
+        EXPECT_TRUE(informations.isEmpty());
+    }
+}
+
+TEST_F(EditFormTest, DuplicateCheckWaitsForTheFocusToLeaveTheField)
+{
+    form->LoadData(TEditForm::NewMode);
+    showActive();
+    typeText(english(), QStringLiteral("sea"));
+    QTest::qWait(20);
+    EXPECT_TRUE(informations.isEmpty());
+    // Leaving for another window is no leaving of the field.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return other.isActiveWindow(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_TRUE(informations.isEmpty());
+}
+
+TEST_F(EditFormTest, OkFromTheWordFieldReportsTheDuplicateOnceAndStillStores)
+{
+    form->LoadData(TEditForm::NewMode);
+    showActive();
+    typeText(english(), QStringLiteral("apple"));
+    // The click takes the focus to OK and stores at once, before the dialog sees another event.
+    ok()->setFocus(Qt::MouseFocusReason);
+    ok()->click();
+    EXPECT_EQ(informations.size(), 1);
+    EXPECT_EQ(finished, QDialog::Accepted);
+    QTest::qWait(20);
+    EXPECT_EQ(informations.size(), 1);
+    EXPECT_EQ(stored().size(), 4u);
+}
+
+TEST_F(EditFormTest, CancelFromTheWordFieldReportsNothing)
+{
+    form->LoadData(TEditForm::NewMode);
+    showActive();
+    typeText(english(), QStringLiteral("apple"));
+    cancel()->setFocus(Qt::MouseFocusReason);
+    cancel()->click();
+    QTest::qWait(20);
+    EXPECT_TRUE(informations.isEmpty());
+    EXPECT_EQ(finished, QDialog::Rejected);
+}
+
+TEST_F(EditFormTest, TypingOverASelectionOfAFullMemoReplacesIt)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    paste(QString(Schema::BulgarianWidth, QLatin1Char('a')));
+    ASSERT_EQ(form->bulgarianText().size(), Schema::BulgarianWidth);
+    QTextCursor cursor = memo()->textCursor();
+    cursor.setPosition(10);
+    cursor.setPosition(13, QTextCursor::KeepAnchor);
+    memo()->setTextCursor(cursor);
+    typeText(memo(), QStringLiteral("я"));
+    EXPECT_EQ(form->bulgarianText().size(), Schema::BulgarianWidth - 2);
+    // The two characters left take one line break, not two.
+    typeText(memo(), QStringLiteral("\n\n"));
+    EXPECT_EQ(form->bulgarianText(), QString(10, QLatin1Char('a')) + QStringLiteral("я\r\n") +
+                                         QString(Schema::BulgarianWidth - 13, QLatin1Char('a')));
+}
+
+TEST_F(EditFormTest, TranslationTheLineBreaksTakePastTheWidthIsShownWholeAndItsRefusalExplained)
+{
+    // 251 letters in five lines broken by LF alone fit the column in the file; with the CR LF
+    // the dialog stores they are 4 characters too long.
+    QStringList lines;
+    for (int i = 0; i < 5; ++i)
+        lines << QString(i == 4 ? 51 : 50, QChar(u'б' + i));
+    const QString inFile = lines.join(QLatin1Char('\n'));
+    ASSERT_EQ(inFile.size(), 255);
+    ASSERT_TRUE(m_file->exec(QStringLiteral("update English set BULG = ? where ID = 2"), {inFile})
+                    .isEmpty());
+    m_store->table().refresh();
+    ASSERT_TRUE(m_store->table().locateId(2));
+    form->LoadData(TEditForm::EditMode);
+    form->show();
+    EXPECT_EQ(form->bulgarianText(), lines.join(QStringLiteral("\r\n")));
+    // Nothing more goes in.
+    memo()->moveCursor(QTextCursor::End);
+    typeText(memo(), QStringLiteral("ю"));
+    EXPECT_EQ(form->bulgarianText(), lines.join(QStringLiteral("\r\n")));
+    ok()->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("constraint"), Qt::CaseInsensitive))
+        << errors[0].toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(stored()[1][2], inFile);
+    // Four characters less, and it is stored.
+    for (int i = 0; i < 4; ++i)
+        sendKey(memo(), Qt::Key_Backspace);
+    ok()->click();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(finished, QDialog::Accepted);
+    EXPECT_EQ(stored()[1][2].toString().size(), Schema::BulgarianWidth);
+}
+
+class EditFormEmptyTableTest : public EditFormTest
+{
+protected:
+    std::vector<FixtureRow> rows() const override { return {}; }
+};
+
+TEST_F(EditFormEmptyTableTest, EditModeOnAnEmptyTableOpensEmptyAndStoresNothing)
+{
+    form->LoadData(TEditForm::EditMode);
+    form->show();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Edit Data"));
+    EXPECT_TRUE(english()->text().isEmpty());
+    EXPECT_TRUE(memo()->toPlainText().isEmpty());
+    EXPECT_EQ(level()->value(), 0);
+    english()->setText(QStringLiteral("ghost"));
+    ok()->click();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(EditFormEmptyTableTest, NewModeOnAnEmptyTableStoresTheFirstWordAsOne)
+{
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    english()->setText(QStringLiteral("first"));
+    ok()->click();
+    const std::vector<QVariantList> rows = stored();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], 1);
+    EXPECT_EQ(rows[0][1], QStringLiteral("first"));
+}
