@@ -1,0 +1,246 @@
+// Measures the dictionary editor on the X server it runs on (start it under xvfb-run), for each
+// dictionary given:
+//  - start to the first painted grid, beside a bare Qt window's start in the same run;
+//  - one keystroke in the search field: the search, the caption, the grid and the bound fields
+//    following it, and the repaint, beside LocateWord alone;
+//  - peak memory (VmHWM) of the program after its start and a few searches.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/editor_bench DICT...
+#include "editor/TAdminForm.h"
+#include "paint/TRegInfo.h"
+#include "store/ScreenSaverDataModule.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+constexpr int Rounds = 5;
+constexpr int Words = 300;
+
+bool screenShows(QRgb color)
+{
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    for (int y = 0; y < screen.height(); y += 2) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (color & 0xFFFFFF))
+                return true;
+    }
+    return false;
+}
+
+// Milliseconds from starting the program until a pixel of color is on the screen.
+double timeToColor(const QString& program, const QStringList& arguments, QRgb color,
+                   QProcess& process)
+{
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    while (!screenShows(color)) {
+        if (timer.elapsed() > 60000) {
+            std::fprintf(stderr, "%s showed nothing within 60 s\n", qPrintable(program));
+            return -1;
+        }
+        QThread::msleep(2);
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void stop(QProcess& process)
+{
+    process.terminate();
+    if (!process.waitForFinished(10000))
+        process.kill();
+    process.waitForFinished();
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
+}
+
+QString peakMemory(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return QString::fromLatin1(line.mid(6).trimmed());
+    return QStringLiteral("?");
+}
+
+void useDictionary(const QString& path)
+{
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.DataFile = path;
+    settings.Save();
+}
+
+// Words of the dictionary the settings name, for the searches.
+std::vector<QString> randomWords(int count)
+{
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    TScreenSaverDataModule store(ProgramVariant::Saver);
+    QStringList messages;
+    store.OpenDatabase(settings.DataFile, messages);
+    std::vector<QString> words;
+    for (int i = 0; i < count; ++i) {
+        TEnBgRecord record;
+        store.ReadRandomRecord(record);
+        words.push_back(record.English);
+    }
+    return words;
+}
+
+void measureStart(const QString& editor, const QString& bare, const QString& name)
+{
+    // The grid marks its current row in the highlight colour, which the editor takes from the
+    // same style as this program.
+    const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
+    std::vector<double> editorStart, bareStart;
+    for (int round = 0; round < Rounds; ++round) {
+        QProcess bareRun;
+        bareStart.push_back(timeToColor(bare, {}, qRgb(0, 255, 0), bareRun));
+        stop(bareRun);
+        QProcess editorRun;
+        editorStart.push_back(timeToColor(editor, {}, highlight, editorRun));
+        stop(editorRun);
+    }
+    std::printf("%s: start to first painted grid: wordbench %.0f ms, bare Qt window %.0f ms, "
+                "ratio %.2f (median of %d)\n",
+                qPrintable(name), percentile(editorStart, 0.5), percentile(bareStart, 0.5),
+                percentile(editorStart, 0.5) / percentile(bareStart, 0.5), Rounds);
+
+    QProcess run;
+    timeToColor(editor, {}, highlight, run);
+    // A few searches by real keystrokes, so that the figure holds what searching costs.
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--name"), QStringLiteral("^Lumo Vocabulary - "),
+                       QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+    const auto xdotool = [](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral("xdotool"), arguments);
+        process.waitForFinished();
+        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    };
+    for (const QString& word : randomWords(4)) {
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), word});
+    }
+    QThread::msleep(300);
+    // Shows that the keystrokes reached the editor: the caption of the word found last.
+    std::printf(
+        "%s: caption after the searches: %s\n", qPrintable(name),
+        qPrintable(xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})));
+    std::printf("%s: peak memory after start and four searches: %s\n", qPrintable(name),
+                qPrintable(peakMemory(run.processId())));
+    stop(run);
+}
+
+void measureKeystrokes(const QString& name)
+{
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    AdminFormDialogs dialogs = systemAdminFormDialogs();
+    dialogs.showError = [](QWidget*, const QString&, const QString& text) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    };
+    QElapsedTimer construction;
+    construction.start();
+    TAdminForm form(store, {}, dialogs);
+    const double created = construction.nsecsElapsed() / 1e6;
+    form.show();
+    QCoreApplication::processEvents();
+    std::printf("%s: in this process, the window with the dictionary open takes %.0f ms to "
+                "create and %.0f ms until its first paint\n",
+                qPrintable(name), created, construction.nsecsElapsed() / 1e6);
+    auto* search = form.findChild<QLineEdit*>(QStringLiteral("SearchEdit"));
+
+    // Words of the dictionary itself, typed letter by letter after emptying the field.
+    std::vector<QString> words;
+    for (int i = 0; i < Words; ++i) {
+        TEnBgRecord record;
+        store.ReadRandomRecord(record);
+        words.push_back(record.English.left(12));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    search->setText(QStringLiteral("m"));
+    QCoreApplication::processEvents();
+    const double first = timer.nsecsElapsed() / 1e6;
+
+    std::vector<double> handler, painted, locate;
+    for (const QString& word : words) {
+        search->clear();
+        QCoreApplication::processEvents();
+        for (qsizetype n = 1; n <= word.size(); ++n) {
+            timer.restart();
+            search->setText(word.left(n));
+            handler.push_back(timer.nsecsElapsed() / 1e6);
+            QCoreApplication::processEvents();
+            painted.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    for (const QString& word : words)
+        for (qsizetype n = 1; n <= word.size(); ++n) {
+            timer.restart();
+            store.LocateWord(word.left(n));
+            locate.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    std::printf("%s: keystroke in the search field (%zu keystrokes): median %.2f ms, 99th "
+                "percentile %.2f ms, max %.2f ms; with the repaint: median %.2f ms, 99th "
+                "percentile %.2f ms; LocateWord alone: median %.3f ms, 99th percentile %.3f ms; "
+                "first keystroke after start %.1f ms\n",
+                qPrintable(name), handler.size(), percentile(handler, 0.5),
+                percentile(handler, 0.99), percentile(handler, 1.0), percentile(painted, 0.5),
+                percentile(painted, 0.99), percentile(locate, 0.5), percentile(locate, 0.99),
+                first);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: editor_bench DICT...\n");
+        return 2;
+    }
+    const QString binDir = QCoreApplication::applicationDirPath();
+    const QString editor = binDir + QStringLiteral("/../editor/wordbench");
+    const QString bare = binDir + QStringLiteral("/bare_window");
+
+    // Settings and lock of our own, so that the user's are neither used nor touched.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
+    QFile::setPermissions(config.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    for (int i = 1; i < argc; ++i) {
+        const QString path = QDir().absoluteFilePath(QString::fromLocal8Bit(argv[i]));
+        const QString name = QFileInfo(path).fileName();
+        useDictionary(path);
+        measureStart(editor, bare, name);
+        measureKeystrokes(name);
+    }
+    return 0;
+}
