@@ -49,9 +49,11 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
+// Between the memo's lines stand paragraph separators, or line separators where a line was
+// broken inside a paragraph; a text coming in breaks its lines with LF.
 bool isLineBreak(QChar c)
 {
-    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n';
 }
 
 // The word order folds only the ASCII letters, so the duplicate check does the same: a word the
@@ -171,7 +173,7 @@ int storedLengthOf(const QString& text)
 {
     int length = int(text.size());
     for (QChar c : text)
-        length += isLineBreak(c) || c == u'\n' ? 1 : 0;
+        length += isLineBreak(c) ? 1 : 0;
     return length;
 }
 
@@ -181,8 +183,6 @@ TBulgarianMemo::TBulgarianMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
 QString TBulgarianMemo::storedText() const
 {
-    // Between the memo's lines stand paragraph separators, or line separators where a line was
-    // broken inside a paragraph; both are line breaks to the store.
     const QString raw = document()->toRawText();
     QString stored;
     stored.reserve(raw.size());
@@ -218,7 +218,7 @@ QString TBulgarianMemo::fitted(const QString& text) const
             left -= 2;
             continue;
         }
-        const int cost = isLineBreak(c) || c == u'\n' ? 2 : 1;
+        const int cost = isLineBreak(c) ? 2 : 1;
         if (cost > left)
             break;
         result += c;

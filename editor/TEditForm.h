@@ -141,18 +141,27 @@ public:
     // The text without the blanks and control characters at either end, as OK checks the word.
     static QString trimmedWord(const QString& text);
 
+    void setVisible(bool visible) override;
+
+    // Each time the dialog comes up: the caret at the end of the English word, nothing
+    // selected, and the dialog centred on the main window.
     void FormShow();
+    // Refuses a word that is blank, else stores the entry and closes.
     void OKBitBtnClick();
+    // The current column's symbol goes in at the caret, before a selection, and the caret
+    // lands after it.
     void TranscriptStringGridClick();
     void TranscriptStringGridDrawCell(QPainter& painter, int col, int row, const QRect& rect,
                                       bool selected);
+    // New mode only: tells the user when the table already holds the English word, ignoring
+    // case (whole words, not beginnings). It never refuses the word and leaves the cursor where
+    // it is. Runs when the focus leaves the word for another control of the dialog.
     void EnglishEditExit();
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void setVisible(bool visible) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

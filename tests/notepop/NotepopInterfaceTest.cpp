@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 #include <QtCore/qtestsupport_core.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 #include <vector>
 
 // These go through libnotepop.so exactly as the editor does: the two exported functions, and the
@@ -163,4 +167,24 @@ TEST_F(NotepopInterfaceTest, ASecondNoteReplacesTheFirst)
     EXPECT_EQ(shown(visibleNotes().front()),
               NoteLayout::renderNote({QStringLiteral("two"), QStringLiteral("две"), QString(), 2},
                                      NoteLayout::lookOf(settings), true));
+}
+
+TEST(NotepopLibraryTest, ExportsTheInterfaceAndNothingElse)
+{
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&CanShow), &info), 0);
+    const QString library = QString::fromLocal8Bit(info.dli_fname);
+    ASSERT_TRUE(library.contains(QStringLiteral("libnotepop.so"))) << info.dli_fname;
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                    QStringLiteral("--format=posix"), library});
+    if (!nm.waitForStarted(10000))
+        GTEST_SKIP() << "nm is not installed";
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+    std::set<std::string> exported;
+    for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            exported.insert(line.split(' ').front().toStdString());
+    EXPECT_EQ(exported, (std::set<std::string>{"CanShow", "ShowLearnForm"}));
 }
