@@ -10,6 +10,8 @@
 #include "paint/TRegInfo.h"
 #include "store/ScreenSaverDataModule.h"
 
+#include "bench/ScreenTiming.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,44 +32,6 @@ namespace
 
 constexpr int Rounds = 5;
 constexpr int Words = 300;
-
-bool screenShows(QRgb color)
-{
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-        QImage::Format_RGB32);
-    for (int y = 0; y < screen.height(); y += 2) {
-        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-        for (int x = 0; x < screen.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == (color & 0xFFFFFF))
-                return true;
-    }
-    return false;
-}
-
-// Milliseconds from starting the program until a pixel of color is on the screen.
-double timeToColor(const QString& program, const QStringList& arguments, QRgb color,
-                   QProcess& process)
-{
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    while (!screenShows(color)) {
-        if (timer.elapsed() > 60000) {
-            std::fprintf(stderr, "%s showed nothing within 60 s\n", qPrintable(program));
-            return -1;
-        }
-        QThread::msleep(2);
-    }
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void stop(QProcess& process)
-{
-    process.terminate();
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished();
-}
 
 double percentile(std::vector<double> values, double share)
 {
@@ -118,11 +82,11 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
     std::vector<double> editorStart, bareStart;
     for (int round = 0; round < Rounds; ++round) {
         QProcess bareRun;
-        bareStart.push_back(timeToColor(bare, {}, qRgb(0, 255, 0), bareRun));
-        stop(bareRun);
+        bareStart.push_back(ScreenTiming::timeToColor(bare, {}, qRgb(0, 255, 0), bareRun, 60000));
+        ScreenTiming::stop(bareRun);
         QProcess editorRun;
-        editorStart.push_back(timeToColor(editor, {}, highlight, editorRun));
-        stop(editorRun);
+        editorStart.push_back(ScreenTiming::timeToColor(editor, {}, highlight, editorRun, 60000));
+        ScreenTiming::stop(editorRun);
     }
     std::printf("%s: start to first painted grid: wordbench %.0f ms, bare Qt window %.0f ms, "
                 "ratio %.2f (median of %d)\n",
@@ -130,7 +94,7 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
                 percentile(editorStart, 0.5) / percentile(bareStart, 0.5), Rounds);
 
     QProcess run;
-    timeToColor(editor, {}, highlight, run);
+    ScreenTiming::timeToColor(editor, {}, highlight, run, 60000);
     // A few searches by real keystrokes, so that the figure holds what searching costs.
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -153,7 +117,7 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
         qPrintable(xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})));
     std::printf("%s: peak memory after start and four searches: %s\n", qPrintable(name),
                 qPrintable(peakMemory(run.processId())));
-    stop(run);
+    ScreenTiming::stop(run);
 }
 
 void measureKeystrokes(const QString& name)

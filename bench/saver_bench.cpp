@@ -6,6 +6,8 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/saver_bench DICT
 #include "paint/TRegInfo.h"
 
+#include "bench/ScreenTiming.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,44 +26,6 @@ namespace
 {
 
 constexpr int Rounds = 5;
-
-bool screenShows(QRgb color)
-{
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-        QImage::Format_RGB32);
-    for (int y = 0; y < screen.height(); y += 2) {
-        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-        for (int x = 0; x < screen.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == (color & 0xFFFFFF))
-                return true;
-    }
-    return false;
-}
-
-// Milliseconds from starting the program until a pixel of color is on the screen.
-double timeToColor(const QString& program, const QStringList& arguments, QRgb color,
-                   QProcess& process)
-{
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    while (!screenShows(color)) {
-        if (timer.elapsed() > 30000) {
-            std::fprintf(stderr, "%s showed nothing within 30 s\n", qPrintable(program));
-            return -1;
-        }
-        QThread::msleep(2);
-    }
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void stop(QProcess& process)
-{
-    process.terminate();
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished();
-}
 
 double median(std::vector<double> values)
 {
@@ -120,11 +84,12 @@ int main(int argc, char** argv)
     std::vector<double> saverStart, bareStart;
     for (int round = 0; round < Rounds; ++round) {
         QProcess bareRun;
-        bareStart.push_back(timeToColor(bare, {}, qRgb(0, 255, 0), bareRun));
-        stop(bareRun);
+        bareStart.push_back(ScreenTiming::timeToColor(bare, {}, qRgb(0, 255, 0), bareRun, 30000));
+        ScreenTiming::stop(bareRun);
         QProcess saverRun;
-        saverStart.push_back(timeToColor(saver, {QStringLiteral("/s")}, qRgb(0, 255, 0), saverRun));
-        stop(saverRun);
+        saverStart.push_back(ScreenTiming::timeToColor(saver, {QStringLiteral("/s")},
+                                                       qRgb(0, 255, 0), saverRun, 30000));
+        ScreenTiming::stop(saverRun);
     }
     const QSize screen = QGuiApplication::primaryScreen()->size();
     std::printf("start to first frame at %dx%d: wordglow %.0f ms, bare Qt window %.0f ms, ratio "
@@ -133,13 +98,13 @@ int main(int argc, char** argv)
                 median(saverStart) / median(bareStart), Rounds);
 
     QProcess run;
-    timeToColor(saver, {QStringLiteral("/s")}, qRgb(0, 255, 0), run);
+    ScreenTiming::timeToColor(saver, {QStringLiteral("/s")}, qRgb(0, 255, 0), run, 30000);
     const double before = cpuSeconds(run.processId());
     QThread::sleep(30);
     const double used = cpuSeconds(run.processId()) - before;
     std::printf("full-screen run with Speed 5: %.2f s CPU in 30 s = %.2f%% of one core; "
                 "peak memory %s\n",
                 used, used / 30 * 100, qPrintable(peakMemory(run.processId())));
-    stop(run);
+    ScreenTiming::stop(run);
     return 0;
 }
