@@ -123,13 +123,13 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
 void measureKeystrokes(const QString& name)
 {
     TScreenSaverDataModule store(ProgramVariant::Editor);
-    AdminFormDialogs dialogs = systemAdminFormDialogs();
-    dialogs.showError = [](QWidget*, const QString&, const QString& text) {
+    AdminFormEnvironment environment;
+    environment.dialogs.showError = [](QWidget*, const QString&, const QString& text) {
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
     };
     QElapsedTimer construction;
     construction.start();
-    TAdminForm form(store, {}, dialogs);
+    TAdminForm form(store, {}, environment);
     const double created = construction.nsecsElapsed() / 1e6;
     form.show();
     QCoreApplication::processEvents();

@@ -45,8 +45,7 @@ int runFirstInstance(const QStringList& parameters, const SingleInstanceLock& lo
         if (!form.close())
             QCoreApplication::exit(0);
     });
-    if (form.showsOnStart())
-        form.show();
+    form.showAtStart();
     QApplication::exec();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "editor/EnglishGrid.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TDataSource.h"
+#include "editor/TEditForm.h"
 #include "editor/TMessageForm.h"
 #include "editor/WindowActivation.h"
 #include "paint/TRegInfo.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <exception>
+#include <utility>
 
 using namespace AdminFormRules;
 
@@ -41,8 +43,10 @@ QFont pixelFont(const QString& family, int pixels, bool bold = false)
 } // namespace
 
 TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& parameters,
-                       AdminFormDialogs dialogs, QWidget* parent)
-    : QMainWindow(parent), m_store(store), m_dialogs(std::move(dialogs))
+                       AdminFormEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), m_store(store), m_dialogs(std::move(environment.dialogs)),
+      m_notes(std::move(environment.notes)),
+      m_clock(environment.clock ? *environment.clock : m_systemClock)
 {
     // The window's base font was drawn to the width of Arial, which "MS Sans Serif" matches;
     // fontconfig offers a wider face for the name, in which the captions of the narrow buttons
@@ -50,8 +54,11 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     ui.setupUi(this);
     setDesignLook();
+    createResidentParts();
     connectHandlers();
     FormCreate(parameters);
+    // Made once, after the window, and opened as often as needed.
+    m_editForm = new TEditForm(m_store, this, m_dialogs);
 }
 
 TAdminForm::~TAdminForm()
@@ -141,6 +148,9 @@ void TAdminForm::FormCreate(const QStringList& parameters)
     }
 
     FBusy = true;
+    // While FBusy holds, so that whatever the clipboard holds from before the start is not
+    // looked up.
+    JoinClipboardViewers();
     m_dataSource = new TDataSource(m_store.table(), this);
     m_dataSource->setErrorHandler([this](const QString& message) { showFailure(message); });
     m_dataSource->bindGrid(*ui.EnglishDBGrid);
@@ -163,6 +173,9 @@ void TAdminForm::FormCreate(const QStringList& parameters)
         part->installEventFilter(this);
     m_wheelHandlersAttached = true;
 
+    CreateTrayIcon();
+    UpdateStartStopItem();
+    RestartLearnTimer();
     FBusy = false;
 }
 
@@ -264,21 +277,20 @@ void TAdminForm::Last1Click()
 
 void TAdminForm::withModalDialog(const std::function<void()>& work)
 {
-    FNoModalDialog = false;
-    const auto restore = qScopeGuard([this] { FNoModalDialog = true; });
+    // Back to what it was, not to true: an error box may open inside another dialog's bracket.
+    const bool before = std::exchange(FNoModalDialog, false);
+    const auto restore = qScopeGuard([this, before] { FNoModalDialog = before; });
     work();
 }
 
 void TAdminForm::NewExecute()
 {
-    // The word entry dialog opens here, in New mode, once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] { withModalDialog([this] { m_editForm->ShowData(TEditForm::NewMode); }); });
 }
 
 void TAdminForm::RedactExecute()
 {
-    // The word entry dialog opens here, in Edit mode, once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] { withModalDialog([this] { m_editForm->ShowData(TEditForm::EditMode); }); });
 }
 
 void TAdminForm::EnglishDBGridDblClick()
@@ -341,9 +353,11 @@ void TAdminForm::AboutExecute()
 
 void TAdminForm::OptionsExecute()
 {
-    // The options dialog opens here once the editor has one; the tray's Start/Stop item and the
-    // learning-note timer then follow what it changed.
+    // The options dialog opens here once the editor has one.
     guarded([this] { withModalDialog([] {}); });
+    // Whatever the dialog ended with, the tray's item and the notes follow the settings.
+    UpdateStartStopItem();
+    RestartLearnTimer();
 }
 
 void TAdminForm::ApplicationEventsHint(const QString& hint)
@@ -353,7 +367,7 @@ void TAdminForm::ApplicationEventsHint(const QString& hint)
 
 void TAdminForm::HideWinExecute()
 {
-    hide();
+    hideToTray();
 }
 
 void TAdminForm::OpenExecute()
@@ -416,7 +430,7 @@ void TAdminForm::closeEvent(QCloseEvent* event)
 {
     const CloseDecision decision = closeQuery(FAppRegInfo->HideOrClose, FCloseAllowed);
     if (decision.hide)
-        hide();
+        hideToTray();
     if (!decision.accept) {
         event->ignore();
         return;
@@ -447,6 +461,8 @@ void TAdminForm::FormDestroy()
     } catch (const std::exception& error) {
         showFailure(QString::fromUtf8(error.what()));
     }
+    DestroyTrayIcon();
+    disconnect(m_clipboardViewer);
 }
 
 bool TAdminForm::eventFilter(QObject* watched, QEvent* event)
@@ -485,5 +501,8 @@ void TAdminForm::guarded(const std::function<void()>& work)
 
 void TAdminForm::showFailure(const QString& message)
 {
-    m_dialogs.showError(this, QString::fromLatin1(TAppRegInfo::ApplicationTitle), message);
+    // The box is a modal dialog like any other: no note and no look-up while it waits.
+    withModalDialog([this, &message] {
+        m_dialogs.showError(this, QString::fromLatin1(TAppRegInfo::ApplicationTitle), message);
+    });
 }

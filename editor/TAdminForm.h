@@ -2,19 +2,36 @@
 
 #include "editor/AdminFormDialogs.h"
 #include "editor/AdminFormRules.h"
+#include "editor/NoteLibrary.h"
+#include "editor/NotepopSettings.h"
+#include "platform/TickClock.h"
+#include "store/TEnBgRecord.h"
 #include "ui_AdminForm.h"
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
 
 class QCloseEvent;
+class QMenu;
+class QTimer;
 class QWheelEvent;
 class TAppRegInfo;
 class TDataSource;
+class TEditForm;
 class TRegInfo;
 class TScreenSaverDataModule;
+
+// What the main window reaches outside itself: the message boxes, the note library and the clock
+// that times the learning notes. Tests put their own in place of each.
+struct AdminFormEnvironment {
+    AdminFormDialogs dialogs = systemAdminFormDialogs();
+    NoteLibrary notes = linkedNoteLibrary();
+    // The system's when null.
+    const TickClock* clock = nullptr;
+};
 
 // The dictionary editor's main window: the words in a grid in word order, the current word's
 // transcription and translation beside it, a search field that finds a word by its beginning,
@@ -28,6 +45,11 @@ class TScreenSaverDataModule;
 // It reads and keeps the editor's settings (TAppRegInfo) and saves them when it is destroyed.
 // Modal dialogs and the delete command run with FNoModalDialog false, which the learning notes,
 // the tray and the clipboard capture respect.
+//
+// With the dictionary open it also keeps the editor at hand in the background
+// (TAdminFormResident.cpp): a learning note with a random word every Sequence Interval seconds
+// while Resident Mode is on, a tray icon with its menu, and a look-up of every text copied to
+// the clipboard in any program.
 class TAdminForm : public QMainWindow
 {
     Q_OBJECT
@@ -35,7 +57,7 @@ class TAdminForm : public QMainWindow
 public:
     // parameters: the command line without the program; "startup" first starts hidden.
     TAdminForm(TScreenSaverDataModule& store, const QStringList& parameters,
-               AdminFormDialogs dialogs = systemAdminFormDialogs(), QWidget* parent = nullptr);
+               AdminFormEnvironment environment = {}, QWidget* parent = nullptr);
     ~TAdminForm() override;
 
     // False when the program was started by the start-up entry: the window then stays hidden.
@@ -48,7 +70,18 @@ public:
     bool closeAllowed() const { return FCloseAllowed; }
     // Null until the dictionary is open.
     TDataSource* dataSource() const { return m_dataSource; }
+    TEditForm& editForm() const { return *m_editForm; }
+    // Null when the dictionary did not open.
+    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
+    QMenu& trayPopupMenu() const { return *TrayPopupMenu; }
+    QTimer& learnTimer() const { return *LearnTimer; }
+    // The word of the last learning note; its texts stay alive for the note library until the
+    // next note.
+    const TEnBgRecord& noteRecord() const { return FNoteRecord; }
 
+    // Shows the window as the start asks: normally, or, with "startup", not at all, since the
+    // tray icon stands for it. Without a tray to hold the icon it starts minimised instead.
+    void showAtStart();
     // Shows the window, restored and in front, as a second start of the program asks.
     void bringForward();
 
@@ -77,6 +110,14 @@ public:
     // The session is about to end: let the close go ahead, whatever the close button does.
     void WMQueryEndSession();
 
+    void WMTrayNotify(QSystemTrayIcon::ActivationReason reason);
+    void UpdateStartStopItem();
+    void StartStopTMIClick();
+    void RestartLearnTimer();
+    void LearnTimerTimer();
+    void WMDrawClipboard();
+    void ComeForward();
+
 Q_SIGNALS:
     // The program is to end: the window has closed, or it found no dictionary to work on.
     void endRequested();
@@ -93,6 +134,16 @@ private:
     void FormCreate(const QStringList& parameters);
     void FormClose();
     void FormDestroy();
+    // The tray's menu and the note timer, which exist from the start like the form's controls.
+    void createResidentParts();
+    void CreateTrayIcon();
+    void DestroyTrayIcon();
+    void JoinClipboardViewers();
+    void ShowLearningNote();
+    // Hides the window into the tray; where no tray holds the icon, minimises it instead, so
+    // that it can still be found.
+    void hideToTray();
+    bool trayHoldsIcon() const;
     void GridMouseWheelDown(QWheelEvent& event);
     void GridMouseWheelUp(QWheelEvent& event);
     void attachSearchEditChange();
@@ -108,6 +159,9 @@ private:
     Ui::AdminForm ui;
     TScreenSaverDataModule& m_store;
     AdminFormDialogs m_dialogs;
+    NoteLibrary m_notes;
+    SystemTickClock m_systemClock;
+    const TickClock& m_clock;
 
     // True while start-up runs and while the search field moves the cursor: the search field is
     // then left as the user typed it.
@@ -117,12 +171,24 @@ private:
     std::unique_ptr<TAppRegInfo> FAppRegInfo;
     bool FCloseAllowed = false;
     bool FNoModalDialog = true;
+    // Start of the current note period.
+    quint32 FLastNoteTick = 0;
+    TEnBgRecord FNoteRecord;
+    // The settings as the note library reads them, filled for each note.
+    NotepopSettings m_noteSettings;
+
+    QMenu* TrayPopupMenu = nullptr;
+    QAction* StartStopTMI = nullptr;
+    QTimer* LearnTimer = nullptr;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    TEditForm* m_editForm = nullptr;
 
     bool m_showOnStart = true;
     TDataSource* m_dataSource = nullptr;
     QMetaObject::Connection m_searchEditChange;
     QMetaObject::Connection m_tableAfterScroll;
     QMetaObject::Connection m_tableAfterPost;
+    QMetaObject::Connection m_clipboardViewer;
     bool m_wheelHandlersAttached = false;
     bool m_shownBefore = false;
     // True while FormActivate shows the messages, so that the activations the box causes do not

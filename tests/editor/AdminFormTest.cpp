@@ -1,131 +1,4 @@
-#include "editor/TAdminForm.h"
-
-#include "editor/TAppRegInfo.h"
-#include "editor/TDBNavigator.h"
-#include "editor/TMessageForm.h"
-#include "paint/TRegInfo.h"
-#include "store/ScreenSaverDataModule.h"
-#include "tests/TestEnvironment.h"
-#include "tests/store/DictionaryFixture.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QStatusBar>
-#include <QStatusTipEvent>
-#include <QTableView>
-#include <QToolButton>
-#include <QWheelEvent>
-#include <memory>
-#include <optional>
-#include <stdexcept>
-#include <vector>
-
-namespace
-{
-
-template <typename T> T* control(QWidget& form, const char* name)
-{
-    T* found = form.findChild<T*>(QLatin1String(name));
-    if (!found)
-        throw std::runtime_error(std::string("no control ") + name);
-    return found;
-}
-
-// What the window asked the user, and what the test answers.
-struct Question {
-    QString title;
-    QString text;
-    AdminFormDialogs::DefaultButton defaultButton;
-    bool noModalDialogWhileAsked;
-};
-
-struct DialogLog {
-    std::vector<Question> questions;
-    std::vector<QString> errors;
-    std::vector<QString> informations;
-    bool answer = false;
-};
-
-// Counts the times the form asks for the program to end.
-struct EndCounter {
-    explicit EndCounter(TAdminForm& form)
-    {
-        QObject::connect(&form, &TAdminForm::endRequested, [this] { ++requests; });
-    }
-    int count() const { return requests; }
-    int requests = 0;
-};
-
-} // namespace
-
-class AdminFormTest : public TempEnvTest
-{
-protected:
-    void SetUp() override
-    {
-        TempEnvTest::SetUp();
-        m_dictionary = std::make_unique<DictionaryFile>(path("words.db"));
-        useDictionary(path("words.db"));
-    }
-    void TearDown() override
-    {
-        m_form.reset();
-        m_store.reset();
-        m_dictionary.reset();
-        TempEnvTest::TearDown();
-    }
-
-    void useDictionary(const QString& file)
-    {
-        TRegInfo saver(ProgramVariant::Saver);
-        saver.DataFile = file;
-        saver.Save();
-    }
-
-    TAdminForm& open(const QStringList& parameters = {})
-    {
-        m_store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
-        AdminFormDialogs dialogs;
-        dialogs.confirm = [this](QWidget*, const QString& title, const QString& text,
-                                 AdminFormDialogs::DefaultButton defaultButton) {
-            m_log.questions.push_back({title, text, defaultButton, m_form->noModalDialog()});
-            return m_log.answer;
-        };
-        dialogs.showError = [this](QWidget*, const QString&, const QString& text) {
-            m_log.errors.push_back(text);
-        };
-        dialogs.showInformation = [this](QWidget*, const QString&, const QString& text) {
-            m_log.informations.push_back(text);
-        };
-        m_form = std::make_unique<TAdminForm>(*m_store, parameters, dialogs);
-        return *m_form;
-    }
-
-    EnglishTable& table() { return m_store->table(); }
-    QString caption() const { return m_form->windowTitle(); }
-    QLineEdit& searchEdit() { return *control<QLineEdit>(*m_form, "SearchEdit"); }
-    QTableView& grid() { return *control<QTableView>(*m_form, "EnglishDBGrid"); }
-    QAction& action(const char* name) { return *control<QAction>(*m_form, name); }
-    QToolButton& randomButton() { return *control<QToolButton>(*m_form, "RandomBitBtn"); }
-    QString currentWord() { return table().currentRow().ENAME; }
-
-    // Redact, Delete, Delete All and Random, in that order.
-    std::vector<bool> recordCommands()
-    {
-        return {action("Redact").isEnabled(), action("Delete").isEnabled(),
-                action("DeleteAll").isEnabled(), randomButton().isEnabled()};
-    }
-
-    std::unique_ptr<DictionaryFile> m_dictionary;
-    std::unique_ptr<TScreenSaverDataModule> m_store;
-    std::unique_ptr<TAdminForm> m_form;
-    DialogLog m_log;
-};
+#include "tests/editor/AdminFormFixture.h"
 
 TEST_F(AdminFormTest, CaptionCountsTheWordsAndFollowsThePosition)
 {
@@ -406,7 +279,8 @@ TEST_F(AdminFormTest, CloseButtonHidesWithHideOrCloseAndExitEndsTheProgram)
     EndCounter end(form);
     form.show();
     EXPECT_FALSE(form.close());
-    EXPECT_FALSE(form.isVisible());
+    // These tests run without a tray host, so the window is kept within reach.
+    EXPECT_TRUE(form.isMinimized());
     EXPECT_EQ(end.count(), 0);
     EXPECT_TRUE(m_store->Connected());
 
@@ -569,8 +443,25 @@ TEST_F(AdminFormTest, OpenShowsTheHiddenWindow)
     m_dictionary->insertNumbered(2);
     TAdminForm& form = open();
     form.show();
-    action("HideWin").trigger();
-    EXPECT_FALSE(form.isVisible());
+    form.hide();
     action("Open").trigger();
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(AdminFormTest, WithoutATrayHostHideMinimisesAndTheStatusBarSaysSo)
+{
+    m_dictionary->insertNumbered(2);
+    TAdminForm& form = open({QStringLiteral("startup")});
+    EXPECT_EQ(control<QStatusBar>(form, "StatusBar")->currentMessage(),
+              QStringLiteral("No notification area is running: Hide minimises the window."));
+    // Started by the session, it cannot hide in a tray that is not there.
+    form.showAtStart();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isMinimized());
+
+    action("Open").trigger();
+    EXPECT_FALSE(form.isMinimized());
+    action("HideWin").trigger();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isMinimized());
 }

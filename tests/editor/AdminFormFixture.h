@@ -1,0 +1,169 @@
+#pragma once
+
+#include "editor/TAdminForm.h"
+
+#include "editor/TAppRegInfo.h"
+#include "editor/TDBNavigator.h"
+#include "editor/TMessageForm.h"
+#include "paint/TRegInfo.h"
+#include "platform/TickClock.h"
+#include "store/ScreenSaverDataModule.h"
+#include "tests/TestEnvironment.h"
+#include "tests/store/DictionaryFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+template <typename T> T* control(QWidget& form, const char* name)
+{
+    T* found = form.findChild<T*>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("no control ") + name);
+    return found;
+}
+
+// What the window asked the user, and what the test answers.
+struct Question {
+    QString title;
+    QString text;
+    AdminFormDialogs::DefaultButton defaultButton;
+    bool noModalDialogWhileAsked;
+};
+
+struct DialogLog {
+    std::vector<Question> questions;
+    std::vector<QString> errors;
+    std::vector<QString> informations;
+    bool answer = false;
+    // Runs while a question is open, as whatever happens in the background meanwhile.
+    std::function<void()> whileAsked;
+};
+
+// The note library as the window sees it: counts the questions, answers as told, and keeps what
+// each note was handed, copied while the call runs.
+struct NoteLog {
+    struct Note {
+        QString english;
+        QString bulgarian;
+        QString transcription;
+        std::int32_t level;
+        NotepopSettings settings;
+    };
+    int questions = 0;
+    bool answer = true;
+    std::vector<Note> notes;
+
+    NoteLibrary library()
+    {
+        return {.canShow =
+                    [this] {
+                        ++questions;
+                        return answer;
+                    },
+                .showLearnForm =
+                    [this](const NotepopSettings* settings, const char16_t* english,
+                           const char16_t* bulgarian, const char16_t* transcription,
+                           std::int32_t level) {
+                        notes.push_back({QString::fromUtf16(english), QString::fromUtf16(bulgarian),
+                                         QString::fromUtf16(transcription), level, *settings});
+                    }};
+    }
+};
+
+// Counts the times the form asks for the program to end.
+struct EndCounter {
+    explicit EndCounter(TAdminForm& form)
+    {
+        QObject::connect(&form, &TAdminForm::endRequested, [this] { ++requests; });
+    }
+    int count() const { return requests; }
+    int requests = 0;
+};
+
+// A window on a dictionary of its own, with a settable clock and the note library and message
+// boxes answered by the test.
+class AdminFormTest : public TempEnvTest
+{
+protected:
+    void SetUp() override
+    {
+        TempEnvTest::SetUp();
+        m_dictionary = std::make_unique<DictionaryFile>(path("words.db"));
+        useDictionary(path("words.db"));
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        m_store.reset();
+        m_dictionary.reset();
+        TempEnvTest::TearDown();
+    }
+
+    void useDictionary(const QString& file)
+    {
+        TRegInfo saver(ProgramVariant::Saver);
+        saver.DataFile = file;
+        saver.Save();
+    }
+
+    TAdminForm& open(const QStringList& parameters = {})
+    {
+        m_store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
+        AdminFormDialogs dialogs;
+        dialogs.confirm = [this](QWidget*, const QString& title, const QString& text,
+                                 AdminFormDialogs::DefaultButton defaultButton) {
+            m_log.questions.push_back({title, text, defaultButton, m_form->noModalDialog()});
+            if (m_log.whileAsked)
+                m_log.whileAsked();
+            return m_log.answer;
+        };
+        dialogs.showError = [this](QWidget*, const QString&, const QString& text) {
+            m_log.errors.push_back(text);
+        };
+        dialogs.showInformation = [this](QWidget*, const QString&, const QString& text) {
+            m_log.informations.push_back(text);
+        };
+        const AdminFormEnvironment environment{
+            .dialogs = dialogs, .notes = m_notes.library(), .clock = &m_clock};
+        m_form = std::make_unique<TAdminForm>(*m_store, parameters, environment);
+        return *m_form;
+    }
+
+    EnglishTable& table() { return m_store->table(); }
+    QString caption() const { return m_form->windowTitle(); }
+    QLineEdit& searchEdit() { return *control<QLineEdit>(*m_form, "SearchEdit"); }
+    QTableView& grid() { return *control<QTableView>(*m_form, "EnglishDBGrid"); }
+    QAction& action(const char* name) { return *control<QAction>(*m_form, name); }
+    QToolButton& randomButton() { return *control<QToolButton>(*m_form, "RandomBitBtn"); }
+    QString currentWord() { return table().currentRow().ENAME; }
+
+    // Redact, Delete, Delete All and Random, in that order.
+    std::vector<bool> recordCommands()
+    {
+        return {action("Redact").isEnabled(), action("Delete").isEnabled(),
+                action("DeleteAll").isEnabled(), randomButton().isEnabled()};
+    }
+
+    std::unique_ptr<DictionaryFile> m_dictionary;
+    std::unique_ptr<TScreenSaverDataModule> m_store;
+    std::unique_ptr<TAdminForm> m_form;
+    DialogLog m_log;
+    NoteLog m_notes;
+    // Close below the wrap of the tick count, so that every test's periods may cross it.
+    ManualTickClock m_clock{0xFFFFF000u};
+};
