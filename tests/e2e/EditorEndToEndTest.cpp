@@ -1,4 +1,5 @@
 #include "paint/TRegInfo.h"
+#include "platform/ValueStore.h"
 #include "tests/TestEnvironment.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
@@ -7,6 +8,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace X11Session;
 
@@ -16,39 +19,104 @@ namespace
 const QString Caption = QStringLiteral("Lumo Vocabulary - 3 records Pos:1");
 
 // One run of the editor program.
-class Editor
+class Editor : public ProgramRun
 {
 public:
     explicit Editor(const QStringList& arguments = {})
+        : ProgramRun(QStringLiteral(WORDBENCH_PROGRAM), arguments)
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(WORDBENCH_PROGRAM), arguments);
-        m_process.waitForStarted();
     }
-    ~Editor()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    bool running() { return m_process.state() != QProcess::NotRunning; }
-    // True when the program ended by itself within ms, with exit code 0.
-    bool endsWithin(int ms)
-    {
-        return waitFor([this] { return !running(); }, ms) &&
-               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-    void terminate() { m_process.terminate(); }
-    // Ends it the hard way, as a crash would: nothing of it is cleaned up.
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+};
 
-private:
-    QProcess m_process;
+// Puts the text on the clipboard from another program, which keeps it there.
+void copyElsewhere(const QString& text)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    xclip.write(text.toUtf8());
+    xclip.closeWriteChannel();
+    // xclip forks a child that serves the text and ends when another program takes the
+    // clipboard.
+    xclip.waitForFinished(5000);
+}
+
+// The editor program's visible windows.
+QList<quint64> editorWindows()
+{
+    const QString out = run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--classname"), QStringLiteral("^wordbench$")});
+    QList<quint64> found;
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        found.append(line.toULongLong());
+    return found;
+}
+
+// The editor's window that shows up within ms and was not visible before; 0 when none does.
+quint64 newEditorWindow(const QList<quint64>& before, int ms)
+{
+    quint64 found = 0;
+    waitFor(
+        [&] {
+            for (const quint64 window : editorWindows())
+                if (!before.contains(window))
+                    found = window;
+            return found != 0;
+        },
+        ms);
+    return found;
+}
+
+bool windowGone(quint64 window, int ms)
+{
+    return waitFor([window] { return !editorWindows().contains(window); }, ms);
+}
+
+// A notification area on the test's screen: trayer's panel at the top right corner, as wide as
+// the icons it holds.
+class TrayHost : public ProgramRun
+{
+public:
+    TrayHost()
+        : ProgramRun(QStringLiteral("trayer"),
+                     {"--edge", "top", "--align", "right", "--widthtype", "request", "--height",
+                      "24", "--SetDockType", "false", "--SetPartialStrut", "false"})
+    {
+        waitFor([this] { return panel() != 0; }, 5000);
+    }
+    // The panel's window, 0 while it is not up.
+    quint64 panel() const
+    {
+        const QList<quint64> panels = visibleWindows(QStringLiteral("panel"));
+        return panels.isEmpty() ? 0 : panels.first();
+    }
+    // Whether the editor's icon sits in the panel.
+    bool holdsEditorIcon() const
+    {
+        return run(QStringLiteral("xwininfo"),
+                   {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(panel())})
+            .contains(QLatin1String("(\"wordbench\" \"wordbench\")"));
+    }
+    // Opens the icon's menu with the right button and gives the menu's window, or 0. A press
+    // that comes right after a menu closed can go to the closing menu; it is tried again then.
+    quint64 openMenu() const
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const QList<quint64> before = editorWindows();
+            clickIcon(3);
+            if (const quint64 menu = newEditorWindow(before, 1500))
+                return menu;
+        }
+        return 0;
+    }
+    // Clicks the (only) icon with that button, count times in quick succession.
+    void clickIcon(int button, int count = 1) const
+    {
+        xdotool({"mousemove", "--window", QString::number(panel()), "12", "12"});
+        xdotool({"click", "--repeat", QString::number(count), "--delay", "80",
+                 QString::number(button)});
+    }
 };
 
 // The windows on the screen from the bottom of the stack to the top.
@@ -95,6 +163,29 @@ protected:
         settings.Save();
     }
 
+    // Writes the editor's settings as the options dialog would leave them.
+    static void editorSettings(const std::vector<std::pair<const char*, quint32>>& values)
+    {
+        auto key = ValueStore::open(QStringLiteral("Vocabulary"), ValueStore::OpenMode::Create);
+        ASSERT_TRUE(key.has_value());
+        for (const auto& [name, value] : values)
+            key->writeNumber(QString::fromLatin1(name), value);
+    }
+
+    static std::optional<quint32> editorSetting(const char* name)
+    {
+        const auto key =
+            ValueStore::open(QStringLiteral("Vocabulary"), ValueStore::OpenMode::Existing);
+        return key ? key->readNumber(QString::fromLatin1(name)) : std::nullopt;
+    }
+
+    // Brings the window to the front and gives it the keyboard.
+    static void focus(quint64 window)
+    {
+        xdotool({"windowraise", QString::number(window)});
+        xdotool({"windowfocus", "--sync", QString::number(window)});
+    }
+
     QString socketPath() const { return runtimeDir() + QStringLiteral("/wordbenchMutex.socket"); }
 
     // Waits until an editor listens for later starts.
@@ -111,6 +202,8 @@ protected:
 
 TEST_F(EditorEndToEndTest, SecondStartShowsTheHiddenEditorAndEnds)
 {
+    // Hidden means in the tray; without one the editor would start minimised.
+    TrayHost tray;
     Editor first({QStringLiteral("startup")});
     ASSERT_TRUE(listening(10000));
     waitFor([] { return false; }, 500);
@@ -238,4 +331,137 @@ TEST_F(EditorEndToEndTest, TypingFindsAWordAndDeleteAsksFirst)
     xdotool({"key", "Up"});
     xdotool({"key", "Return"});
     EXPECT_TRUE(editor.endsWithin(5000));
+}
+
+TEST_F(EditorEndToEndTest, TrayIconDocksAndItsMenuStartsTheNotesAndEndsTheProgram)
+{
+    TrayHost tray;
+    ASSERT_NE(tray.panel(), 0u) << "trayer did not come up";
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    ASSERT_TRUE(waitFor([&] { return tray.holdsEditorIcon(); }, 5000));
+
+    // The menu holds Open, About, Start LM and Exit; the arrow keys pass over the separators.
+    const quint64 menu = tray.openMenu();
+    ASSERT_NE(menu, 0u) << "the right button opened no menu";
+    xdotool({"key", "Down", "Down", "Down", "Return"});
+    EXPECT_TRUE(windowGone(menu, 5000));
+
+    ASSERT_NE(tray.openMenu(), 0u);
+    xdotool({"key", "Up", "Return"});
+    EXPECT_TRUE(editor.endsWithin(5000)) << "Exit ends the program";
+    EXPECT_EQ(editorSetting("Resident Mode"), 1u) << "Start LM was chosen and kept";
+}
+
+TEST_F(EditorEndToEndTest, HiddenInTheTrayAndBackWithADoubleClick)
+{
+    TrayHost tray;
+    Editor editor({QStringLiteral("startup")});
+    ASSERT_TRUE(waitFor([&] { return tray.holdsEditorIcon(); }, 10000));
+    EXPECT_TRUE(visibleWindows(Caption).isEmpty()) << "started by the session, it stays hidden";
+
+    tray.clickIcon(1, 2);
+    ASSERT_TRUE(windowShown(Caption, 5000));
+
+    // File, Hide: the last item but one.
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "alt+f", "Up", "Up", "Return"});
+    EXPECT_TRUE(waitFor([] { return visibleWindows(Caption).isEmpty(); }, 5000));
+    EXPECT_TRUE(editor.running());
+}
+
+TEST_F(EditorEndToEndTest, TextCopiedInAnotherProgramIsLookedUpAndBringsTheEditorForward)
+{
+    TrayHost tray;
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    ASSERT_TRUE(waitFor([&] { return tray.holdsEditorIcon(); }, 5000));
+    const quint64 window = visibleWindows(Caption).first();
+
+    QWidget cover;
+    cover.setWindowTitle(QStringLiteral("cover"));
+    cover.setGeometry(0, 0, 600, 400);
+    cover.show();
+    ASSERT_TRUE(windowShown(QStringLiteral("cover"), 5000));
+    const quint64 coverId = visibleWindows(QStringLiteral("cover")).first();
+    focus(coverId);
+    ASSERT_GT(stackingOrder().indexOf(coverId), stackingOrder().indexOf(window));
+
+    copyElsewhere(QStringLiteral("PE"));
+    EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 3 records Pos:3"), 5000))
+        << "the grid went to pear";
+    EXPECT_TRUE(waitFor(
+        [&] { return stackingOrder().indexOf(window) > stackingOrder().indexOf(coverId); }, 5000))
+        << "the editor came in front";
+    EXPECT_TRUE(waitFor([&] { return focusedWindow() == window; }, 5000));
+
+    // Hidden in the tray, it comes back for the next word.
+    focus(window);
+    xdotool({"key", "alt+f", "Up", "Up", "Return"});
+    ASSERT_TRUE(waitFor([] { return visibleWindows(Caption).isEmpty(); }, 5000));
+    copyElsewhere(QStringLiteral("che"));
+    EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 3 records Pos:2"), 5000));
+}
+
+TEST_F(EditorEndToEndTest, NothingIsLookedUpUnderTheWordDialogOrWithCopyFromClipboardOff)
+{
+    {
+        Editor editor;
+        ASSERT_TRUE(windowShown(Caption, 10000));
+        focus(visibleWindows(Caption).first());
+        xdotool({"key", "ctrl+n"});
+        ASSERT_TRUE(windowShown(QStringLiteral("New Data"), 5000));
+        copyElsewhere(QStringLiteral("pear"));
+        waitFor([] { return false; }, 1000);
+        EXPECT_FALSE(visibleWindows(Caption).isEmpty()) << "the current word stayed";
+        EXPECT_FALSE(visibleWindows(QStringLiteral("New Data")).isEmpty());
+        focus(visibleWindows(QStringLiteral("New Data")).first());
+        xdotool({"key", "Escape"});
+        ASSERT_TRUE(
+            waitFor([] { return visibleWindows(QStringLiteral("New Data")).isEmpty(); }, 5000));
+        EXPECT_FALSE(visibleWindows(Caption).isEmpty()) << "nothing was kept for later";
+    }
+
+    editorSettings({{"CopyFromClipboard", 0}});
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    copyElsewhere(QStringLiteral("pear"));
+    waitFor([] { return false; }, 1000);
+    EXPECT_FALSE(visibleWindows(Caption).isEmpty());
+}
+
+TEST_F(EditorEndToEndTest, LearningNoteAppearsAtTheChosenCornerAndClosesByItself)
+{
+    const QRgb green = qRgb(0, 255, 0);
+    editorSettings({{"Resident Mode", 1},
+                    {"Sequence Interval", 0},
+                    {"Duration Interval", 2},
+                    {"Delay Interval", 1},
+                    {"Note Position", 3},
+                    {"Animate", 0},
+                    {"Transparent", 0},
+                    {"Note Color", 0x00FF00}});
+    TrayHost tray;
+    Editor editor({QStringLiteral("startup")});
+    // The tray icon is a window of the editor too; the note is the one of the note's size.
+    quint64 note = 0;
+    waitFor(
+        [&] {
+            for (const quint64 window : editorWindows())
+                if (const auto geometry = windowGeometry(window);
+                    geometry && geometry->size() == QSize(242, 123))
+                    note = window;
+            return note != 0;
+        },
+        10000);
+    ASSERT_NE(note, 0u) << "no note came";
+    const auto geometry = windowGeometry(note);
+    ASSERT_TRUE(geometry.has_value());
+    // The lower right corner of the screen, 1024 x 768.
+    EXPECT_EQ(*geometry, QRect(1024 - 242, 768 - 123, 242, 123));
+    const QImage shot = screenshot();
+    EXPECT_GT(countColor(shot.copy(*geometry), green), 242 * 123 / 2) << "the note's colour";
+
+    EXPECT_TRUE(windowGone(note, 2000 + 3000)) << "it closes after Duration Interval";
+    EXPECT_TRUE(editor.running());
 }

@@ -13,38 +13,23 @@ namespace
 
 const QString Title = QStringLiteral("Lumo Vocabulary Screen Saver");
 
-// One run of the saver program.
-class Saver
+// One run of the saver program; borrowedWindow, when given, goes in XSCREENSAVER_WINDOW.
+class Saver : public ProgramRun
 {
 public:
     explicit Saver(const QStringList& arguments, const QString& borrowedWindow = QString())
+        : ProgramRun(QStringLiteral(WORDGLOW_PROGRAM), arguments, environmentFor(borrowedWindow))
+    {
+    }
+
+private:
+    static QProcessEnvironment environmentFor(const QString& borrowedWindow)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!borrowedWindow.isEmpty())
             environment.insert(QStringLiteral("XSCREENSAVER_WINDOW"), borrowedWindow);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(WORDGLOW_PROGRAM), arguments);
-        m_process.waitForStarted();
+        return environment;
     }
-    ~Saver()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    bool running() { return m_process.state() != QProcess::NotRunning; }
-    // True when the program ended by itself within ms, with exit code 0.
-    bool endsWithin(int ms)
-    {
-        return waitFor([this] { return !running(); }, ms) &&
-               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-    void terminate() { m_process.terminate(); }
-
-private:
-    QProcess m_process;
 };
 
 // A window of another program that hosts the saver, as a preview host or a daemon would.
@@ -148,7 +133,8 @@ TEST_F(SaverEndToEndTest, PreviewFillsItsHostIgnoresInputAndEndsWithIt)
     Saver preview({"/p", QString::number(host->winId())});
     ASSERT_TRUE(waitFor([&] { return !children(host->winId()).isEmpty(); }, 10000));
     const quint64 child = children(host->winId()).first();
-    EXPECT_EQ(windowSize(child), QSize(300, 200));
+    ASSERT_TRUE(windowGeometry(child).has_value());
+    EXPECT_EQ(windowGeometry(child)->size(), QSize(300, 200));
 
     const QPoint centre = host->mapToGlobal(QPoint(150, 100));
     xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
@@ -159,7 +145,12 @@ TEST_F(SaverEndToEndTest, PreviewFillsItsHostIgnoresInputAndEndsWithIt)
     EXPECT_TRUE(preview.running()) << "input does not close a preview";
 
     host->resize(360, 240);
-    EXPECT_TRUE(waitFor([&] { return windowSize(child) == QSize(360, 240); }, 5000));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto geometry = windowGeometry(child);
+            return geometry && geometry->size() == QSize(360, 240);
+        },
+        5000));
 
     host.reset();
     EXPECT_TRUE(preview.endsWithin(5000)) << "the preview ends with its host";

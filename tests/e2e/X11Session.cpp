@@ -10,6 +10,33 @@
 namespace X11Session
 {
 
+ProgramRun::ProgramRun(const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& environment)
+{
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(program, arguments);
+    m_process.waitForStarted();
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (running())
+        kill();
+}
+
+bool ProgramRun::endsWithin(int ms)
+{
+    return waitFor([this] { return !running(); }, ms) &&
+           m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+void ProgramRun::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 QString run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -66,17 +93,22 @@ QList<quint64> children(quint64 window)
     return ids;
 }
 
-std::optional<QSize> windowSize(quint64 window)
+std::optional<QRect> windowGeometry(quint64 window)
 {
     const QString out =
         run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    static const QRegularExpression left(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
+    static const QRegularExpression top(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
     static const QRegularExpression width(QStringLiteral("Width: (\\d+)"));
     static const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
+    const auto x = left.match(out);
+    const auto y = top.match(out);
     const auto w = width.match(out);
     const auto h = height.match(out);
-    if (!w.hasMatch() || !h.hasMatch())
+    if (!x.hasMatch() || !y.hasMatch() || !w.hasMatch() || !h.hasMatch())
         return std::nullopt;
-    return QSize(w.captured(1).toInt(), h.captured(1).toInt());
+    return QRect(x.captured(1).toInt(), y.captured(1).toInt(), w.captured(1).toInt(),
+                 h.captured(1).toInt());
 }
 
 QImage screenshot(quint64 window)

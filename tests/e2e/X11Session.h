@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QSize>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +11,27 @@
 // Helpers for driving programs on the test's X server with real input (xdotool).
 namespace X11Session
 {
+
+// One run of a program in the background, killed at the end if it is still running.
+class ProgramRun
+{
+public:
+    ProgramRun(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // True when the program ended by itself within ms, with exit code 0.
+    bool endsWithin(int ms);
+    void terminate() { m_process.terminate(); }
+    // Ends it the hard way, as a crash would: nothing of it is cleaned up.
+    void kill();
+
+private:
+    QProcess m_process;
+};
 
 // Runs a command to its end and gives its standard output.
 QString run(const QString& program, const QStringList& arguments);
@@ -23,7 +44,8 @@ bool waitFor(const std::function<bool()>& condition, int ms);
 QList<quint64> visibleWindows(const QString& title);
 // The child windows of window.
 QList<quint64> children(quint64 window);
-std::optional<QSize> windowSize(quint64 window);
+// Where the window stands on the screen and its size; nullopt when it is gone.
+std::optional<QRect> windowGeometry(quint64 window);
 
 // The whole screen, or a window's content.
 QImage screenshot(quint64 window = 0);
