@@ -496,78 +496,57 @@ std::vector<EnglishRow> EnglishTable::rowsAt(int position, int count) const
 
 std::vector<EnglishRow> EnglishTable::rowsAfter(const EnglishRow& row, int count) const
 {
-    std::vector<EnglishRow> rows;
-    if (!m_open || count <= 0)
-        return rows;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.setForwardOnly(true);
-    // Two walks along the index, each from a sought key: the rest of the rows that share the
-    // word, then the words after it. A Null word sorts before every word.
-    if (row.enameNull) {
-        Schema::run(query,
-                    selectRows() +
-                        QStringLiteral("where ENAME is null and ID > ? order by ID limit ?"),
-                    {row.ID, count});
-        readRows(query, rows);
-        if (int(rows.size()) < count) {
-            Schema::run(query,
-                        selectRows() + QStringLiteral("where ENAME is not null") + ascending() +
-                            QStringLiteral(" limit ?"),
-                        {count - int(rows.size())});
-            readRows(query, rows);
-        }
-    } else {
-        Schema::run(query,
-                    selectRows() + QStringLiteral("where ENAME = ? collate nocase and ID > ? "
-                                                  "order by ID limit ?"),
-                    {row.ENAME, row.ID, count});
-        readRows(query, rows);
-        if (int(rows.size()) < count) {
-            Schema::run(query,
-                        selectRows() + QStringLiteral("where ENAME > ? collate nocase") +
-                            ascending() + QStringLiteral(" limit ?"),
-                        {row.ENAME, count - int(rows.size())});
-            readRows(query, rows);
-        }
-    }
-    return rows;
+    // The rest of the rows that share the word, then the words after it. A Null word sorts
+    // before every word.
+    if (row.enameNull)
+        return readRanges({{QStringLiteral("where ENAME is null and ID > ? order by ID"), {row.ID}},
+                           {QStringLiteral("where ENAME is not null") + ascending(), {}}},
+                          count);
+    return readRanges(
+        {{QStringLiteral("where ENAME = ? collate nocase and ID > ? order by ID"),
+          {row.ENAME, row.ID}},
+         {QStringLiteral("where ENAME > ? collate nocase") + ascending(), {row.ENAME}}},
+        count);
 }
 
 std::vector<EnglishRow> EnglishTable::rowsBefore(const EnglishRow& row, int count) const
 {
+    // The same walk backwards: the rows of the same word with lower IDs, the words before it,
+    // then the Null words.
+    std::vector<EnglishRow> rows =
+        row.enameNull
+            ? readRanges(
+                  {{QStringLiteral("where ENAME is null and ID < ? order by ID desc"), {row.ID}}},
+                  count)
+            : readRanges(
+                  {{QStringLiteral("where ENAME = ? collate nocase and ID < ? "
+                                   "order by ID desc"),
+                    {row.ENAME, row.ID}},
+                   {QStringLiteral("where ENAME < ? collate nocase") + descending(), {row.ENAME}},
+                   {QStringLiteral("where ENAME is null order by ID desc"), {}}},
+                  count);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<EnglishRow> EnglishTable::readRanges(const std::vector<RowRange>& ranges,
+                                                 int count) const
+{
     std::vector<EnglishRow> rows;
-    if (!m_open || count <= 0)
+    if (!m_open)
         return rows;
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
-    if (row.enameNull) {
-        Schema::run(query,
-                    selectRows() +
-                        QStringLiteral("where ENAME is null and ID < ? order by ID desc limit ?"),
-                    {row.ID, count});
+    // Each range is a walk along the index from a sought key, cut at the rows still missing.
+    for (const RowRange& range : ranges) {
+        const int missing = count - int(rows.size());
+        if (missing <= 0)
+            break;
+        QVariantList values = range.values;
+        values.append(missing);
+        Schema::run(query, selectRows() + range.condition + QStringLiteral(" limit ?"), values);
         readRows(query, rows);
-    } else {
-        Schema::run(query,
-                    selectRows() + QStringLiteral("where ENAME = ? collate nocase and ID < ? "
-                                                  "order by ID desc limit ?"),
-                    {row.ENAME, row.ID, count});
-        readRows(query, rows);
-        if (int(rows.size()) < count) {
-            Schema::run(query,
-                        selectRows() + QStringLiteral("where ENAME < ? collate nocase") +
-                            descending() + QStringLiteral(" limit ?"),
-                        {row.ENAME, count - int(rows.size())});
-            readRows(query, rows);
-        }
-        if (int(rows.size()) < count) {
-            Schema::run(query,
-                        selectRows() +
-                            QStringLiteral("where ENAME is null order by ID desc limit ?"),
-                        {count - int(rows.size())});
-            readRows(query, rows);
-        }
     }
-    std::reverse(rows.begin(), rows.end());
     return rows;
 }
 

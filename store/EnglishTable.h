@@ -118,6 +118,14 @@ private:
     void requireOpen() const;
     void requireCurrent(const char* operation) const;
     std::optional<EnglishRow> rowById(qint32 id) const;
+    // A part of the table in a walk order: what follows "select ... from English", without the
+    // limit, and the values it binds.
+    struct RowRange {
+        QString condition;
+        QVariantList values;
+    };
+    // Reads the ranges in turn until count rows are read or the ranges run out.
+    std::vector<EnglishRow> readRanges(const std::vector<RowRange>& ranges, int count) const;
     std::optional<EnglishRow> firstRow(bool backwards) const;
     void setCurrent(std::optional<EnglishRow> row, int recNo);
     void countRows();
