@@ -351,6 +351,16 @@ TEST_F(EditorEndToEndTest, TrayIconDocksAndItsMenuStartsTheNotesAndEndsTheProgra
     xdotool({"key", "Up", "Return"});
     EXPECT_TRUE(editor.endsWithin(5000)) << "Exit ends the program";
     EXPECT_EQ(editorSetting("Resident Mode"), 1u) << "Start LM was chosen and kept";
+    EXPECT_FALSE(tray.holdsEditorIcon()) << "the icon went with the program";
+}
+
+TEST_F(EditorEndToEndTest, TheEditorCannotStartWithoutTheNoteLibrary)
+{
+    // The loader refuses a program whose needed library is missing, before any of it runs.
+    const QString dynamic =
+        run(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(WORDBENCH_PROGRAM)});
+    EXPECT_TRUE(dynamic.contains(QLatin1String("Shared library: [libnotepop.so")))
+        << dynamic.toStdString();
 }
 
 TEST_F(EditorEndToEndTest, HiddenInTheTrayAndBackWithADoubleClick)
