@@ -134,6 +134,36 @@ QList<quint64> stackingOrder()
     return ids;
 }
 
+bool above(quint64 upper, quint64 lower)
+{
+    const QList<quint64> order = stackingOrder();
+    return order.indexOf(upper) > order.indexOf(lower);
+}
+
+// A window of another program in front of the editor, holding the keyboard.
+class CoverWindow : public QWidget
+{
+public:
+    CoverWindow()
+    {
+        setWindowTitle(QStringLiteral("cover"));
+        setGeometry(0, 0, 600, 400);
+        show();
+        waitFor([] { return !visibleWindows(QStringLiteral("cover")).isEmpty(); }, 5000);
+        const QList<quint64> shown = visibleWindows(QStringLiteral("cover"));
+        if (shown.isEmpty())
+            return;
+        m_id = shown.first();
+        xdotool({"windowraise", QString::number(m_id)});
+        xdotool({"windowfocus", "--sync", QString::number(m_id)});
+    }
+    // 0 when it did not come up.
+    quint64 id() const { return m_id; }
+
+private:
+    quint64 m_id = 0;
+};
+
 quint64 focusedWindow()
 {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")})
@@ -224,22 +254,15 @@ TEST_F(EditorEndToEndTest, SecondStartRaisesTheEditorAboveOtherWindows)
     ASSERT_TRUE(listening(5000));
     const quint64 editor = visibleWindows(Caption).first();
 
-    QWidget cover;
-    cover.setWindowTitle(QStringLiteral("cover"));
-    cover.setGeometry(0, 0, 600, 400);
-    cover.show();
-    ASSERT_TRUE(windowShown(QStringLiteral("cover"), 5000));
-    const quint64 coverId = visibleWindows(QStringLiteral("cover")).first();
-    xdotool({"windowraise", QString::number(coverId)});
-    xdotool({"windowfocus", "--sync", QString::number(coverId)});
-    ASSERT_GT(stackingOrder().indexOf(coverId), stackingOrder().indexOf(editor));
+    const CoverWindow cover;
+    const quint64 coverId = cover.id();
+    ASSERT_NE(coverId, 0u);
+    ASSERT_TRUE(above(coverId, editor));
 
     // Parameters make no difference to a second start.
     Editor second({QStringLiteral("show"), QString::number(coverId)});
     EXPECT_TRUE(second.endsWithin(5000));
-    EXPECT_TRUE(waitFor(
-        [&] { return stackingOrder().indexOf(editor) > stackingOrder().indexOf(coverId); }, 5000))
-        << "the editor is on top";
+    EXPECT_TRUE(waitFor([&] { return above(editor, coverId); }, 5000)) << "the editor is on top";
     EXPECT_TRUE(waitFor([&] { return focusedWindow() == editor; }, 5000)) << "and has the focus";
     EXPECT_TRUE(first.running());
 }
@@ -388,20 +411,15 @@ TEST_F(EditorEndToEndTest, TextCopiedInAnotherProgramIsLookedUpAndBringsTheEdito
     ASSERT_TRUE(waitFor([&] { return tray.holdsEditorIcon(); }, 5000));
     const quint64 window = visibleWindows(Caption).first();
 
-    QWidget cover;
-    cover.setWindowTitle(QStringLiteral("cover"));
-    cover.setGeometry(0, 0, 600, 400);
-    cover.show();
-    ASSERT_TRUE(windowShown(QStringLiteral("cover"), 5000));
-    const quint64 coverId = visibleWindows(QStringLiteral("cover")).first();
-    focus(coverId);
-    ASSERT_GT(stackingOrder().indexOf(coverId), stackingOrder().indexOf(window));
+    const CoverWindow cover;
+    const quint64 coverId = cover.id();
+    ASSERT_NE(coverId, 0u);
+    ASSERT_TRUE(above(coverId, window));
 
     copyElsewhere(QStringLiteral("PE"));
     EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 3 records Pos:3"), 5000))
         << "the grid went to pear";
-    EXPECT_TRUE(waitFor(
-        [&] { return stackingOrder().indexOf(window) > stackingOrder().indexOf(coverId); }, 5000))
+    EXPECT_TRUE(waitFor([&] { return above(window, coverId); }, 5000))
         << "the editor came in front";
     EXPECT_TRUE(waitFor([&] { return focusedWindow() == window; }, 5000));
 
