@@ -513,18 +513,19 @@ std::vector<EnglishRow> EnglishTable::rowsBefore(const EnglishRow& row, int coun
 {
     // The same walk backwards: the rows of the same word with lower IDs, the words before it,
     // then the Null words.
-    std::vector<EnglishRow> rows =
-        row.enameNull
-            ? readRanges(
-                  {{QStringLiteral("where ENAME is null and ID < ? order by ID desc"), {row.ID}}},
-                  count)
-            : readRanges(
-                  {{QStringLiteral("where ENAME = ? collate nocase and ID < ? "
-                                   "order by ID desc"),
-                    {row.ENAME, row.ID}},
-                   {QStringLiteral("where ENAME < ? collate nocase") + descending(), {row.ENAME}},
-                   {QStringLiteral("where ENAME is null order by ID desc"), {}}},
-                  count);
+    std::vector<RowRange> ranges;
+    if (row.enameNull) {
+        ranges.push_back(
+            {QStringLiteral("where ENAME is null and ID < ? order by ID desc"), {row.ID}});
+    } else {
+        ranges.push_back(
+            {QStringLiteral("where ENAME = ? collate nocase and ID < ? order by ID desc"),
+             {row.ENAME, row.ID}});
+        ranges.push_back(
+            {QStringLiteral("where ENAME < ? collate nocase") + descending(), {row.ENAME}});
+        ranges.push_back({QStringLiteral("where ENAME is null order by ID desc"), {}});
+    }
+    std::vector<EnglishRow> rows = readRanges(ranges, count);
     std::reverse(rows.begin(), rows.end());
     return rows;
 }
