@@ -1,6 +1,7 @@
 #include "bench/ScreenTiming.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -52,6 +53,13 @@ void stop(QProcess& process)
     if (!process.waitForFinished(10000))
         process.kill();
     process.waitForFinished();
+}
+
+OwnSettings::OwnSettings()
+{
+    qputenv("XDG_CONFIG_HOME", m_folder.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", m_folder.path().toLocal8Bit());
+    QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace ScreenTiming

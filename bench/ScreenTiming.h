@@ -4,6 +4,7 @@
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // Timing a program's start from outside, by what reaches the screen of the X server the
 // benchmark runs on.
@@ -17,5 +18,16 @@ double timeToColor(const QString& program, const QStringList& arguments, QRgb co
 
 // Ends the program, killing it when it does not end by itself.
 void stop(QProcess& process);
+
+// Settings and single-instance locks of the benchmark's own, for this process and the programs
+// it starts, so that the user's are neither used nor touched; while the object lives.
+class OwnSettings
+{
+public:
+    OwnSettings();
+
+private:
+    QTemporaryDir m_folder;
+};
 
 } // namespace ScreenTiming

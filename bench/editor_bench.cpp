@@ -21,7 +21,6 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -193,11 +192,7 @@ int main(int argc, char** argv)
     const QString editor = binDir + QStringLiteral("/../editor/wordbench");
     const QString bare = binDir + QStringLiteral("/bare_window");
 
-    // Settings and lock of our own, so that the user's are neither used nor touched.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
-    QFile::setPermissions(config.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ScreenTiming::OwnSettings ownSettings;
 
     for (int i = 1; i < argc; ++i) {
         const QString path = QDir().absoluteFilePath(QString::fromLocal8Bit(argv[i]));

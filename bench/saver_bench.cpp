@@ -15,7 +15,6 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -69,11 +68,7 @@ int main(int argc, char** argv)
     const QString saver = binDir + QStringLiteral("/../saver/wordglow");
     const QString bare = binDir + QStringLiteral("/bare_window");
 
-    // Settings of our own, so that the user's are neither used nor touched.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
-    QFile::setPermissions(config.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ScreenTiming::OwnSettings ownSettings;
     TRegInfo settings(ProgramVariant::Saver);
     settings.DataFile = QDir().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     settings.Wall = 0;
