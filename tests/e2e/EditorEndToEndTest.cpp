@@ -431,11 +431,15 @@ TEST_F(EditorEndToEndTest, TextCopiedInAnotherProgramIsLookedUpAndBringsTheEdito
     EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 3 records Pos:2"), 5000));
 }
 
-TEST_F(EditorEndToEndTest, NothingIsLookedUpUnderTheWordDialogOrWithCopyFromClipboardOff)
+TEST_F(EditorEndToEndTest, NothingIsLookedUpFromBeforeTheStartUnderTheWordDialogOrWithTheSettingOff)
 {
     {
+        // What the clipboard held before the start is not looked up either.
+        copyElsewhere(QStringLiteral("pear"));
         Editor editor;
         ASSERT_TRUE(windowShown(Caption, 10000));
+        waitFor([] { return false; }, 1000);
+        ASSERT_FALSE(visibleWindows(Caption).isEmpty());
         focus(visibleWindows(Caption).first());
         xdotool({"key", "ctrl+n"});
         ASSERT_TRUE(windowShown(QStringLiteral("New Data"), 5000));
