@@ -38,17 +38,6 @@ double percentile(std::vector<double> values, double share)
     return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
 }
 
-QString peakMemory(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    return QStringLiteral("?");
-}
-
 void useDictionary(const QString& path)
 {
     TRegInfo settings(ProgramVariant::Saver);
@@ -115,7 +104,7 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
         "%s: caption after the searches: %s\n", qPrintable(name),
         qPrintable(xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})));
     std::printf("%s: peak memory after start and four searches: %s\n", qPrintable(name),
-                qPrintable(peakMemory(run.processId())));
+                qPrintable(ScreenTiming::peakMemory(run.processId())));
     ScreenTiming::stop(run);
 }
 

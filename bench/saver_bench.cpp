@@ -43,17 +43,6 @@ double cpuSeconds(qint64 pid)
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
 }
 
-QString peakMemory(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    return QStringLiteral("?");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,7 +88,7 @@ int main(int argc, char** argv)
     const double used = cpuSeconds(run.processId()) - before;
     std::printf("full-screen run with Speed 5: %.2f s CPU in 30 s = %.2f%% of one core; "
                 "peak memory %s\n",
-                used, used / 30 * 100, qPrintable(peakMemory(run.processId())));
+                used, used / 30 * 100, qPrintable(ScreenTiming::peakMemory(run.processId())));
     ScreenTiming::stop(run);
     return 0;
 }
