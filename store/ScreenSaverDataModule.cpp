@@ -30,9 +30,9 @@ bool entryExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// The English word goes into the file in the system's 8-bit code page, as the Windows editor
-// narrowed it. On Linux that code page is UTF-8, which holds every character, so the round trip
-// keeps the word whole, Cyrillic and IPA letters included.
+// The English word goes into the file in the system's 8-bit code page, as the grid and the
+// search field handle it. On Linux that code page is UTF-8, which holds every character, so the
+// round trip keeps the word whole, Cyrillic and IPA letters included.
 QString narrowToCodePage(const QString& text)
 {
     return QString::fromLocal8Bit(text.toLocal8Bit());
@@ -42,6 +42,15 @@ QString narrowToCodePage(const QString& text)
 QVariant textValue(const QString& text)
 {
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+// The columns a new or rewritten row takes from a record; the ID is the caller's.
+void setRecordFields(EnglishTable& table, const TEnBgRecord& record)
+{
+    table.setFieldValue(EnglishTable::Field::ENAME, textValue(narrowToCodePage(record.English)));
+    table.setFieldValue(EnglishTable::Field::BULG, textValue(record.Bulgarian));
+    table.setFieldValue(EnglishTable::Field::TRANS, textValue(record.Transcription));
+    table.setFieldValue(EnglishTable::Field::LEVEL, record.Level);
 }
 
 // Whether the engine refused a statement for a broken constraint: SQLite's primary result code
@@ -221,11 +230,7 @@ void TScreenSaverDataModule::AppendRecord(const TEnBgRecord& record)
 {
     ADOTable.append();
     try {
-        ADOTable.setFieldValue(EnglishTable::Field::ENAME,
-                               textValue(narrowToCodePage(record.English)));
-        ADOTable.setFieldValue(EnglishTable::Field::BULG, textValue(record.Bulgarian));
-        ADOTable.setFieldValue(EnglishTable::Field::TRANS, textValue(record.Transcription));
-        ADOTable.setFieldValue(EnglishTable::Field::LEVEL, record.Level);
+        setRecordFields(ADOTable, record);
         const qint32 id = GetMaxId() + 1;
         ADOTable.setFieldValue(EnglishTable::Field::ID, id);
         ADOTable.post();
@@ -242,11 +247,7 @@ void TScreenSaverDataModule::UpdateCurrent(const TEnBgRecord& record)
 {
     ADOTable.edit();
     try {
-        ADOTable.setFieldValue(EnglishTable::Field::ENAME,
-                               textValue(narrowToCodePage(record.English)));
-        ADOTable.setFieldValue(EnglishTable::Field::BULG, textValue(record.Bulgarian));
-        ADOTable.setFieldValue(EnglishTable::Field::TRANS, textValue(record.Transcription));
-        ADOTable.setFieldValue(EnglishTable::Field::LEVEL, record.Level);
+        setRecordFields(ADOTable, record);
         ADOTable.post();
     } catch (...) {
         ADOTable.cancel();
@@ -368,7 +369,7 @@ QString TScreenSaverDataModule::GetLastFilledWord()
                            "select EName from English where ID in (select Max(ID) from English)"));
     if (!query.next())
         return QString();
-    // The 8-bit text of the Windows editor; UTF-8 here, so nothing is lost.
+    // The word as the 8-bit code page gives it; UTF-8 here, so nothing is lost.
     return narrowToCodePage(query.value(0).toString());
 }
 
