@@ -258,36 +258,34 @@ void EnglishTable::last()
 
 void EnglishTable::next()
 {
-    requireOpen();
-    if (m_state != State::Browse)
-        post();
-    if (!m_eof) {
-        m_bof = false;
-        std::vector<EnglishRow> rows;
-        if (m_current)
-            rows = rowsAfter(*m_current, 1);
-        if (rows.empty())
-            m_eof = true;
-        else
-            setCurrent(rows.front(), m_recNo > 0 ? m_recNo + 1 : 0);
-    }
-    Q_EMIT afterScroll();
+    step(true);
 }
 
 void EnglishTable::prior()
 {
+    step(false);
+}
+
+void EnglishTable::step(bool forward)
+{
     requireOpen();
     if (m_state != State::Browse)
         post();
-    if (!m_bof) {
-        m_eof = false;
+    // The end the move heads for, and the one it leaves.
+    bool& ahead = forward ? m_eof : m_bof;
+    bool& behind = forward ? m_bof : m_eof;
+    if (!ahead) {
+        behind = false;
         std::vector<EnglishRow> rows;
         if (m_current)
-            rows = rowsBefore(*m_current, 1);
-        if (rows.empty())
-            m_bof = true;
-        else
-            setCurrent(rows.front(), m_recNo > 1 ? m_recNo - 1 : 0);
+            rows = forward ? rowsAfter(*m_current, 1) : rowsBefore(*m_current, 1);
+        if (rows.empty()) {
+            ahead = true;
+        } else {
+            // An unknown position stays unknown.
+            const int recNo = m_recNo + (forward ? 1 : -1);
+            setCurrent(rows.front(), m_recNo > 0 && recNo > 0 ? recNo : 0);
+        }
     }
     Q_EMIT afterScroll();
 }

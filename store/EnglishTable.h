@@ -116,6 +116,8 @@ Q_SIGNALS:
 
 private:
     void requireOpen() const;
+    // Next (forward) or Prior.
+    void step(bool forward);
     void requireCurrent(const char* operation) const;
     std::optional<EnglishRow> rowById(qint32 id) const;
     // A part of the table in a walk order: what follows "select ... from English", without the
