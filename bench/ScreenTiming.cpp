@@ -55,17 +55,6 @@ void stop(QProcess& process)
     process.waitForFinished();
 }
 
-QString peakMemory(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    return QStringLiteral("?");
-}
-
 OwnSettings::OwnSettings()
 {
     qputenv("XDG_CONFIG_HOME", m_folder.path().toLocal8Bit());

@@ -19,10 +19,6 @@ double timeToColor(const QString& program, const QStringList& arguments, QRgb co
 // Ends the program, killing it when it does not end by itself.
 void stop(QProcess& process);
 
-// The peak resident memory (VmHWM) of a running process as the kernel words it ("51992 kB"),
-// or "?" when it cannot be read.
-QString peakMemory(qint64 pid);
-
 // Settings and single-instance locks of the benchmark's own, for this process and the programs
 // it starts, so that the user's are neither used nor touched; while the object lives.
 class OwnSettings

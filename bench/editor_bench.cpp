@@ -10,6 +10,7 @@
 #include "paint/TRegInfo.h"
 #include "store/ScreenSaverDataModule.h"
 
+#include "bench/Figures.h"
 #include "bench/ScreenTiming.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -31,12 +31,6 @@ namespace
 
 constexpr int Rounds = 5;
 constexpr int Words = 300;
-
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
-}
 
 void useDictionary(const QString& path)
 {
@@ -78,8 +72,10 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
     }
     std::printf("%s: start to first painted grid: wordbench %.0f ms, bare Qt window %.0f ms, "
                 "ratio %.2f (median of %d)\n",
-                qPrintable(name), percentile(editorStart, 0.5), percentile(bareStart, 0.5),
-                percentile(editorStart, 0.5) / percentile(bareStart, 0.5), Rounds);
+                qPrintable(name), Figures::percentile(editorStart, 0.5),
+                Figures::percentile(bareStart, 0.5),
+                Figures::percentile(editorStart, 0.5) / Figures::percentile(bareStart, 0.5),
+                Rounds);
 
     QProcess run;
     ScreenTiming::timeToColor(editor, {}, highlight, run, 60000);
@@ -104,7 +100,7 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
         "%s: caption after the searches: %s\n", qPrintable(name),
         qPrintable(xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})));
     std::printf("%s: peak memory after start and four searches: %s\n", qPrintable(name),
-                qPrintable(ScreenTiming::peakMemory(run.processId())));
+                qPrintable(Figures::peakMemory(run.processId())));
     ScreenTiming::stop(run);
 }
 
@@ -161,10 +157,10 @@ void measureKeystrokes(const QString& name)
                 "percentile %.2f ms, max %.2f ms; with the repaint: median %.2f ms, 99th "
                 "percentile %.2f ms; LocateWord alone: median %.3f ms, 99th percentile %.3f ms; "
                 "first keystroke after start %.1f ms\n",
-                qPrintable(name), handler.size(), percentile(handler, 0.5),
-                percentile(handler, 0.99), percentile(handler, 1.0), percentile(painted, 0.5),
-                percentile(painted, 0.99), percentile(locate, 0.5), percentile(locate, 0.99),
-                first);
+                qPrintable(name), handler.size(), Figures::percentile(handler, 0.5),
+                Figures::percentile(handler, 0.99), Figures::percentile(handler, 1.0),
+                Figures::percentile(painted, 0.5), Figures::percentile(painted, 0.99),
+                Figures::percentile(locate, 0.5), Figures::percentile(locate, 0.99), first);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // run. Run it under xvfb-run so that the desktop snapshot is a real one.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/paint_bench DICT
+#include "bench/Figures.h"
 #include "paint/TPaintMachine.h"
 #include "store/ScreenSaverDataModule.h"
 #include "support/LumoGraphics.h"
@@ -13,10 +14,10 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -33,8 +34,7 @@ double medianMs(const std::function<void()>& work)
         work();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Figures::median(std::move(times));
 }
 
 double memcpyMs(QSize size)

@@ -6,6 +6,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/saver_bench DICT
 #include "paint/TRegInfo.h"
 
+#include "bench/Figures.h"
 #include "bench/ScreenTiming.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
-#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -25,12 +25,6 @@ namespace
 {
 
 constexpr int Rounds = 5;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // user + system time of a process, in seconds.
 double cpuSeconds(qint64 pid)
@@ -78,8 +72,9 @@ int main(int argc, char** argv)
     const QSize screen = QGuiApplication::primaryScreen()->size();
     std::printf("start to first frame at %dx%d: wordglow %.0f ms, bare Qt window %.0f ms, ratio "
                 "%.2f (median of %d)\n",
-                screen.width(), screen.height(), median(saverStart), median(bareStart),
-                median(saverStart) / median(bareStart), Rounds);
+                screen.width(), screen.height(), Figures::median(saverStart),
+                Figures::median(bareStart),
+                Figures::median(saverStart) / Figures::median(bareStart), Rounds);
 
     QProcess run;
     ScreenTiming::timeToColor(saver, {QStringLiteral("/s")}, qRgb(0, 255, 0), run, 30000);
@@ -88,7 +83,7 @@ int main(int argc, char** argv)
     const double used = cpuSeconds(run.processId()) - before;
     std::printf("full-screen run with Speed 5: %.2f s CPU in 30 s = %.2f%% of one core; "
                 "peak memory %s\n",
-                used, used / 30 * 100, qPrintable(ScreenTiming::peakMemory(run.processId())));
+                used, used / 30 * 100, qPrintable(Figures::peakMemory(run.processId())));
     ScreenTiming::stop(run);
     return 0;
 }

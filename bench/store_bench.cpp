@@ -3,15 +3,15 @@
 // their ratio. With --generate N it first writes a dictionary of N generated words.
 //
 //   build/bench/store_bench [--generate N] DICT
+#include "bench/Figures.h"
+#include "bench/GeneratedDictionary.h"
 #include "platform/ProgramVariant.h"
-#include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
@@ -22,36 +22,6 @@ namespace
 
 constexpr int Reads = 10000;
 constexpr int Rounds = 5;
-
-void generate(const QString& path, int words)
-{
-    QFile::remove(path);
-    {
-        QSqlDatabase db = Schema::connect(QStringLiteral("generate"), path);
-        Schema::createTables(db);
-        Schema::exec(db, QStringLiteral("begin"));
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral(
-            "insert into English (ID, ENAME, BULG, TRANS, LEVEL) values (?, ?, ?, ?, ?)"));
-        for (int id = 1; id <= words; ++id) {
-            insert.addBindValue(id);
-            insert.addBindValue(QStringLiteral("word%1").arg(id * 7919 % words, 7, 36));
-            insert.addBindValue(QStringLiteral("превод %1\nвтори ред").arg(id));
-            insert.addBindValue(QStringLiteral("wɜːd"));
-            insert.addBindValue(id % 10);
-            if (!insert.exec())
-                qFatal("generate: insert failed");
-        }
-        Schema::exec(db, QStringLiteral("commit"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
-}
-
-double median(std::vector<double> figures)
-{
-    std::sort(figures.begin(), figures.end());
-    return figures[figures.size() / 2];
-}
 
 double timeStore(const QString& path)
 {
@@ -104,7 +74,7 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args[0] == QLatin1String("--generate")) {
         QElapsedTimer timer;
         timer.start();
-        generate(args[2], args[1].toInt());
+        generateDictionary(args[2], args[1].toInt());
         std::printf("generated %d words in %.0f ms\n", args[1].toInt(), timer.elapsed() * 1.0);
         args = args.mid(2);
     }
@@ -127,7 +97,7 @@ int main(int argc, char** argv)
         theirs.push_back(timeSqlite3(path, script));
     }
     QFile::remove(script);
-    const double a = median(ours), b = median(theirs);
+    const double a = Figures::median(ours), b = Figures::median(theirs);
     std::printf("%s: %d words; OpenDatabase + %d ReadRandomRecord: %.1f ms; sqlite3, same "
                 "statements: %.1f ms; ratio %.2f (median of %d)\n",
                 qPrintable(path), maxId, Reads, a, b, a / b, Rounds);

@@ -3,16 +3,16 @@
 // deleting change it. With --generate N PATH it first writes a dictionary of N generated words.
 //
 //   build/bench/table_bench [--generate N PATH]... DICT...
+#include "bench/Figures.h"
+#include "bench/GeneratedDictionary.h"
 #include "platform/ProgramVariant.h"
 #include "store/EnglishTableModel.h"
-#include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -20,60 +20,6 @@
 
 namespace
 {
-
-// Words of made-up syllables, a few of them capitalised, so that the word order and the
-// searches meet what a real dictionary holds: many words sharing their first letters.
-class WordMaker
-{
-public:
-    QString word()
-    {
-        static const char* const syllables[] = {
-            "ab", "ac", "al", "an", "ar", "ba", "be", "ca", "co", "de", "di", "en", "er", "ex",
-            "fo", "ga", "he", "in", "la", "le", "ma", "mo", "ne", "no", "or", "pa", "pe", "pro",
-            "qu", "re", "sa", "se", "st", "ta", "te", "th", "tr", "un", "ve", "wo"};
-        const int count = 2 + int(next() % 4);
-        QString text;
-        for (int i = 0; i < count; ++i)
-            text += QLatin1String(syllables[next() % std::size(syllables)]);
-        if (next() % 20 == 0)
-            text[0] = text[0].toUpper();
-        return text;
-    }
-    quint32 next()
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return quint32(m_state >> 33);
-    }
-
-private:
-    quint64 m_state = 20070101;
-};
-
-void generate(const QString& path, int words)
-{
-    QFile::remove(path);
-    {
-        QSqlDatabase db = Schema::connect(QStringLiteral("generate"), path);
-        Schema::createTables(db);
-        Schema::exec(db, QStringLiteral("begin"));
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral(
-            "insert into English (ID, ENAME, BULG, TRANS, LEVEL) values (?, ?, ?, ?, ?)"));
-        WordMaker maker;
-        for (int id = 1; id <= words; ++id) {
-            insert.addBindValue(id);
-            insert.addBindValue(maker.word());
-            insert.addBindValue(QStringLiteral("превод %1\nвтори ред").arg(id));
-            insert.addBindValue(QStringLiteral("ˈwɜːd"));
-            insert.addBindValue(int(maker.next() % 10));
-            if (!insert.exec())
-                qFatal("generate: insert failed");
-        }
-        Schema::exec(db, QStringLiteral("commit"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
-}
 
 double msSince(const QElapsedTimer& timer)
 {
@@ -86,24 +32,6 @@ double timeMs(const std::function<void()>& work)
     timer.start();
     work();
     return msSince(timer);
-}
-
-double median(std::vector<double> figures)
-{
-    std::sort(figures.begin(), figures.end());
-    return figures[figures.size() / 2];
-}
-
-long peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
 }
 
 void openStore(TScreenSaverDataModule& store, const QString& path)
@@ -135,7 +63,7 @@ void bench(const QString& original)
     const int middle = n / 2;
     std::printf("%s: %d words (a copy)\n", qPrintable(QFileInfo(original).fileName()), n);
     std::printf("  open of the table (OpenDatabase): first %.1f ms, median of 5 %.1f ms\n",
-                opens.front(), median(opens));
+                opens.front(), Figures::median(opens));
 
     std::vector<double> firsts, lasts;
     for (int i = 0; i < 101; ++i) {
@@ -160,7 +88,8 @@ void bench(const QString& original)
     });
     std::printf("  First %.3f ms, Last %.3f ms (medians of 101); Next %.3f ms, Prior %.3f ms "
                 "(means of %d steps from the middle)\n",
-                median(firsts), median(lasts), nexts / steps, priors / steps, steps);
+                Figures::median(firsts), Figures::median(lasts), nexts / steps, priors / steps,
+                steps);
 
     // The search field looks the word up again at every keystroke.
     const QString word = middleRow.ENAME;
@@ -171,7 +100,7 @@ void bench(const QString& original)
     }
     std::printf("  LocateWord, each keystroke of \"%s\" (position %d): median %.3f ms, "
                 "max %.3f ms\n",
-                qPrintable(word), middle + 1, median(keystrokes),
+                qPrintable(word), middle + 1, Figures::median(keystrokes),
                 *std::max_element(keystrokes.begin(), keystrokes.end()));
 
     int position = 0;
@@ -186,7 +115,7 @@ void bench(const QString& original)
     std::printf(
         "  RecNo of the row in the middle (%d) after a jump: counted %.3f ms (median of 5), "
         "then known %.4f ms\n",
-        position, median(counted), known);
+        position, Figures::median(counted), known);
 
     const int screen = 50;
     auto readScreen = [&](int from) {
@@ -212,7 +141,7 @@ void bench(const QString& original)
                                  QStringLiteral("wɜːd"), i % 10};
         appends.push_back(timeMs([&] { store.AppendRecord(record); }));
     }
-    std::printf("  AppendRecord: median %.2f ms of 21\n", median(appends));
+    std::printf("  AppendRecord: median %.2f ms of 21\n", Figures::median(appends));
 
     // The editor asks for the position at once to write its caption.
     std::vector<double> deletes, captions;
@@ -223,7 +152,8 @@ void bench(const QString& original)
     }
     std::printf("  DeleteCurrent of ID %d (renumbering %d IDs): median %.1f ms of 3, "
                 "then RecNo %.1f ms (milestones noted again)\n",
-                table.rowCount() / 2, table.rowCount() / 2, median(deletes), median(captions));
+                table.rowCount() / 2, table.rowCount() / 2, Figures::median(deletes),
+                Figures::median(captions));
 
     const int draws = 1000;
     const double randoms = timeMs([&] {
@@ -231,7 +161,8 @@ void bench(const QString& original)
             store.LocateRandomRecord(table);
     });
     std::printf("  LocateRandomRecord: mean %.3f ms of %d\n", randoms / draws, draws);
-    std::printf("  peak memory of the process so far: %.1f MB\n", peakMemoryKb() / 1024.0);
+    std::printf("  peak memory of the process so far: %s\n",
+                qPrintable(Figures::peakMemory(QCoreApplication::applicationPid())));
 
     store.CloseDatabase();
     QFile::remove(path);
@@ -255,7 +186,7 @@ int main(int argc, char** argv)
             break;
         QElapsedTimer timer;
         timer.start();
-        generate(args[i + 2], args[i + 1].toInt());
+        generateDictionary(args[i + 2], args[i + 1].toInt());
         std::printf("generated %d words in %.0f ms\n", args[i + 1].toInt(), msSince(timer));
         std::fflush(stdout);
         // The generated dictionary is benchmarked too.

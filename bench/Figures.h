@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// What the benchmarks make of their measurements.
+namespace Figures
+{
+
+// The value below which the given share (0 to 1) of the values lie; 1 gives the largest.
+double percentile(std::vector<double> values, double share);
+double median(std::vector<double> values);
+
+// The peak resident memory (VmHWM) of a running process as the kernel words it ("51992 kB"),
+// or "?" when it cannot be read.
+QString peakMemory(qint64 pid);
+
+} // namespace Figures
