@@ -70,12 +70,11 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
         editorStart.push_back(ScreenTiming::timeToColor(editor, {}, highlight, editorRun, 60000));
         ScreenTiming::stop(editorRun);
     }
+    const double editorMedian = Figures::median(editorStart);
+    const double bareMedian = Figures::median(bareStart);
     std::printf("%s: start to first painted grid: wordbench %.0f ms, bare Qt window %.0f ms, "
                 "ratio %.2f (median of %d)\n",
-                qPrintable(name), Figures::percentile(editorStart, 0.5),
-                Figures::percentile(bareStart, 0.5),
-                Figures::percentile(editorStart, 0.5) / Figures::percentile(bareStart, 0.5),
-                Rounds);
+                qPrintable(name), editorMedian, bareMedian, editorMedian / bareMedian, Rounds);
 
     QProcess run;
     ScreenTiming::timeToColor(editor, {}, highlight, run, 60000);
@@ -157,10 +156,10 @@ void measureKeystrokes(const QString& name)
                 "percentile %.2f ms, max %.2f ms; with the repaint: median %.2f ms, 99th "
                 "percentile %.2f ms; LocateWord alone: median %.3f ms, 99th percentile %.3f ms; "
                 "first keystroke after start %.1f ms\n",
-                qPrintable(name), handler.size(), Figures::percentile(handler, 0.5),
+                qPrintable(name), handler.size(), Figures::median(handler),
                 Figures::percentile(handler, 0.99), Figures::percentile(handler, 1.0),
-                Figures::percentile(painted, 0.5), Figures::percentile(painted, 0.99),
-                Figures::percentile(locate, 0.5), Figures::percentile(locate, 0.99), first);
+                Figures::median(painted), Figures::percentile(painted, 0.99),
+                Figures::median(locate), Figures::percentile(locate, 0.99), first);
 }
 
 } // namespace

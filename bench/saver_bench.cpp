@@ -70,11 +70,12 @@ int main(int argc, char** argv)
         ScreenTiming::stop(saverRun);
     }
     const QSize screen = QGuiApplication::primaryScreen()->size();
+    const double saverMedian = Figures::median(saverStart);
+    const double bareMedian = Figures::median(bareStart);
     std::printf("start to first frame at %dx%d: wordglow %.0f ms, bare Qt window %.0f ms, ratio "
                 "%.2f (median of %d)\n",
-                screen.width(), screen.height(), Figures::median(saverStart),
-                Figures::median(bareStart),
-                Figures::median(saverStart) / Figures::median(bareStart), Rounds);
+                screen.width(), screen.height(), saverMedian, bareMedian, saverMedian / bareMedian,
+                Rounds);
 
     QProcess run;
     ScreenTiming::timeToColor(saver, {QStringLiteral("/s")}, qRgb(0, 255, 0), run, 30000);
