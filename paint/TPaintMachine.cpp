@@ -1,5 +1,6 @@
 #include "paint/TPaintMachine.h"
 
+#include "maker/MakerInfo.h"
 #include "platform/PrimaryScreen.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
@@ -45,7 +46,7 @@ int textHeight(const QFont& font, const QString& text)
 
 } // namespace
 
-const QString TPaintMachine::AuthorLine = QStringLiteral("Lumo Vocabulary by Morvane");
+const QString TPaintMachine::AuthorLine = QString::fromUtf8(Maker::AuthorLine);
 
 TPaintMachine::TPaintMachine(int width, int height, TScreenSaverDataModule& store,
                              const PaintEnvironment& environment)

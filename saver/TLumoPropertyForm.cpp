@@ -1,8 +1,10 @@
 #include "saver/TLumoPropertyForm.h"
 
+#include "maker/MakerInfo.h"
 #include "platform/TickClock.h"
 #include "platform/ValueStore.h"
 #include "store/ScreenSaverDataModule.h"
+#include "support/DialogControls.h"
 #include "support/LumoGraphics.h"
 #include "support/MakeDoubleBuffered.h"
 
@@ -121,15 +123,20 @@ TLumoPropertyForm::TLumoPropertyForm(TScreenSaverDataModule& store,
                                                    PreviewFrameSize.height(), store, preview);
     PaintMachine->ConnectDatabase();
 
+    ui.SaverLabel->setText(QStringLiteral("Lumo Vocabulary Screen Saver Version ") +
+                           QLatin1String(Maker::Version));
+    ui.AuthorLabel->setText(QString::fromUtf8(Maker::CopyrightLine));
+    ui.WebLabel->setText(QString::fromUtf8(Maker::HomePage));
+
     ui.OptionPageControl->setCurrentIndex(0);
     setWindowTitle(windowTitle() + QGuiApplication::applicationDisplayName());
 
     ui.MonitorImage->hide();
-    QImage picture = ui.MonitorImage->pixmap().toImage();
-    const int depth = environment.colorDepth > 0 ? environment.colorDepth : ScreenColorDepth();
-    if (depth < 16)
-        ApplySystemPalette(picture);
-    Monitor = transparentSurround(picture);
+    const QImage picture = loadMonitorPicture();
+    ui.MonitorImage->setPixmap(QPixmap::fromImage(picture));
+    Monitor = std::make_unique<PreviewMonitor>(*PaintMachine, m_clock, picture,
+                                               environment.colorDepth > 0 ? environment.colorDepth
+                                                                          : ScreenColorDepth());
     PlaceMonitor();
 
     // The up-down edits only show the position; the arrows and the arrow keys change it.
@@ -142,15 +149,13 @@ TLumoPropertyForm::TLumoPropertyForm(TScreenSaverDataModule& store,
         }
     ui.BitmapPositionComboBox->setItemDelegate(
         new PlainListItemDelegate(ui.BitmapPositionComboBox));
-    QPalette link = ui.WebLabel->palette();
-    link.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    ui.WebLabel->setPalette(link);
+    m_webLink = new WebLabelLink(ui.WebLabel, ui.AboutGroupBox);
 
     TimeTimer.setInterval(PreviewTimerInterval);
     connectHandlers();
     LoadSettings();
     MakeDoubleBuffered(this);
-    RefreshPreview();
+    Monitor->showNextWord();
 }
 
 TLumoPropertyForm::~TLumoPropertyForm() = default;
@@ -184,8 +189,12 @@ void TLumoPropertyForm::connectHandlers()
     connect(ui.CancelBitBtn, &QPushButton::clicked, this, &TLumoPropertyForm::CancelBitBtnClick);
     connect(ui.CloseBitBtn, &QPushButton::clicked, this, &TLumoPropertyForm::CancelBitBtnClick);
     connect(&TimeTimer, &QTimer::timeout, this, &TLumoPropertyForm::TimeTimerTimer);
+    connect(Monitor.get(), &PreviewMonitor::changed, ui.MonitorPaintBox,
+            qOverload<const QRect&>(&QWidget::update));
+    connect(m_webLink, &WebLabelLink::mouseEntered, this, &TLumoPropertyForm::WebLabelMouseEnter);
+    connect(m_webLink, &WebLabelLink::mouseLeft, this, &TLumoPropertyForm::WebLabelMouseLeave);
+    connect(m_webLink, &WebLabelLink::clicked, this, &TLumoPropertyForm::WebLabelClick);
     ui.MonitorPaintBox->installEventFilter(this);
-    ui.WebLabel->installEventFilter(this);
     ui.AboutTabSheet->installEventFilter(this);
 }
 
@@ -228,17 +237,9 @@ void TLumoPropertyForm::LoadSettings()
     ui.BackGroundFileEdit->setText(settings.BackgroundFile);
     ui.BackGroundFileEdit->setToolTip(settings.BackgroundFile);
 
-    PaintColorGlyph(ui.EnglishSpeedButton, settings.EnglishColor);
-    PaintColorGlyph(ui.TranscriptionSpeedButton, settings.TranscriptionColor);
-    PaintColorGlyph(ui.BulgarianSpeedButton, settings.BulgarianColor);
-}
-
-void TLumoPropertyForm::PaintColorGlyph(QAbstractButton* button, qint32 color)
-{
-    const QImage glyph =
-        colorGlyph(button->size(), quint32(color), button->palette().color(QPalette::ButtonText));
-    button->setIconSize(glyph.size());
-    button->setIcon(QIcon(QPixmap::fromImage(glyph)));
+    PaintColorGlyph(ui.EnglishSpeedButton, quint32(settings.EnglishColor));
+    PaintColorGlyph(ui.TranscriptionSpeedButton, quint32(settings.TranscriptionColor));
+    PaintColorGlyph(ui.BulgarianSpeedButton, quint32(settings.BulgarianColor));
 }
 
 void TLumoPropertyForm::EnablePictureControls()
@@ -252,7 +253,7 @@ void TLumoPropertyForm::EnablePictureControls()
 
 void TLumoPropertyForm::PlaceMonitor()
 {
-    const QSize picture = Monitor.size();
+    const QSize picture = Monitor->picture().size();
     ui.MonitorImage->setGeometry((ui.AboutTabSheet->width() - picture.width()) / 2, 5,
                                  picture.width(), picture.height());
     ui.MonitorPaintBox->setGeometry(ui.MonitorImage->geometry());
@@ -264,7 +265,7 @@ void TLumoPropertyForm::OptionPageControlChange(int index)
     // WordTick is left as it is: after a long stay on the options the first tick brings a new
     // word too.
     if (about)
-        RefreshPreview();
+        Monitor->showNextWord();
     if (about)
         TimeTimer.start();
     else
@@ -295,12 +296,12 @@ void TLumoPropertyForm::LanguageColorButtonClick(QObject* sender)
     if (!chosen)
         return;
     *color = qint32(toTColor(*chosen));
-    PaintColorGlyph(button, *color);
+    PaintColorGlyph(button, quint32(*color));
 }
 
 void TLumoPropertyForm::FrequencyUpDownChangingEx(int proposed)
 {
-    const auto delay = frequencyRule(proposed, ui.BGWordDelayUpDown->value());
+    const auto delay = delayWithinInterval(proposed, ui.BGWordDelayUpDown->value());
     if (!delay)
         return;
     // The up-down shows its own position; no handler of the delay is needed for that.
@@ -406,24 +407,6 @@ bool TLumoPropertyForm::eventFilter(QObject* watched, QEvent* event)
         MonitorPaintBoxPaint(static_cast<QPaintEvent*>(event));
         return true;
     }
-    if (watched == ui.WebLabel) {
-        switch (event->type()) {
-        case QEvent::Enter:
-            WebLabelMouseEnter();
-            break;
-        case QEvent::Leave:
-            WebLabelMouseLeave();
-            break;
-        case QEvent::MouseButtonRelease:
-            if (auto* mouse = static_cast<QMouseEvent*>(event);
-                mouse->button() == Qt::LeftButton &&
-                ui.WebLabel->rect().contains(mouse->position().toPoint()))
-                WebLabelClick();
-            break;
-        default:
-            break;
-        }
-    }
     if (watched == ui.AboutTabSheet && event->type() == QEvent::Resize)
         PlaceMonitor();
     return QDialog::eventFilter(watched, event);
@@ -432,75 +415,25 @@ bool TLumoPropertyForm::eventFilter(QObject* watched, QEvent* event)
 void TLumoPropertyForm::MonitorPaintBoxPaint(QPaintEvent*)
 {
     QPainter painter(ui.MonitorPaintBox);
-    painter.drawImage(0, 0, Monitor);
-}
-
-void TLumoPropertyForm::RefreshPreview()
-{
-    PaintMachine->ComposeFrame();
-    const QImage& frame = PaintMachine->GetFrame();
-    if (frame.isNull())
-        return;
-    copyFrameToMonitor(Monitor, frame, frame.rect());
-    ui.MonitorPaintBox->update();
-}
-
-void TLumoPropertyForm::ShowNextWord()
-{
-    PaintMachine->ComposeFrame();
-    const QImage& frame = PaintMachine->GetFrame();
-    if (frame.isNull())
-        return;
-    copyFrameToMonitor(Monitor, frame, frame.rect());
-    ui.MonitorPaintBox->update(QRect(MonitorScreenOffset, frame.size()));
-}
-
-void TLumoPropertyForm::CopyChangedRect(const QRect& rect)
-{
-    const QImage& frame = PaintMachine->GetFrame();
-    if (frame.isNull() || rect.isEmpty())
-        return;
-    copyFrameToMonitor(Monitor, frame, rect);
-    ui.MonitorPaintBox->update(rect.translated(MonitorScreenOffset));
+    painter.drawImage(0, 0, Monitor->picture());
 }
 
 void TLumoPropertyForm::TimeTimerTimer()
 {
-    const quint32 now = m_clock.ticks();
-    TPaintMachine& machine = *PaintMachine;
-    const TRegInfo& settings = machine.Settings;
-    if (clockDue(now, machine.ClockTick, settings.ShowTime)) {
-        CopyChangedRect(machine.DrawClock());
-        machine.ClockTick = now;
-    }
-    if (wordDue(now, machine.WordTick, settings.Speed)) {
-        ShowNextWord();
-        machine.WordTick = now;
-    }
-    if (const auto step = fadeStepDue(now, machine.WordTick, machine.FadeStep, settings.BGDelay)) {
-        machine.FadeStep = *step;
-        CopyChangedRect(machine.DrawTranslationStep(*step));
-    }
+    Monitor->timeTimerTick();
 }
 
 void TLumoPropertyForm::WebLabelClick()
 {
-    m_dialogs.openUrl(QUrl(QStringLiteral("http://") + ui.WebLabel->text()));
+    m_dialogs.openUrl(QUrl(m_webLink->address()));
 }
 
 void TLumoPropertyForm::WebLabelMouseEnter()
 {
-    // The label shows the group box's cursor, so the hand appears over the label.
-    ui.AboutGroupBox->setCursor(Qt::PointingHandCursor);
-    QFont font = ui.WebLabel->font();
-    font.setUnderline(true);
-    ui.WebLabel->setFont(font);
+    m_webLink->setHover(true);
 }
 
 void TLumoPropertyForm::WebLabelMouseLeave()
 {
-    ui.AboutGroupBox->unsetCursor();
-    QFont font = ui.WebLabel->font();
-    font.setUnderline(false);
-    ui.WebLabel->setFont(font);
+    m_webLink->setHover(false);
 }

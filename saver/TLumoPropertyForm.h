@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paint/PreviewMonitor.h"
 #include "paint/TPaintMachine.h"
 #include "saver/PropertyFormRules.h"
 #include "ui_PropertyForm.h"
@@ -17,6 +18,7 @@ class QPaintEvent;
 class QUrl;
 class TScreenSaverDataModule;
 class TickClock;
+class WebLabelLink;
 
 // The windows the dialog opens on the user's behalf. The dialog asks through these, so that a
 // test can answer in place of the user without a modal window waiting for input.
@@ -62,7 +64,7 @@ public:
     TPaintMachine& machine() { return *PaintMachine; }
     const QTimer& timeTimer() const { return TimeTimer; }
     // The monitor as it is drawn: the last frame on its screen, the surround transparent.
-    const QImage& monitorPicture() const { return Monitor; }
+    const QImage& monitorPicture() const { return Monitor->picture(); }
 
     // Escape ends here as well as the Cancel and Close buttons.
     void reject() override;
@@ -89,20 +91,17 @@ protected:
 private:
     void connectHandlers();
     void LoadSettings();
-    void PaintColorGlyph(QAbstractButton* button, qint32 color);
     void EnablePictureControls();
     void PlaceMonitor();
     void MonitorPaintBoxPaint(QPaintEvent* event);
-    void RefreshPreview();
-    void ShowNextWord();
-    void CopyChangedRect(const QRect& rect);
     void FormClose();
 
     Ui::LumoPropertyForm ui;
     PropertyFormDialogs m_dialogs;
     const TickClock& m_clock;
     std::unique_ptr<TPaintMachine> PaintMachine;
-    QImage Monitor;
+    std::unique_ptr<PreviewMonitor> Monitor;
+    WebLabelLink* m_webLink = nullptr;
     QTimer TimeTimer;
     bool m_closed = false;
 };

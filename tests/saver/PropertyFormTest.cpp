@@ -974,11 +974,15 @@ TEST_F(PropertyFormTest, OkGlyphHasItsOwnDisabledPicture)
     auto form = openForm();
     const QIcon icon = control<QPushButton>(*form, "OKBitBtn")->icon();
     ASSERT_FALSE(icon.isNull());
+    // Compared as the pixmaps hold them, premultiplied: turning a faint pixel back into straight
+    // alpha rounds differently on different processors.
     const auto picture = [&](QIcon::Mode mode) {
-        return icon.pixmap(QSize(18, 18), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        return icon.pixmap(QSize(18, 18), mode)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
     const auto resource = [](const char* name) {
-        return QImage(QLatin1String(name)).convertToFormat(QImage::Format_ARGB32);
+        return QImage(QLatin1String(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
     // Our own pictures for both states, not one drawn greyed by the style.
     EXPECT_EQ(picture(QIcon::Normal), resource(":/saver/ok.png"));

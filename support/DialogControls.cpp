@@ -1,0 +1,94 @@
+#include "support/DialogControls.h"
+
+#include "support/LumoGraphics.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+
+quint32 toTColor(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return quint32(rgb.blue()) << 16 | quint32(rgb.green()) << 8 | quint32(rgb.red());
+}
+
+QImage colorGlyph(QSize buttonSize, quint32 bbggrr, const QColor& penColor)
+{
+    const QSize size = (buttonSize - QSize(8, 8)).expandedTo(QSize(1, 1));
+    QImage glyph(size, QImage::Format_RGB32);
+    glyph.fill(toQColor(bbggrr));
+    QPainter painter(&glyph);
+    painter.setPen(QPen(penColor, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
+    return glyph;
+}
+
+void PaintColorGlyph(QAbstractButton* button, quint32 bbggrr)
+{
+    const QImage glyph =
+        colorGlyph(button->size(), bbggrr, button->palette().color(QPalette::ButtonText));
+    button->setIconSize(glyph.size());
+    button->setIcon(QIcon(QPixmap::fromImage(glyph)));
+}
+
+std::optional<DelayRange> delayWithinInterval(int proposed, int delayPosition)
+{
+    if (proposed <= 0)
+        return std::nullopt;
+    return DelayRange{std::min(delayPosition, proposed), proposed};
+}
+
+WebLabelLink::WebLabelLink(QLabel* label, QWidget* cursorHolder)
+    : QObject(label), m_label(label), m_cursorHolder(cursorHolder)
+{
+    QPalette link = label->palette();
+    link.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(link);
+    label->installEventFilter(this);
+}
+
+void WebLabelLink::setHover(bool hover)
+{
+    // A label shows its parent's cursor, so the hand appears over the label.
+    if (hover)
+        m_cursorHolder->setCursor(Qt::PointingHandCursor);
+    else
+        m_cursorHolder->unsetCursor();
+    QFont font = m_label->font();
+    font.setUnderline(hover);
+    m_label->setFont(font);
+}
+
+QString WebLabelLink::address() const
+{
+    return QStringLiteral("http://") + m_label->text();
+}
+
+bool WebLabelLink::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_label)
+        return false;
+    switch (event->type()) {
+    case QEvent::Enter:
+        Q_EMIT mouseEntered();
+        break;
+    case QEvent::Leave:
+        Q_EMIT mouseLeft();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (auto* mouse = static_cast<QMouseEvent*>(event);
+            mouse->button() == Qt::LeftButton &&
+            m_label->rect().contains(mouse->position().toPoint()))
+            Q_EMIT clicked();
+        break;
+    default:
+        break;
+    }
+    return false;
+}

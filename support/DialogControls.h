@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+// What the settings dialogs and About boxes of both programs share: colour buttons, the rule
+// that keeps a delay within its interval, and a label that acts as a web link.
+
+// Settings hold colours as $00BBGGRR; the top byte is not a colour and is dropped.
+quint32 toTColor(const QColor& color);
+
+// The glyph of a colour button: 8 pixels smaller than the button on both sides, filled with the
+// colour and framed in the pen colour.
+QImage colorGlyph(QSize buttonSize, quint32 bbggrr, const QColor& penColor);
+// Puts the glyph of the colour on the button, framed in the button-text colour.
+void PaintColorGlyph(QAbstractButton* button, quint32 bbggrr);
+
+// An interval up-down was moved to proposed, and a delay up-down must stay within it. Nothing
+// changes when proposed is not above 0; otherwise the delay's position comes down to proposed if
+// it stood higher, and its maximum becomes proposed.
+struct DelayRange {
+    int position = 0;
+    int maximum = 0;
+    bool operator==(const DelayRange&) const = default;
+};
+std::optional<DelayRange> delayWithinInterval(int proposed, int delayPosition);
+
+// Makes a label a link to "http://" + its text: the pointer entering it, leaving it and a left
+// click released on it are signalled, so that the owning form runs its handlers; setHover gives
+// the hand pointer (shown on cursorHolder, under which the label lies) and the underline, and
+// takes them away again.
+class WebLabelLink : public QObject
+{
+    Q_OBJECT
+public:
+    WebLabelLink(QLabel* label, QWidget* cursorHolder);
+
+    void setHover(bool hover);
+    // "http://" followed by the label's text.
+    QString address() const;
+
+Q_SIGNALS:
+    void mouseEntered();
+    void mouseLeft();
+    void clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* m_label;
+    QWidget* m_cursorHolder;
+};
