@@ -1,10 +1,12 @@
 #include "editor/TAdminForm.h"
 
 #include "editor/EnglishGrid.h"
+#include "editor/TAboutForm.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TDataSource.h"
 #include "editor/TEditForm.h"
 #include "editor/TMessageForm.h"
+#include "editor/TOptionsForm.h"
 #include "editor/WindowActivation.h"
 #include "paint/TRegInfo.h"
 #include "store/Random.h"
@@ -347,14 +349,22 @@ void TAdminForm::HTMLPreview1Click()
 
 void TAdminForm::AboutExecute()
 {
-    // The About box opens here once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] {
+        withModalDialog([this] {
+            TAboutForm about(m_store, m_clock, m_dialogs, this);
+            about.exec();
+        });
+    });
 }
 
 void TAdminForm::OptionsExecute()
 {
-    // The options dialog opens here once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] {
+        withModalDialog([this] {
+            TOptionsForm options(*FAppRegInfo, this, m_dialogs.chooseColor);
+            options.exec();
+        });
+    });
     // Whatever the dialog ended with, the tray's item and the notes follow the settings.
     UpdateStartStopItem();
     RestartLearnTimer();

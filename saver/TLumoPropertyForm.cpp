@@ -10,7 +10,6 @@
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -86,10 +85,7 @@ std::optional<QString> runOpenDialog(QWidget* parent, const OpenFileRequest& req
 PropertyFormDialogs systemDialogs()
 {
     PropertyFormDialogs dialogs;
-    dialogs.chooseColor = [](QWidget* parent, const QColor& initial) -> std::optional<QColor> {
-        const QColor chosen = QColorDialog::getColor(initial, parent);
-        return chosen.isValid() ? std::optional(chosen) : std::nullopt;
-    };
+    dialogs.chooseColor = systemColorChooser();
     dialogs.chooseFile = runOpenDialog;
     dialogs.showError = [](QWidget* parent, const QString& message) {
         QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), message);
