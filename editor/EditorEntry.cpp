@@ -34,7 +34,7 @@ int runFirstInstance(const QStringList& parameters, const SingleInstanceLock& lo
 
     TScreenSaverDataModule store(ProgramVariant::Editor);
     TAdminForm form(store, parameters);
-    QObject::connect(&form, &TAdminForm::endRequested, [] { QCoreApplication::exit(0); });
+    QObject::connect(&form, &TAdminForm::endRequested, &QCoreApplication::exit);
     QObject::connect(&server, &SingleInstance::Server::showRequested, &form,
                      &TAdminForm::bringForward);
     // Ended by the session rather than by the user: leave as through Exit, so that the
@@ -46,8 +46,7 @@ int runFirstInstance(const QStringList& parameters, const SingleInstanceLock& lo
             QCoreApplication::exit(0);
     });
     form.showAtStart();
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }
 
 } // namespace

@@ -189,7 +189,7 @@ void TAdminForm::FormActivate()
     const auto done = qScopeGuard([this] { m_activating = false; });
     ShowOpenMessages();
     if (!m_store.Connected())
-        Q_EMIT endRequested();
+        Q_EMIT endRequested(1);
 }
 
 void TAdminForm::ShowOpenMessages()
@@ -447,7 +447,7 @@ void TAdminForm::closeEvent(QCloseEvent* event)
     }
     event->accept();
     FormClose();
-    Q_EMIT endRequested();
+    Q_EMIT endRequested(0);
 }
 
 void TAdminForm::FormClose()

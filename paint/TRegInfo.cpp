@@ -4,6 +4,7 @@
 
 #include <array>
 #include <variant>
+#include <vector>
 
 namespace
 {
@@ -63,17 +64,22 @@ struct ReadValue {
     }
 };
 
-struct WriteValue {
-    ValueStore& key;
+struct ToValue {
     const QString name;
     const TRegInfo& source;
 
-    void operator()(qint32 TRegInfo::*member) const
+    ValueStore::Value operator()(qint32 TRegInfo::*member) const
     {
-        key.writeNumber(name, quint32(source.*member));
+        return {name, ValueStore::Type::Number, quint32(source.*member), {}};
     }
-    void operator()(bool TRegInfo::*member) const { key.writeNumber(name, source.*member ? 1 : 0); }
-    void operator()(QString TRegInfo::*member) const { key.writeString(name, source.*member); }
+    ValueStore::Value operator()(bool TRegInfo::*member) const
+    {
+        return {name, ValueStore::Type::Number, source.*member ? 1u : 0u, {}};
+    }
+    ValueStore::Value operator()(QString TRegInfo::*member) const
+    {
+        return {name, ValueStore::Type::String, 0, source.*member};
+    }
 };
 
 } // namespace
@@ -110,6 +116,10 @@ void TRegInfo::Save() const
     std::array<const Setting*, settings.size()> inSaveOrder{};
     for (const Setting& setting : settings)
         inSaveOrder[setting.saveRank] = &setting;
+    std::vector<ValueStore::Value> values;
     for (const Setting* setting : inSaveOrder)
-        std::visit(WriteValue{*key, QString::fromLatin1(setting->name), *this}, setting->field);
+        values.push_back(
+            std::visit(ToValue{QString::fromLatin1(setting->name), *this}, setting->field));
+    // One replacement of the file, so that a Save cut short leaves the old values whole.
+    key->write(values);
 }

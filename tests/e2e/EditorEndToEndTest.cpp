@@ -325,7 +325,8 @@ TEST_F(EditorEndToEndTest, MissingDictionaryShowsTheErrorBoxAndEnds)
         const quint64 box = visibleWindows(QStringLiteral("Error")).first();
         xdotool({"windowfocus", "--sync", QString::number(box)});
         xdotool({"key", "Return"});
-        EXPECT_TRUE(editor.endsWithin(5000));
+        // A launcher or script can tell that the editor did not start.
+        EXPECT_TRUE(editor.endsWithin(5000, 1));
         EXPECT_TRUE(visibleWindows(QStringLiteral("Dictionary")).isEmpty());
     }
 }

@@ -25,10 +25,10 @@ ProgramRun::~ProgramRun()
         kill();
 }
 
-bool ProgramRun::endsWithin(int ms)
+bool ProgramRun::endsWithin(int ms, int exitCode)
 {
     return waitFor([this] { return !running(); }, ms) &&
-           m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+           m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == exitCode;
 }
 
 void ProgramRun::kill()

@@ -23,8 +23,8 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     bool running() const { return m_process.state() != QProcess::NotRunning; }
-    // True when the program ended by itself within ms, with exit code 0.
-    bool endsWithin(int ms);
+    // True when the program ended by itself within ms, with this exit code.
+    bool endsWithin(int ms, int exitCode = 0);
     void terminate() { m_process.terminate(); }
     // Ends it the hard way, as a crash would: nothing of it is cleaned up.
     void kill();
