@@ -364,6 +364,22 @@ TEST_F(EditorEndToEndTest, TrayIconDocksAndItsMenuStartsTheNotesAndEndsTheProgra
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
     ASSERT_TRUE(waitFor([&] { return tray.holdsEditorIcon(); }, 5000));
+    // Drawn, not only docked: the program's picture is mostly a deep blue, which the panel's
+    // own grey is not.
+    int blue = 0;
+    waitFor(
+        [&] {
+            const QImage panel = screenshot(tray.panel());
+            blue = 0;
+            for (int y = 0; y < panel.height(); ++y)
+                for (int x = 0; x < panel.width(); ++x) {
+                    const QRgb pixel = panel.pixel(x, y);
+                    blue += qBlue(pixel) > 110 && qRed(pixel) < 90 && qGreen(pixel) < 130;
+                }
+            return blue > 22 * 22 / 3;
+        },
+        5000);
+    EXPECT_GT(blue, 22 * 22 / 3) << "the icon's picture in the panel";
 
     // The menu holds Open, About, Start LM and Exit; the arrow keys pass over the separators.
     const quint64 menu = tray.openMenu();
