@@ -34,6 +34,9 @@ struct PaintEnvironment {
     int colorDepth = 0;
     // The clock that stamps WordTick and ClockTick; the system's when null.
     const TickClock* clock = nullptr;
+    // The window a screen saver daemon handed over, whose kept picture of the desktop the
+    // snapshot background shows; 0 in every other run.
+    quint64 daemonWindow = 0;
 };
 
 // The word display engine: it composes what the screen saver shows (a background, a random word

@@ -1,5 +1,7 @@
 #include "support/LumoGraphics.h"
 
+#include "platform/HostWindow.h"
+
 #include "platform/PrimaryScreen.h"
 #include "support/JpegCodec.h"
 
@@ -251,8 +253,15 @@ QImage CreateBlackScreen(QSize screenSize)
     return createBitmap(screenSize);
 }
 
-std::optional<QImage> TakeDesktopSnapshot()
+std::optional<QImage> TakeDesktopSnapshot(quint64 daemonWindow)
 {
+    if (daemonWindow != 0) {
+        if (auto kept = HostWindow::daemonScreenshot(daemonWindow)) {
+            QImage snapshot = kept->convertToFormat(QImage::Format_BGR888);
+            use96Dpi(snapshot);
+            return snapshot;
+        }
+    }
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return std::nullopt;

@@ -46,9 +46,11 @@ void drawPlainText(QImage& image, const QFont& font, quint32 color, int x, int y
 
 // Black. The display's own format on X11 is 24-bit colour, so this is the bitmap format too.
 QImage CreateBlackScreen(QSize screenSize);
-// The current image of the primary screen, or nothing where the platform cannot take it (Wayland,
-// no screen); the caller decides what stands in its place.
-std::optional<QImage> TakeDesktopSnapshot();
+// The desktop as the user left it: given the window a screen saver daemon handed over, the
+// picture the daemon kept of it before blanking the screen (which by now shows black); else the
+// current image of the primary screen. Nothing where neither can be had (Wayland, no screen);
+// the caller decides what stands in its place.
+std::optional<QImage> TakeDesktopSnapshot(quint64 daemonWindow = 0);
 // picture stretched over the whole bitmap, aspect ratio not kept.
 QImage StretchToScreen(const QImage& picture, QSize screenSize);
 // Copies of picture from the top-left corner, the last column and row cut by the edge.

@@ -70,7 +70,7 @@ private:
         settings.Save();
         TScreenSaverDataModule store(ProgramVariant::Saver);
         const PaintEnvironment environment{ProgramVariant::Saver, !m_options.preview,
-                                           m_options.size, 0, nullptr};
+                                           m_options.size, 0, nullptr, 0};
         TPaintMachine machine(m_options.size.width(), m_options.size.height(), store, environment);
         if (connect)
             machine.ConnectDatabase();

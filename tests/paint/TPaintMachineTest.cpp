@@ -98,7 +98,7 @@ protected:
                                           int colorDepth = 24)
     {
         settings.Save();
-        environment = PaintEnvironment{variant, fullScreen, QSize(1024, 768), colorDepth, &clock};
+        environment = PaintEnvironment{variant, fullScreen, QSize(1024, 768), colorDepth, &clock, 0};
         auto machine =
             std::make_unique<TPaintMachine>(size.width(), size.height(), store, environment);
         return machine;

@@ -100,7 +100,7 @@ protected:
     std::unique_ptr<TLumoPropertyForm> openWithoutStoring(int colorDepth = 24)
     {
         const PaintEnvironment environment{ProgramVariant::Saver, false, QSize(336, 264),
-                                           colorDepth, nullptr};
+                                           colorDepth, nullptr, 0};
         return std::make_unique<TLumoPropertyForm>(store, environment, clock, dialogs());
     }
 
