@@ -113,7 +113,7 @@ void DrawWeightedTextW(const LumoCanvas& target, const QImage& source, int x, in
                        int colorDepth = ScreenColorDepth());
 
 // The left position that centres text on the canvas's image, after lowering the canvas's font
-// by one point at a time until the text fits: x = (image width - text width) div 2, truncating
+// to the largest size at which the text fits: x = (image width - text width) div 2, truncating
 // toward zero, so a text one pixel too wide still counts as fitting. The editor keeps two more
 // pixels free: x = (image width - text width - 2) div 2. The canvas keeps the lowered size, so
 // lines centred one after another carry the reduction on. The font stops at one point; a text

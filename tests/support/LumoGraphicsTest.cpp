@@ -450,6 +450,42 @@ TEST(LumoGraphicsTest, CentringShrinksOnlyWhatDoesNotFit)
     }
 }
 
+// The size is found in a few measures, and it is the one that lowering the font one point at a
+// time finds, from small sizes to absurd ones.
+TEST(LumoGraphicsTest, ShrinkingFindsWhatOnePointAtATimeWouldFind)
+{
+    const auto onePointAtATime = [](const QImage& bitmap, QFont font, const QString& text) {
+        for (;;) {
+            const int x = (bitmap.width() - textExtent(font, text).width()) / 2;
+            if (x >= 0 || font.pointSize() <= 1)
+                return std::pair(font.pointSize(), x);
+            font.setPointSize(font.pointSize() - 1);
+        }
+    };
+    struct Case {
+        int width;
+        int size;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {1024, 72, "encyclopaedia"},
+        {1024, 300, "There are no records in the Database"},
+        {168, 12, "lexicographically"},
+        {640, 2000, "word"},
+        {100, 48, "a b"},
+        {1920, 168, "antidisestablishmentarianism"},
+        {5, 40, "WWWW"},
+    };
+    for (const Case& c : cases) {
+        QImage bitmap = createBitmap(QSize(c.width, 40));
+        LumoCanvas canvas{&bitmap, QFont("Arial", c.size), 0xFFFFFF};
+        const int x = CenterTextXW(canvas, c.text, ProgramVariant::Saver);
+        const auto [size, left] = onePointAtATime(bitmap, QFont("Arial", c.size), c.text);
+        EXPECT_EQ(canvas.font.pointSize(), size) << c.text.toStdString() << " at " << c.size;
+        EXPECT_EQ(x, left) << c.text.toStdString() << " at " << c.size;
+    }
+}
+
 TEST(LumoGraphicsTest, ShrinkingCarriesOverAndStopsAtOnePoint)
 {
     QImage bitmap = createBitmap(QSize(200, 40));
