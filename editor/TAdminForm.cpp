@@ -50,10 +50,6 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
       m_notes(std::move(environment.notes)),
       m_clock(environment.clock ? *environment.clock : m_systemClock)
 {
-    // The window's base font was drawn to the width of Arial, which "MS Sans Serif" matches;
-    // fontconfig offers a wider face for the name, in which the captions of the narrow buttons
-    // do not fit. The face is chosen when the form first uses the font.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     // The window's icon, which the tray shows too, lives in this static library; without the
     // call the linker leaves the pictures out and the icon is blank.
     Q_INIT_RESOURCE(editor);

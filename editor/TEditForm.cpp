@@ -272,10 +272,6 @@ TEditForm::TEditForm(TScreenSaverDataModule& store, QWidget* mainWindow, AdminFo
     // The pictures live in the editor's library, whose resource initialiser the linker would
     // otherwise leave out.
     Q_INIT_RESOURCE(editform);
-    // The layout is measured for the faces it was drawn with; their metric twins on Linux come
-    // closest, where fontconfig would otherwise pick wider ones.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(UnicodeFace, QStringLiteral("DejaVu Sans"));
     ui.setupUi(this);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
