@@ -1,5 +1,6 @@
 #include "editor/TEditForm.h"
 
+#include "editor/TAppRegInfo.h"
 #include "store/EnglishTable.h"
 #include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
@@ -30,9 +31,10 @@ namespace
 const QString UnicodeFace = QStringLiteral("Lucida Sans Unicode");
 constexpr int UnicodePixelSize = 13;
 
+// The program's title, as on the main window's boxes.
 QString boxTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    return QString::fromLatin1(TAppRegInfo::ApplicationTitle);
 }
 
 QFont unicodeFont()
