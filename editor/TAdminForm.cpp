@@ -9,6 +9,7 @@
 #include "editor/TOptionsForm.h"
 #include "editor/WindowActivation.h"
 #include "paint/TRegInfo.h"
+#include "platform/DataFolder.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
 #include "support/MakeDoubleBuffered.h"
@@ -139,7 +140,7 @@ void TAdminForm::FormCreate(const QStringList& parameters)
     // onto the screen would leave it blank on X11, so only its controls get the attribute set.
     MakeDoubleBuffered(this);
 
-    m_store.OpenDatabase(FRegInfo->DataFile, FMessages);
+    m_store.OpenDatabase(DataFolder::resolve(FRegInfo->DataFile, FMessages), FMessages);
     if (!m_store.table().isOpen()) {
         // Started hidden, the window never comes up to show why it cannot work; show it now and
         // end, so that no hidden copy stays behind holding the single-instance lock.

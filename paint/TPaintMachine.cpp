@@ -1,6 +1,7 @@
 #include "paint/TPaintMachine.h"
 
 #include "maker/MakerInfo.h"
+#include "platform/DataFolder.h"
 #include "platform/PrimaryScreen.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
@@ -170,7 +171,7 @@ void TPaintMachine::LoadBackgroundPicture()
 
 void TPaintMachine::ConnectDatabase()
 {
-    m_store.OpenDatabase(Settings.DataFile, Messages);
+    m_store.OpenDatabase(DataFolder::resolve(Settings.DataFile, Messages), Messages);
 }
 
 void TPaintMachine::DisconnectDatabase()

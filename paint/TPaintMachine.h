@@ -65,7 +65,8 @@ public:
     const QImage& GetFrame() const { return Frame; }
     const QImage& background() const { return Background; }
 
-    // Opens the dictionary named by DataFile; failures go to Messages. Saver only.
+    // Opens the dictionary named by DataFile (a name without a folder is in the user's data
+    // folder, DataFolder::resolve); failures go to Messages. Saver only.
     void ConnectDatabase();
     void DisconnectDatabase();
 

@@ -146,6 +146,20 @@ TEST_F(TPaintMachineTest, TwoMessagesStandOnRowsAtAThirdAndTwoThirds)
         << "messages are drawn only in the alpha red";
 }
 
+TEST_F(TPaintMachineTest, DictionaryNamedWithoutFolderIsTheOneInTheDataFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(dataHome() + QStringLiteral("/lumo-vocabulary")));
+    DictionaryFile(dataHome() + QStringLiteral("/lumo-vocabulary/слова.db"))
+        .insert({{1, "owl", "сова", "aʊl", 1}});
+    settings.DataFile = QStringLiteral("слова.db");
+    auto machine = engine();
+    machine->ConnectDatabase();
+    EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
+    EXPECT_TRUE(store.Connected());
+    EXPECT_EQ(store.GetRecordCount(), 1);
+    EXPECT_EQ(machine->Settings.DataFile, QStringLiteral("слова.db"));
+}
+
 TEST_F(TPaintMachineTest, WordTranscriptionAndTranslationLinesStandWhereTheyBelong)
 {
     addWords({{1, "cat", "котка\n\nмачка", "kæt", 1}});
