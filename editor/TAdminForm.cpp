@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QStatusTipEvent>
@@ -219,6 +220,8 @@ void TAdminForm::UpdateCaption()
 
 void TAdminForm::TableAfterScroll()
 {
+    if (m_captionHeld)
+        return;
     guarded([this] { UpdateCaption(); });
 }
 
@@ -311,11 +314,14 @@ void TAdminForm::DeleteExecute()
                 return;
             const auto wait = std::make_unique<TMessageForm>(nullptr, waitText());
             wait->centreOn(*this);
-            wait->show();
-            // Once, so that the window is painted before the work holds the GUI thread. The
-            // user's input waits: a second delete must not start inside this one.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            m_store.DeleteCurrent();
+            // The user's input waits: a second delete must not start inside this one.
+            wait->showPainted();
+            {
+                // The caption counts the words once the grid can show the change too, not while
+                // the deleted word is still on the screen.
+                const QScopedValueRollback holdCaption(m_captionHeld, true);
+                m_store.DeleteCurrent();
+            }
             UpdateCaption();
             CheckEmpty();
         });

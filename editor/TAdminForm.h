@@ -195,5 +195,7 @@ private:
     // True while FormActivate shows the messages, so that the activations the box causes do not
     // show them again or end the program under it.
     bool m_activating = false;
+    // True while a delete runs: the caption waits for its end.
+    bool m_captionHeld = false;
     bool m_closed = false;
 };

@@ -607,3 +607,45 @@ TEST_F(EditorEndToEndTest, AboutFromTheTrayShowsAWordOnTheMonitorAndClosesWithRe
     EXPECT_TRUE(waitFor([&] { return visibleWindows(title).isEmpty(); }, 5000));
     EXPECT_TRUE(editor.running());
 }
+
+TEST_F(EditorEndToEndTest, TheWaitWindowIsDrawnWithoutButtonsWhileALongDeleteRuns)
+{
+    // Enough words that renumbering after the first one takes a while.
+    DictionaryFile dictionary(path("big.db"));
+    dictionary.insertSeries(600000, QStringLiteral("printf('w%07d', x)"));
+    useDictionary(path("big.db"));
+    const QString caption = QStringLiteral("Lumo Vocabulary - 600000 records Pos:1");
+    Editor editor;
+    ASSERT_TRUE(windowShown(caption, 20000));
+    focus(visibleWindows(caption).first());
+    xdotool({"key", "ctrl+d"});
+    ASSERT_TRUE(windowShown(QStringLiteral("Confirm"), 5000));
+    focus(visibleWindows(QStringLiteral("Confirm")).first());
+    xdotool({"key", "Return"});
+
+    const QString title = QStringLiteral("Message");
+    ASSERT_TRUE(windowShown(title, 5000)) << "no wait window came";
+    const quint64 wait = visibleWindows(title).first();
+    // Its text is on the screen while the work runs: dark letters on the window's light face.
+    const QImage shot = screenshot(wait);
+    int dark = 0;
+    for (int y = 35; y < 62 && y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 30) << "the window is drawn, its text readable";
+    EXPECT_FALSE(visibleWindows(caption).isEmpty()) << "the caption waits for the delete's end";
+    // No minimise, maximise or close: the window manager is told that only moving it is allowed.
+    const QString hints =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(wait), QStringLiteral("_MOTIF_WM_HINTS")});
+    const QStringList words = hints.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    ASSERT_GE(words.size(), 2) << hints.toStdString();
+    const uint flags = words[0].trimmed().toUInt(nullptr, 0);
+    const uint functions = words[1].trimmed().toUInt(nullptr, 0);
+    EXPECT_TRUE(flags & 1u) << "the functions are given";
+    // MWM_FUNC_ALL 1, MINIMIZE 8, MAXIMIZE 16, CLOSE 32.
+    EXPECT_EQ(functions & (1u | 8u | 16u | 32u), 0u) << hints.toStdString();
+
+    EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 599999 records Pos:1"), 60000));
+    EXPECT_TRUE(visibleWindows(title).isEmpty());
+}
