@@ -89,6 +89,12 @@ void TInformationForm::createCommands()
     const QList<QAction*> commands = {find, save, print};
     addActions(commands);
     WebBrowser->setContextActions(commands);
+    // Escape closes the find bar, else the window. The view takes the key before the window
+    // would see it, so it is a shortcut.
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    connect(escape, &QAction::triggered, this, &TInformationForm::EscapeExecute);
+    addAction(escape);
 
     connect(ui.FindEdit, &QLineEdit::textChanged, this, [this] { findNext(false); });
 }
@@ -224,6 +230,17 @@ void TInformationForm::FindExecute()
     ui.FindEdit->selectAll();
 }
 
+void TInformationForm::EscapeExecute()
+{
+    if (!ui.FindBar->isVisible()) {
+        close();
+        return;
+    }
+    ui.FindEdit->clear();
+    ui.FindBar->hide();
+    WebBrowser->widget()->setFocus();
+}
+
 void TInformationForm::findNext(bool backward)
 {
     const QString text = ui.FindEdit->text();
@@ -237,12 +254,6 @@ bool TInformationForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui.FindEdit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
-        case Qt::Key_Escape:
-            // Closes the find bar, not the window.
-            ui.FindEdit->clear();
-            ui.FindBar->hide();
-            WebBrowser->widget()->setFocus();
-            return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             findNext(key->modifiers() & Qt::ShiftModifier);

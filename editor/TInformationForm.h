@@ -18,7 +18,8 @@ class TScreenSaverDataModule;
 // store, as ReportDocuments writes them; the view only shows them.
 //
 // Ctrl+F finds text in the page, Ctrl+S saves the document exactly as built, Ctrl+P prints it
-// to a PDF file; the view's context menu offers the same.
+// to a PDF file; the view's context menu offers the same. Escape closes the find bar, then the
+// window.
 class TInformationForm : public QDialog
 {
     Q_OBJECT
@@ -62,6 +63,7 @@ private:
     void SaveAsExecute();
     void PrintExecute();
     void FindExecute();
+    void EscapeExecute();
     void findNext(bool backward);
     // Puts a document text into the view; open gives the device it is read from.
     void LoadHtml(const std::function<QIODevice*()>& open);
