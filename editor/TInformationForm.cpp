@@ -23,8 +23,6 @@ namespace
 
 constexpr int StatisticsWidth = 600;
 constexpr int ListingWidth = 700;
-// Rows read from the table at a time while the listing is built.
-constexpr int RowsPerRead = 1000;
 // How often the listing's building lets the progress window and Stop have their turn. Handling
 // the window's events after every record, as a small dictionary could afford, would take longer
 // than the building itself on a large one.
@@ -148,31 +146,16 @@ void TInformationForm::buildListing(ReportDocuments::ListingDocument& listing)
 
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    // The first row, then the rows after the last one read, along the word index: no step
-    // walks the index from its start.
-    Table.first();
-    std::vector<EnglishRow> rows;
-    if (Table.hasCurrent()) {
-        rows = Table.rowsAfter(Table.currentRow(), RowsPerRead - 1);
-        rows.insert(rows.begin(), Table.currentRow());
-    }
-    while (!rows.empty() && !progress->stopRequested()) {
-        for (const EnglishRow& row : rows) {
-            listing.addRecord(row.ENAME, row.TRANS, row.BULG);
-            if (sinceEvents.elapsed() >= EventIntervalMs) {
-                progress->setPosition(listing.recordCount());
-                if (m_progressObserver)
-                    m_progressObserver(*progress);
-                QCoreApplication::processEvents();
-                sinceEvents.restart();
-                if (progress->stopRequested())
-                    break;
-            }
-        }
-        if (progress->stopRequested() || int(rows.size()) < RowsPerRead)
-            break;
-        rows = Table.rowsAfter(rows.back(), RowsPerRead);
-    }
+    ReportDocuments::appendRecords(Table, listing, [&](int records) {
+        if (sinceEvents.elapsed() < EventIntervalMs)
+            return true;
+        progress->setPosition(records);
+        if (m_progressObserver)
+            m_progressObserver(*progress);
+        QCoreApplication::processEvents();
+        sinceEvents.restart();
+        return !progress->stopRequested();
+    });
     listing.finish();
 }
 
