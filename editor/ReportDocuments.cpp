@@ -5,6 +5,8 @@
 #include "support/TLumoWideStrings.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace ReportDocuments
 {
@@ -65,6 +67,8 @@ QByteArray EncodeText(const QString& text)
     QByteArray encoded;
     if (text.isEmpty())
         return encoded;
+    // Enough for every code unit as a five-digit reference.
+    encoded.reserve(text.size() * 8);
     TLumoWideStrings lines;
     lines.SetText(text);
     for (int index = 0; index < lines.Count(); ++index) {
@@ -72,10 +76,15 @@ QByteArray EncodeText(const QString& text)
         if (line.isEmpty())
             continue;
         for (const QChar unit : line) {
-            if (unit.unicode() == ModifierGrave)
+            if (unit.unicode() == ModifierGrave) {
                 encoded += '`';
-            else
-                encoded += "&#" + number(unit.unicode()) + ';';
+                continue;
+            }
+            // Written straight into the text: a listing holds millions of these.
+            char digits[8];
+            const auto end =
+                std::to_chars(std::begin(digits), std::end(digits), unit.unicode()).ptr;
+            encoded.append("&#", 2).append(digits, end - digits).append(';');
         }
         if (index < lines.Count() - 1)
             encoded += ", ";
@@ -173,10 +182,11 @@ ListingDocument::ListingDocument()
     });
 }
 
-void ListingDocument::line(const QByteArray& text)
+void ListingDocument::line(std::initializer_list<QByteArrayView> parts)
 {
-    m_text += text;
-    m_text += LineEnd;
+    for (const QByteArrayView part : parts)
+        m_text.append(part);
+    m_text.append(LineEnd);
 }
 
 void ListingDocument::addRecord(const QString& english, const QString& transcription,
@@ -189,37 +199,37 @@ void ListingDocument::addRecord(const QString& english, const QString& transcrip
     if (!m_grouped || group != m_group) {
         m_grouped = true;
         m_group = group;
-        line("<h2><b><font color = \"red\">" + headingOf(group) + "</font></b></h2>");
+        line({"<h2><b><font color = \"red\">", headingOf(group), "</font></b></h2>"});
         m_row = 1;
     } else {
         ++m_row;
     }
-    const QByteArray color = m_row % 2 == 1 ? "white" : "#EEEEEE";
-    line("<table width=\"100%\" cellspacing=\"0\">");
-    line("<tr>");
-    line("<td width=\"200\" bgcolor=\"" + color + "\" valign=\"top\"><font size = \"3\"><b>");
-    line(escapeMarkup(english));
-    line("</b></font></td>");
-    line("<td width=\"150\" bgcolor=\"" + color +
-         "\" valign=\"top\"><b><font size = \"2\" face = \"Lucida Sans Unicode\" color = "
-         "\"#800000\">");
+    const QByteArrayView color = m_row % 2 == 1 ? "white" : "#EEEEEE";
+    line({"<table width=\"100%\" cellspacing=\"0\">"});
+    line({"<tr>"});
+    line({"<td width=\"200\" bgcolor=\"", color, "\" valign=\"top\"><font size = \"3\"><b>"});
+    line({escapeMarkup(english)});
+    line({"</b></font></td>"});
+    line({"<td width=\"150\" bgcolor=\"", color,
+          "\" valign=\"top\"><b><font size = \"2\" face = \"Lucida Sans Unicode\" color = "
+          "\"#800000\">"});
     if (!transcription.isEmpty())
-        line('[' + EncodeText(transcription + QLatin1Char(']')));
-    line("</font></b></td>");
-    line("<td align=\"left\" bgcolor=\"" + color + "\" valign=\"top\"><font size = \"3\">");
-    line(EncodeText(bulgarian));
-    line("</font></td>");
-    line("</tr>");
-    line("</table>");
+        line({"[", EncodeText(transcription + QLatin1Char(']'))});
+    line({"</font></b></td>"});
+    line({"<td align=\"left\" bgcolor=\"", color, "\" valign=\"top\"><font size = \"3\">"});
+    line({EncodeText(bulgarian)});
+    line({"</font></td>"});
+    line({"</tr>"});
+    line({"</table>"});
 }
 
 void ListingDocument::finish()
 {
     m_closingStart = m_text.size();
-    line("<hr>");
-    line(footerLine());
-    line("</body>");
-    line("</html>");
+    line({"<hr>"});
+    line({footerLine()});
+    line({"</body>"});
+    line({"</html>"});
 }
 
 void appendRecords(EnglishTable& table, ListingDocument& listing,

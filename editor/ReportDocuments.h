@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class EnglishTable;
@@ -63,7 +65,8 @@ public:
     static constexpr int recordsPerBlock = 100;
 
 private:
-    void line(const QByteArray& text);
+    // One line of the given parts.
+    void line(std::initializer_list<QByteArrayView> parts);
 
     QByteArray m_text;
     QByteArray m_group;
