@@ -531,19 +531,24 @@ QString pageText(quint64 window, int ms)
     return text;
 }
 
-// Saves the information window's document with Ctrl+S into path.
-bool saveWithCtrlS(quint64 window, const QString& path)
+// Answers the file dialog that key opens in the information window with path; true when the
+// file then comes.
+bool saveThrough(quint64 window, const char* key, const QString& dialogTitle, const QString& path)
 {
     xdotool({"windowfocus", "--sync", QString::number(window)});
-    xdotool({"key", "ctrl+s"});
-    if (!waitFor([] { return !visibleWindows(QStringLiteral("Save As")).isEmpty(); }, 5000))
+    xdotool({"key", key});
+    if (!waitFor([&] { return !visibleWindows(dialogTitle).isEmpty(); }, 5000))
         return false;
-    xdotool({"windowfocus", "--sync",
-             QString::number(visibleWindows(QStringLiteral("Save As")).first())});
+    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(dialogTitle).first())});
     xdotool({"key", "ctrl+a"});
     xdotool({"type", "--delay", "10", path});
     xdotool({"key", "Return"});
-    return waitFor([&] { return QFileInfo::exists(path); }, 5000);
+    return waitFor([&] { return QFileInfo::exists(path); }, 10000);
+}
+
+bool saveWithCtrlS(quint64 window, const QString& path)
+{
+    return saveThrough(window, "ctrl+s", QStringLiteral("Save As"), path);
 }
 
 QByteArray fileContents(const QString& path)
@@ -635,6 +640,12 @@ TEST_F(EditorEndToEndTest, HtmlPreviewShowsEveryWordAndSavesTheDocumentAsBuilt)
     ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
     EXPECT_EQ(fileContents(path("listing.html")).toStdString(),
               expectedListing(dictionary, 301).toStdString());
+
+    ASSERT_TRUE(saveThrough(window, "ctrl+p", QStringLiteral("Print to PDF"), path("listing.pdf")));
+    EXPECT_TRUE(waitFor(
+        [&] { return fileContents(path("listing.pdf")).trimmed().endsWith("%%EOF"); }, 10000))
+        << "a whole PDF file";
+    EXPECT_TRUE(fileContents(path("listing.pdf")).startsWith("%PDF-"));
 }
 
 TEST_F(EditorEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
