@@ -574,7 +574,13 @@ const QString InformationTitle = QStringLiteral("Information");
 
 } // namespace
 
-TEST_F(EditorEndToEndTest, InformationShowsTheCountsAndHoldsTheNotesBack)
+// The reports, shown by the web engine. A suite of their own, so that the sanitizer round can
+// leave them out (scripts/test says why).
+class ReportEndToEndTest : public EditorEndToEndTest
+{
+};
+
+TEST_F(ReportEndToEndTest, InformationShowsTheCountsAndHoldsTheNotesBack)
 {
     editorSettings({{"Resident Mode", 1},
                     {"Sequence Interval", 0},
@@ -612,7 +618,7 @@ TEST_F(EditorEndToEndTest, InformationShowsTheCountsAndHoldsTheNotesBack)
     EXPECT_TRUE(editor.running());
 }
 
-TEST_F(EditorEndToEndTest, HtmlPreviewShowsEveryWordAndSavesTheDocumentAsBuilt)
+TEST_F(ReportEndToEndTest, HtmlPreviewShowsEveryWordAndSavesTheDocumentAsBuilt)
 {
     DictionaryFile dictionary(path("many.db"));
     dictionary.insertNumbered(300);
@@ -648,7 +654,7 @@ TEST_F(EditorEndToEndTest, HtmlPreviewShowsEveryWordAndSavesTheDocumentAsBuilt)
     EXPECT_TRUE(fileContents(path("listing.pdf")).startsWith("%PDF-"));
 }
 
-TEST_F(EditorEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
+TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
 {
     constexpr int Words = 500000;
     DictionaryFile dictionary(path("many.db"));
