@@ -5,6 +5,7 @@
 #include "editor/TAppRegInfo.h"
 #include "editor/TDataSource.h"
 #include "editor/TEditForm.h"
+#include "editor/TInformationForm.h"
 #include "editor/TMessageForm.h"
 #include "editor/TOptionsForm.h"
 #include "editor/WindowActivation.h"
@@ -343,14 +344,16 @@ void TAdminForm::DeleteAllExecute()
 
 void TAdminForm::Information1Click()
 {
-    // The statistics page opens here once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] {
+        withModalDialog([this] { TInformationForm(m_store, FRegInfo->DataFile).ShowStatistics(); });
+    });
 }
 
 void TAdminForm::HTMLPreview1Click()
 {
-    // The HTML listing opens here once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] {
+        withModalDialog([this] { TInformationForm(m_store, FRegInfo->DataFile).ShowListing(); });
+    });
 }
 
 void TAdminForm::AboutExecute()

@@ -1,9 +1,12 @@
+#include "editor/ReportDocuments.h"
+#include "maker/MakerInfo.h"
 #include "paint/TRegInfo.h"
 #include "platform/ValueStore.h"
 #include "tests/TestEnvironment.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QWidget>
@@ -648,4 +651,187 @@ TEST_F(EditorEndToEndTest, TheWaitWindowIsDrawnWithoutButtonsWhileALongDeleteRun
 
     EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 599999 records Pos:1"), 60000));
     EXPECT_TRUE(visibleWindows(title).isEmpty());
+}
+
+namespace
+{
+
+// Help: Information (item 0) or HTML Preview (item 1), from the keyboard.
+void openHelpItem(quint64 editorWindow, int item)
+{
+    xdotool({"windowraise", QString::number(editorWindow)});
+    xdotool({"windowfocus", "--sync", QString::number(editorWindow)});
+    xdotool({"key", "alt+h"});
+    for (int down = 0; down < item; ++down)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+}
+
+// The information window's page as text, as a user copies it, once it holds the footer.
+QString pageText(quint64 window, int ms)
+{
+    QString text;
+    waitFor(
+        [&] {
+            xdotool({"windowfocus", "--sync", QString::number(window)});
+            xdotool({"key", "ctrl+a", "ctrl+c"});
+            text = run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                 QStringLiteral("clipboard")});
+            return text.contains(QLatin1String(Maker::CopyrightLine));
+        },
+        ms);
+    return text;
+}
+
+// Answers the file dialog that key opens in the information window with path; true when the
+// file then comes.
+bool saveThrough(quint64 window, const char* key, const QString& dialogTitle, const QString& path)
+{
+    xdotool({"windowfocus", "--sync", QString::number(window)});
+    xdotool({"key", key});
+    if (!waitFor([&] { return !visibleWindows(dialogTitle).isEmpty(); }, 5000))
+        return false;
+    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(dialogTitle).first())});
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "10", path});
+    xdotool({"key", "Return"});
+    return waitFor([&] { return QFileInfo::exists(path); }, 10000);
+}
+
+bool saveWithCtrlS(quint64 window, const QString& path)
+{
+    return saveThrough(window, "ctrl+s", QStringLiteral("Save As"), path);
+}
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The listing of the dictionary's first count words in word order, as the editor builds it.
+QByteArray expectedListing(DictionaryFile& dictionary, int count)
+{
+    ReportDocuments::ListingDocument listing;
+    for (const QVariantList& row :
+         dictionary.select(QStringLiteral("select ENAME, TRANS, BULG from English "
+                                          "order by lower(ENAME), ID limit ?"),
+                           {count}))
+        listing.addRecord(row[0].toString(), row[1].toString(), row[2].toString());
+    listing.finish();
+    return listing.text();
+}
+
+const QString InformationTitle = QStringLiteral("Information");
+
+} // namespace
+
+// The reports, shown by the web engine. A suite of their own, so that the sanitizer round can
+// leave them out (scripts/test says why).
+class ReportEndToEndTest : public EditorEndToEndTest
+{
+};
+
+TEST_F(ReportEndToEndTest, InformationShowsTheCountsAndHoldsTheNotesBack)
+{
+    editorSettings({{"Resident Mode", 1},
+                    {"Sequence Interval", 0},
+                    {"Duration Interval", 1},
+                    {"Delay Interval", 1}});
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const auto notes = [] {
+        int count = 0;
+        for (const quint64 window : editorWindows())
+            if (const auto geometry = windowGeometry(window);
+                geometry && geometry->size() == QSize(242, 123))
+                ++count;
+        return count;
+    };
+    openHelpItem(visibleWindows(Caption).first(), 0);
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const quint64 window = visibleWindows(InformationTitle).first();
+
+    const QString text = pageText(window, 15000);
+    // Read from the page: the levels 1, 2 and 3 hold a word each, the others none.
+    for (const char* line : {"0 - 9 \t 3", "0 \t 0", "1 \t 1", "2 \t 1", "3 \t 1", "4 \t 0",
+                             "9 \t 0", "Last filled word pear"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DataBase File ") + path("words.db")));
+
+    // A note shown before the window came closes by itself; no other comes while it is open.
+    ASSERT_TRUE(waitFor([&] { return notes() == 0; }, 5000));
+    waitFor([] { return false; }, 3000);
+    EXPECT_EQ(notes(), 0) << "a note came while the window was open";
+
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitFor([] { return visibleWindows(InformationTitle).isEmpty(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return notes() > 0; }, 10000)) << "the notes come again";
+    EXPECT_TRUE(editor.running());
+}
+
+TEST_F(ReportEndToEndTest, HtmlPreviewShowsEveryWordAndSavesTheDocumentAsBuilt)
+{
+    DictionaryFile dictionary(path("many.db"));
+    dictionary.insertNumbered(300);
+    dictionary.insert({{301, QStringLiteral("café"), QStringLiteral("кафене"), "", 1}});
+    useDictionary(dictionary.path());
+    Editor editor;
+    const QString caption = QStringLiteral("Lumo Vocabulary - 301 records Pos:1");
+    ASSERT_TRUE(windowShown(caption, 10000));
+    openHelpItem(visibleWindows(caption).first(), 1);
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const quint64 window = visibleWindows(InformationTitle).first();
+    EXPECT_EQ(windowGeometry(window)->width(), 700);
+
+    // The words as the view shows them: UTF-8, whatever the document's meta line says.
+    const QString text = pageText(window, 15000);
+    for (const QString& shown :
+         {QStringLiteral("café"), QStringLiteral("кафене"), QStringLiteral("word1\t[wɜːd]\tдума 1"),
+          QStringLiteral("word99\t[wɜːd]\tдума 99"), QStringLiteral("\nW\n")})
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+    // The first word and the last, in word order, each under its heading.
+    EXPECT_TRUE(text.startsWith(QLatin1String("C\n"))) << text.left(100).toStdString();
+    EXPECT_LT(text.indexOf(QLatin1String("café")), text.indexOf(QLatin1String("word1\t")));
+    EXPECT_GT(text.indexOf(QLatin1String("word99\t")), text.indexOf(QLatin1String("word300\t")));
+
+    ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
+    EXPECT_EQ(fileContents(path("listing.html")).toStdString(),
+              expectedListing(dictionary, 301).toStdString());
+
+    ASSERT_TRUE(saveThrough(window, "ctrl+p", QStringLiteral("Print to PDF"), path("listing.pdf")));
+    EXPECT_TRUE(waitFor(
+        [&] { return fileContents(path("listing.pdf")).trimmed().endsWith("%%EOF"); }, 10000))
+        << "a whole PDF file";
+    EXPECT_TRUE(fileContents(path("listing.pdf")).startsWith("%PDF-"));
+}
+
+TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
+{
+    constexpr int Words = 500000;
+    DictionaryFile dictionary(path("many.db"));
+    dictionary.insertSeries(Words, QStringLiteral("printf('w%07d', x)"));
+    useDictionary(dictionary.path());
+    Editor editor;
+    const QString caption = QStringLiteral("Lumo Vocabulary - %1 records Pos:1").arg(Words);
+    ASSERT_TRUE(windowShown(caption, 20000));
+    const quint64 editorWindow = visibleWindows(caption).first();
+    openHelpItem(editorWindow, 1);
+    ASSERT_TRUE(windowShown(QStringLiteral("Progres"), 10000));
+    const auto progress = windowGeometry(visibleWindows(QStringLiteral("Progres")).first());
+    ASSERT_TRUE(progress.has_value());
+    // Stop, at its place in the window.
+    xdotool({"mousemove", QString::number(progress->x() + 136 + 37),
+             QString::number(progress->y() + 64 + 12)});
+    xdotool({"click", "1"});
+
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    EXPECT_TRUE(visibleWindows(QStringLiteral("Progres")).isEmpty());
+    const quint64 window = visibleWindows(InformationTitle).first();
+    ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
+    const QByteArray saved = fileContents(path("listing.html"));
+    const int records = int(saved.count("<table width="));
+    EXPECT_GT(records, 0);
+    EXPECT_LT(records, Words) << "Stop ended the listing early";
+    EXPECT_EQ(saved.toStdString(), expectedListing(dictionary, records).toStdString());
 }
