@@ -78,7 +78,9 @@ bool equalIgnoringAsciiCase(const QString& a, const QString& b)
 
 TTranscriptGrid::TTranscriptGrid(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab for the keyboard, but a click leaves the focus where it is: a line edit
+    // that loses the focus drops its selection, and the symbol clicked belongs in front of it.
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
 }
 

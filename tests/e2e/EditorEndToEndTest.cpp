@@ -835,3 +835,33 @@ TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
     EXPECT_LT(records, Words) << "Stop ended the listing early";
     EXPECT_EQ(saved.toStdString(), expectedListing(dictionary, records).toStdString());
 }
+
+// The symbol row beside the transcription, clicked with the mouse while the field's whole text is
+// selected, puts the symbol in front of the selection, as the keyboard does; the window is a real
+// active one, where a click moves the focus.
+TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFrontOfIt)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "ctrl+n"});
+    const QString title = QStringLiteral("New Data");
+    ASSERT_TRUE(windowShown(title, 5000));
+    const QString dialog = QString::number(visibleWindows(title).first());
+    focus(visibleWindows(title).first());
+    xdotool({"type", "--delay", "30", "zed"});
+    // The transcription field, then the first symbol cell (ʌ) of the row beside it: the row
+    // stands at (236, 69) of the dialog, its cells 17 pixels square inside a 2-pixel border.
+    xdotool({"mousemove", "--window", dialog, "60", "80", "click", "1"});
+    xdotool({"type", "--delay", "30", "ab"});
+    xdotool({"key", "ctrl+a"});
+    xdotool({"mousemove", "--window", dialog, "246", "79", "click", "1"});
+    waitFor([] { return false; }, 300);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return visibleWindows(title).isEmpty(); }, 5000));
+    ASSERT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 4 records Pos:4"), 5000));
+    const QString stored = run(QStringLiteral("sqlite3"),
+                               {QStringLiteral("-readonly"), path("words.db"),
+                                QStringLiteral("SELECT TRANS FROM English WHERE ENAME = 'zed'")});
+    EXPECT_EQ(stored.trimmed(), QStringLiteral("ʌab"));
+}
