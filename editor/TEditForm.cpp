@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
 #include "store/StoreError.h"
+#include "support/DialogControls.h"
 #include "support/TLumoWideStrings.h"
 
 #include <QApplication>
@@ -376,13 +377,6 @@ QString TEditForm::bulgarianText() const
     return ui.BulgarianMemo->storedText();
 }
 
-QPoint TEditForm::centredOn(const QRect& frame, QSize size)
-{
-    // Integer division truncates toward zero, also for a dialog wider than the window.
-    return {frame.x() + (frame.width() - size.width()) / 2,
-            frame.y() + (frame.height() - size.height()) / 2};
-}
-
 QString TEditForm::trimmedWord(const QString& text)
 {
     const auto blank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
@@ -399,8 +393,10 @@ void TEditForm::FormShow()
 {
     ui.EnglishEdit->setFocus();
     placeEnglishCaret();
+    // Each opening starts without the last one's hint.
+    StatusPanel->clear();
     if (m_mainWindow)
-        move(centredOn(m_mainWindow->frameGeometry(), frameGeometry().size()));
+        placeCentredOn(*this, *m_mainWindow);
 }
 
 void TEditForm::OKBitBtnClick()

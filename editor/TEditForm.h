@@ -134,17 +134,14 @@ public:
     // The translation as stored: the memo's lines joined by CR LF.
     QString bulgarianText() const;
 
-    // Where a dialog of size stands centred on a main window at frame: its left edge at the main
-    // window's left plus half the difference of the widths, truncated toward zero, and likewise
-    // for the top.
-    static QPoint centredOn(const QRect& frame, QSize size);
     // The text without the blanks and control characters at either end, as OK checks the word.
     static QString trimmedWord(const QString& text);
 
     void setVisible(bool visible) override;
 
     // Each time the dialog comes up: the caret at the end of the English word, nothing
-    // selected, and the dialog centred on the main window.
+    // selected, an empty status bar, and the dialog centred on the main window (kept on the
+    // screen).
     void FormShow();
     // Refuses a word that is blank, else stores the entry and closes.
     void OKBitBtnClick();

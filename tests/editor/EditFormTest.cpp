@@ -2,6 +2,7 @@
 
 #include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
+#include "support/DialogControls.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
 
@@ -432,7 +433,7 @@ TEST_F(EditFormTest, CentresOnTheMainWindowTruncatingTowardZero)
         {{10, 10, 471, 322}, {472, 323}, {10, 10}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TEditForm::centredOn(c.frame, c.dialog), c.expected)
+        EXPECT_EQ(centredOn(c.frame, c.dialog), c.expected)
             << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x"
             << c.frame.height();
 
@@ -441,9 +442,19 @@ TEST_F(EditFormTest, CentresOnTheMainWindowTruncatingTowardZero)
         form->LoadData(TEditForm::NewMode);
         form->show();
         EXPECT_EQ(form->frameGeometry().topLeft(),
-                  TEditForm::centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
+                  centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
         form->hide();
     }
+
+    // A main window at the top of the screen, smaller than the dialog: centred, the dialog's
+    // title bar would be above the screen; it comes down into the available area instead.
+    m_main->setGeometry(0, 0, 400, 200);
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    const QRect available = m_main->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form->frameGeometry().topLeft()));
+    EXPECT_EQ(form->frameGeometry().top(), available.top());
+    form->hide();
 }
 
 TEST_F(EditFormTest, HintsGoToTheStatusBarWithoutToolTips)
@@ -466,6 +477,16 @@ TEST_F(EditFormTest, HintsGoToTheStatusBarWithoutToolTips)
         EXPECT_TRUE(panel->text().isEmpty());
         EXPECT_TRUE(widget->toolTip().isEmpty());
     }
+
+    // Closed with the pointer still over OK, the dialog gets no leave; the next opening starts
+    // without the old hint all the same.
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), ok()->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(ok(), &enter);
+    ASSERT_FALSE(panel->text().isEmpty());
+    form->hide();
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    EXPECT_TRUE(panel->text().isEmpty());
 }
 
 TEST_F(EditFormTest, LevelOnlyByTheUpDownFromZeroToNineWithoutWrapping)
@@ -588,7 +609,7 @@ TEST_F(EditFormTest, ShowDataRunsTheDialogModallyOverTheMainWindow)
         EXPECT_TRUE(form->isModal());
         EXPECT_EQ(form->parentWidget(), m_main.get());
         EXPECT_EQ(form->frameGeometry().topLeft(),
-                  TEditForm::centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
+                  centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
         typeText(english(), QStringLiteral("moon"));
         ok()->click();
     });
