@@ -39,40 +39,25 @@ int collectSamples(short* samples, int count, espeak_EVENT*)
 
 } // namespace
 
-SpeechEngine::SpeechEngine(const QString& dataPath, const QString& voice)
-    : m_dataPath(dataPath), m_voice(voice)
+SpeechEngine::SpeechEngine(const QString& dataPath, const QString& voice) : m_setup{dataPath, voice}
 {
-}
-
-SpeechEngine::~SpeechEngine()
-{
-    release();
 }
 
 bool SpeechEngine::isLoaded() const
 {
-    return s_holder == this;
-}
-
-void SpeechEngine::release()
-{
-    if (s_holder != this)
-        return;
-    espeak_ng_Terminate();
-    s_holder = nullptr;
+    return s_loaded == m_setup;
 }
 
 void SpeechEngine::load()
 {
-    if (isLoaded())
-        return;
     if (m_failure)
         throw SpeechError(*m_failure);
-    if (s_holder)
-        s_holder->release();
+    if (isLoaded())
+        return;
+    s_loaded.reset();
     try {
-        const QByteArray path = m_dataPath.toLocal8Bit();
-        espeak_ng_InitializePath(m_dataPath.isEmpty() ? nullptr : path.constData());
+        const QByteArray path = m_setup.dataPath.toLocal8Bit();
+        espeak_ng_InitializePath(m_setup.dataPath.isEmpty() ? nullptr : path.constData());
         espeak_ng_ERROR_CONTEXT context = nullptr;
         const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
         espeak_ng_ClearErrorContext(&context);
@@ -80,19 +65,18 @@ void SpeechEngine::load()
         // Into memory, on the calling thread: the sound device is AudioOutput's business.
         check(espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr),
               QStringLiteral("start"));
-        const QByteArray language = m_voice.toLatin1();
+        const QByteArray language = m_setup.voice.toLatin1();
         espeak_VOICE wanted;
         std::memset(&wanted, 0, sizeof wanted);
         wanted.languages = language.constData();
         check(espeak_ng_SetVoiceByProperties(&wanted),
-              QStringLiteral("find the voice %1").arg(m_voice));
+              QStringLiteral("find the voice %1").arg(m_setup.voice));
         espeak_SetSynthCallback(collectSamples);
     } catch (const SpeechError& error) {
-        espeak_ng_Terminate();
         m_failure = error.text();
         throw;
     }
-    s_holder = this;
+    s_loaded = m_setup;
 }
 
 QString SpeechEngine::engineIpa(const QString& text)

@@ -19,9 +19,10 @@ struct SpokenAudio {
 // data (some megabytes) only when the first word is asked for, so a program that never asks
 // does not pay for it.
 //
-// The engine keeps its state in the process, so only one SpeechEngine holds it at a time: one
-// that is used while another holds it takes it over, and the other loads it again on its next
-// use. Everything runs on the calling thread; use an engine from one thread only.
+// The engine keeps its state in the process and, once loaded, stays loaded until the process
+// ends: espeak-ng 1.51 hangs when it is unloaded after a second load. SpeechEngine objects with
+// the same data and voice share it; one with other data loads the engine again over it. Use the
+// engines of a process from one thread only.
 //
 // A load that fails (no engine data, a broken voice) is remembered: every later call throws the
 // same SpeechError at once instead of trying again.
@@ -35,7 +36,6 @@ public:
     // installed data, or the folder named by ESPEAK_DATA_PATH.
     explicit SpeechEngine(const QString& dataPath = QString(),
                           const QString& voice = QString::fromLatin1(DefaultVoice));
-    ~SpeechEngine();
     SpeechEngine(const SpeechEngine&) = delete;
     SpeechEngine& operator=(const SpeechEngine&) = delete;
 
@@ -54,10 +54,14 @@ public:
     SpokenAudio synthesize(const QString& text);
 
 private:
-    void release();
+    // What the process's engine was loaded with, if it is loaded.
+    struct Setup {
+        QString dataPath;
+        QString voice;
+        bool operator==(const Setup&) const = default;
+    };
 
-    QString m_dataPath;
-    QString m_voice;
+    Setup m_setup;
     std::optional<QString> m_failure;
-    static inline SpeechEngine* s_holder = nullptr;
+    static inline std::optional<Setup> s_loaded;
 };

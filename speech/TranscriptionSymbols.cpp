@@ -13,7 +13,7 @@ constexpr QChar Secondary = u'ˌ';
 constexpr QChar Length = u'ː';
 
 // The engine's symbols that our transcriptions write otherwise.
-constexpr std::array<std::pair<char16_t, QStringView>, 10> Replacements{{
+constexpr std::array<std::pair<char16_t, QStringView>, 11> Replacements{{
     {u'ᵻ', u"ɪ"},  // the engine's reduced i, as in "wanted"
     {u'ᵿ', u"ʊ"},  // its reduced u
     {u'ɐ', u"ə"},  // its reduced a, as in "a cup"
@@ -24,12 +24,18 @@ constexpr std::array<std::pair<char16_t, QStringView>, 10> Replacements{{
     {u'r', u"ɹ"},  // the English r as FreeDict writes it
     {u'g', u"ɡ"},  // the IPA letter, not the Latin one
     {u':', u"ː"},  // a length written as a colon
+    {u'ʔ', u"t"},  // the glottal stop some voices say for t, as in "button"
 }};
 
 // Marks the engine may write that our transcriptions do without: half-length, r-colouring,
-// the linking mark, the glottal stop it inserts between words, joiners. Combining marks (tie
-// bars, syllabic marks) go by their category.
-constexpr std::array<char16_t, 8> Dropped{u'ˑ', u'˞', u'‿', u'ʔ', u'\u200C', u'\u200D', u'_', u'|'};
+// the linking mark, joiners. Combining marks (tie bars and the like) go by their category.
+constexpr std::array<char16_t, 7> Dropped{u'ˑ', u'˞', u'‿', u'\u200C', u'\u200D', u'_', u'|'};
+
+// The syllabic marks under and over a consonant.
+bool isSyllabicMark(QChar c)
+{
+    return c == u'\u0329' || c == u'\u030D';
+}
 
 bool isVowel(QChar c)
 {
@@ -54,6 +60,12 @@ QString mapSymbols(QStringView ipa)
     QString mapped;
     mapped.reserve(ipa.size());
     for (QChar c : ipa) {
+        // A syllabic consonant is written with its schwa: n̩ as ən, as the British
+        // dictionaries write "button".
+        if (isSyllabicMark(c) && !mapped.isEmpty()) {
+            mapped.insert(mapped.size() - 1, u'ə');
+            continue;
+        }
         if (isMark(c) || QStringView(Dropped.data(), Dropped.size()).contains(c))
             continue;
         const auto replacement = std::find_if(Replacements.begin(), Replacements.end(),
@@ -127,16 +139,15 @@ QString placeStress(const QString& word)
     return placed;
 }
 
-// Vowels in a row make one syllable's nucleus.
+// Vowels in a row make one syllable's nucleus, up to a length mark: ruːɪn has two.
 int syllableCount(const QString& text)
 {
     int count = 0;
-    bool inVowel = false;
+    QChar previous;
     for (QChar c : text) {
-        const bool vowel = isVowel(c);
-        if (vowel && !inVowel)
+        if (isVowel(c) && c != Length && (!isVowel(previous) || previous == Length))
             ++count;
-        inVowel = vowel;
+        previous = c;
     }
     return count;
 }
