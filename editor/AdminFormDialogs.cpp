@@ -1,6 +1,8 @@
 #include "editor/AdminFormDialogs.h"
 
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QUrl>
 
 AdminFormDialogs systemAdminFormDialogs()
 {
@@ -24,5 +26,7 @@ AdminFormDialogs systemAdminFormDialogs()
         QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
         box.exec();
     };
+    dialogs.chooseColor = systemColorChooser();
+    dialogs.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     return dialogs;
 }

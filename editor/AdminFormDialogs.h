@@ -1,11 +1,15 @@
 #pragma once
 
+#include "support/DialogControls.h"
+
 #include <QString>
 #include <functional>
 
+class QUrl;
 class QWidget;
 
-// The message boxes of the main window. The window asks through these, so that a test can answer
+// The message boxes of the main window and its dialogs, the colour picker and the desktop's
+// browser. The window asks through these, so that a test can answer
 // in place of the user without a modal box waiting for input.
 struct AdminFormDialogs {
     enum class DefaultButton { Yes, No };
@@ -17,7 +21,10 @@ struct AdminFormDialogs {
     std::function<void(QWidget* parent, const QString& title, const QString& text)> showError;
     // A piece of information with an OK button.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> showInformation;
+    ColorChooser chooseColor;
+    // Opens a web address in the desktop's browser.
+    std::function<void(const QUrl& url)> openUrl;
 };
 
-// QMessageBox, modal to parent.
+// QMessageBox, modal to parent; QColorDialog; QDesktopServices.
 AdminFormDialogs systemAdminFormDialogs();

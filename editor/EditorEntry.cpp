@@ -6,6 +6,7 @@
 #include "platform/SingleInstanceLock.h"
 #include "platform/TerminationSignal.h"
 #include "store/ScreenSaverDataModule.h"
+#include "support/FontFaces.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -34,7 +35,7 @@ int runFirstInstance(const QStringList& parameters, const SingleInstanceLock& lo
 
     TScreenSaverDataModule store(ProgramVariant::Editor);
     TAdminForm form(store, parameters);
-    QObject::connect(&form, &TAdminForm::endRequested, [] { QCoreApplication::exit(0); });
+    QObject::connect(&form, &TAdminForm::endRequested, &QCoreApplication::exit);
     QObject::connect(&server, &SingleInstance::Server::showRequested, &form,
                      &TAdminForm::bringForward);
     // Ended by the session rather than by the user: leave as through Exit, so that the
@@ -46,14 +47,14 @@ int runFirstInstance(const QStringList& parameters, const SingleInstanceLock& lo
             QCoreApplication::exit(0);
     });
     form.showAtStart();
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }
 
 } // namespace
 
 int runEditor(const QStringList& parameters)
 {
+    installFaceSubstitutes();
     SingleInstanceLock lock(QString::fromLatin1(SingleInstance::LockName));
     const QString socketPath = SingleInstance::socketPath();
     // Without a private folder for the lock and the socket there is no telling whether another

@@ -1,12 +1,15 @@
 #include "editor/TAdminForm.h"
 
 #include "editor/EnglishGrid.h"
+#include "editor/TAboutForm.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TDataSource.h"
 #include "editor/TEditForm.h"
 #include "editor/TMessageForm.h"
+#include "editor/TOptionsForm.h"
 #include "editor/WindowActivation.h"
 #include "paint/TRegInfo.h"
+#include "platform/DataFolder.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
 #include "support/MakeDoubleBuffered.h"
@@ -48,10 +51,9 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
       m_notes(std::move(environment.notes)),
       m_clock(environment.clock ? *environment.clock : m_systemClock)
 {
-    // The window's base font was drawn to the width of Arial, which "MS Sans Serif" matches;
-    // fontconfig offers a wider face for the name, in which the captions of the narrow buttons
-    // do not fit. The face is chosen when the form first uses the font.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    // The window's icon, which the tray shows too, lives in this static library; without the
+    // call the linker leaves the pictures out and the icon is blank.
+    Q_INIT_RESOURCE(editor);
     ui.setupUi(this);
     setDesignLook();
     createResidentParts();
@@ -139,7 +141,7 @@ void TAdminForm::FormCreate(const QStringList& parameters)
     // onto the screen would leave it blank on X11, so only its controls get the attribute set.
     MakeDoubleBuffered(this);
 
-    m_store.OpenDatabase(FRegInfo->DataFile, FMessages);
+    m_store.OpenDatabase(DataFolder::resolve(FRegInfo->DataFile, FMessages), FMessages);
     if (!m_store.table().isOpen()) {
         // Started hidden, the window never comes up to show why it cannot work; show it now and
         // end, so that no hidden copy stays behind holding the single-instance lock.
@@ -188,7 +190,7 @@ void TAdminForm::FormActivate()
     const auto done = qScopeGuard([this] { m_activating = false; });
     ShowOpenMessages();
     if (!m_store.Connected())
-        Q_EMIT endRequested();
+        Q_EMIT endRequested(1);
 }
 
 void TAdminForm::ShowOpenMessages()
@@ -348,14 +350,22 @@ void TAdminForm::HTMLPreview1Click()
 
 void TAdminForm::AboutExecute()
 {
-    // The About box opens here once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] {
+        withModalDialog([this] {
+            TAboutForm about(m_store, m_clock, m_dialogs, this);
+            about.exec();
+        });
+    });
 }
 
 void TAdminForm::OptionsExecute()
 {
-    // The options dialog opens here once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] {
+        withModalDialog([this] {
+            TOptionsForm options(*FAppRegInfo, this, m_dialogs.chooseColor);
+            options.exec();
+        });
+    });
     // Whatever the dialog ended with, the tray's item and the notes follow the settings.
     UpdateStartStopItem();
     RestartLearnTimer();
@@ -438,7 +448,7 @@ void TAdminForm::closeEvent(QCloseEvent* event)
     }
     event->accept();
     FormClose();
-    Q_EMIT endRequested();
+    Q_EMIT endRequested(0);
 }
 
 void TAdminForm::FormClose()

@@ -129,8 +129,9 @@ public:
     Pronouncer& pronouncer() const { return *m_pronouncer; }
 
 Q_SIGNALS:
-    // The program is to end: the window has closed, or it found no dictionary to work on.
-    void endRequested();
+    // The program is to end: the window has closed (exit code 0), or it found no dictionary to
+    // work on (1).
+    void endRequested(int exitCode);
 
 protected:
     bool event(QEvent* event) override;

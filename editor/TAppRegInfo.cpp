@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace
 {
@@ -85,18 +86,17 @@ struct ReadValue {
     }
 };
 
-struct WriteValue {
-    ValueStore& key;
+struct ToValue {
     const QString name;
     const TAppRegInfo& source;
 
-    void operator()(qint32 TAppRegInfo::*member) const
+    ValueStore::Value operator()(qint32 TAppRegInfo::*member) const
     {
-        key.writeNumber(name, quint32(source.*member));
+        return {name, ValueStore::Type::Number, quint32(source.*member), {}};
     }
-    void operator()(bool TAppRegInfo::*member) const
+    ValueStore::Value operator()(bool TAppRegInfo::*member) const
     {
-        key.writeNumber(name, source.*member ? 1 : 0);
+        return {name, ValueStore::Type::Number, source.*member ? 1u : 0u, {}};
     }
 };
 
@@ -139,14 +139,18 @@ void TAppRegInfo::Save(const QString& program) const
     // The key and the start-up entry are separate stores: a failure in one must not cost the
     // other, so both are tried and the first failure is reported afterwards.
     std::exception_ptr failure;
-    if (auto key = ValueStore::open(QString::fromLatin1(KeyName), ValueStore::OpenMode::Create)) {
-        try {
+    try {
+        if (auto key =
+                ValueStore::open(QString::fromLatin1(KeyName), ValueStore::OpenMode::Create)) {
+            std::vector<ValueStore::Value> values;
             for (const Setting& setting : settings)
-                std::visit(WriteValue{*key, QString::fromLatin1(setting.name), *this},
-                           setting.field);
-        } catch (const ValueStoreError&) {
-            failure = std::current_exception();
+                values.push_back(
+                    std::visit(ToValue{QString::fromLatin1(setting.name), *this}, setting.field));
+            // One replacement of the file: all the values or none.
+            key->write(values);
         }
+    } catch (const ValueStoreError&) {
+        failure = std::current_exception();
     }
     try {
         const QString entry = QString::fromLatin1(StartupEntryName);

@@ -49,9 +49,9 @@ public:
     void Load();
     // Writes every value, creating the key when needed, and installs the start-up entry when
     // RunOnWindowsStart is on or removes it when off. The entry runs `program` (empty: this
-    // program) with the argument "startup". Nothing is written into the key, and nothing said,
-    // when it cannot be created. Throws ValueStoreError when a value cannot be written (the
-    // values after it stay unwritten) or AutostartError when the entry cannot be written or
+    // program) with the argument "startup". The values go into the key with one replacement of
+    // its file. Throws ValueStoreError when the key cannot be written (then none of its values
+    // is) or AutostartError when the entry cannot be written or
     // removed; the entry is still seen to when the values failed, and the first failure is
     // thrown.
     void Save(const QString& program = QString()) const;

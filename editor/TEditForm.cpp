@@ -1,5 +1,6 @@
 #include "editor/TEditForm.h"
 
+#include "editor/TAppRegInfo.h"
 #include "store/EnglishTable.h"
 #include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
@@ -32,9 +33,10 @@ namespace
 const QString UnicodeFace = QStringLiteral("Lucida Sans Unicode");
 constexpr int UnicodePixelSize = 13;
 
+// The program's title, as on the main window's boxes.
 QString boxTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    return QString::fromLatin1(TAppRegInfo::ApplicationTitle);
 }
 
 QFont unicodeFont()
@@ -274,10 +276,6 @@ TEditForm::TEditForm(TScreenSaverDataModule& store, QWidget* mainWindow, AdminFo
     // The pictures live in the editor's library, whose resource initialiser the linker would
     // otherwise leave out.
     Q_INIT_RESOURCE(editform);
-    // The layout is measured for the faces it was drawn with; their metric twins on Linux come
-    // closest, where fontconfig would otherwise pick wider ones.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(UnicodeFace, QStringLiteral("DejaVu Sans"));
     ui.setupUi(this);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -21,9 +21,9 @@ public:
 
     // Reads every value over the current fields; a missing key leaves them all as they are.
     void Load();
-    // Writes every value, creating the key when needed. Nothing is written, and nothing said,
-    // when the key cannot be created; a value that cannot be written throws ValueStoreError and
-    // the values after it stay unwritten.
+    // Writes every value, creating the key when needed, with one replacement of the key's file:
+    // when it cannot be replaced (or its place holds something other than a file) nothing is
+    // written and ValueStoreError says why.
     void Save() const;
 
     ProgramVariant variant() const { return m_variant; }

@@ -8,7 +8,13 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -41,27 +47,6 @@ QStringView skipLeadingSpace(QStringView text)
 {
     while (!text.isEmpty() && isSpace(text.front()))
         text = text.sliced(1);
-    return text;
-}
-
-// regedit writes UTF-16LE with a byte order mark; we and hand-made files write UTF-8. Nullopt
-// when the bytes are neither.
-std::optional<QString> decode(const QByteArray& bytes)
-{
-    QByteArrayView view(bytes);
-    QStringDecoder::Encoding encoding = QStringDecoder::Utf8;
-    if (view.startsWith("\xff\xfe")) {
-        if (view.size() % 2 != 0)
-            return std::nullopt;
-        view = view.sliced(2);
-        encoding = QStringDecoder::Utf16LE;
-    } else if (view.startsWith("\xef\xbb\xbf")) {
-        view = view.sliced(3);
-    }
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(view);
-    if (decoder.hasError())
-        return std::nullopt;
     return text;
 }
 
@@ -221,11 +206,91 @@ bool isPlainKeyName(const QString& keyName)
            !keyName.contains(u'\\') && !keyName.contains(QChar(0));
 }
 
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+const QString NotARegularFile = QStringLiteral("it is not a regular file");
+
+// Reads a whole regular file, or its first `limit` bytes (limit -1: no limit). The type is looked
+// at before the file is opened, and the file is opened without blocking: a FIFO left in the place
+// of a settings file would otherwise hang the program, and opening a device can have effects of
+// its own.
+struct FileRead {
+    QByteArray bytes;
+    bool missing = false;
+    // More bytes followed the limit.
+    bool cutShort = false;
+    QString error;
+};
+
+FileRead readRegularFile(const QString& path, qint64 limit)
+{
+    FileRead result;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {
+    };
+    if (::stat(name.constData(), &info) != 0) {
+        // A file in the place of one of the folders leaves no key either.
+        result.missing = errno == ENOENT || errno == ENOTDIR;
+        result.error = result.missing ? QString() : systemReason(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = NotARegularFile;
+        return result;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = systemReason(errno);
+        return result;
+    }
+    // The file may have been swapped between the two looks.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.error = NotARegularFile;
+        return result;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            result.error = systemReason(errno);
+            break;
+        }
+        if (count == 0)
+            break;
+        result.bytes.append(buffer, count);
+        if (limit >= 0 && result.bytes.size() > limit) {
+            result.bytes.truncate(limit);
+            result.cutShort = true;
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// Empty when the path names a regular file (through links) or nothing yet; otherwise why it
+// may not be replaced.
+QString replaceableReason(const QString& path)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? QString() : systemReason(errno);
+    return S_ISREG(info.st_mode) ? QString() : NotARegularFile;
+}
+
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString& error)
 {
     // The folder may have been removed while the program ran; put it back rather than lose the
     // settings.
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // QSaveFile writes through a symbolic link to the file it names.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
@@ -241,6 +306,47 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString& erro
         return false;
     }
     return true;
+}
+
+// One line of the file: its bytes as they will be written back (UTF-8), and its text when it
+// could be decoded.
+struct RawLine {
+    QByteArray bytes;
+    std::optional<QString> text;
+};
+
+// regedit writes UTF-16LE with a byte order mark; we and hand-made files write UTF-8. Each line
+// is decoded by itself, so that bytes that are not text spoil only their own line.
+QList<RawLine> splitLines(QByteArray bytes, bool& damaged)
+{
+    QList<RawLine> lines;
+    if (bytes.startsWith("\xff\xfe")) {
+        bytes = bytes.sliced(2);
+        if (bytes.size() % 2 != 0) {
+            bytes.chop(1);
+            damaged = true;
+        }
+        QStringDecoder decoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        damaged = damaged || decoder.hasError();
+        for (QStringView line : QStringView(text).split(u'\n')) {
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            lines.append(RawLine{line.toUtf8(), line.toString()});
+        }
+        return lines;
+    }
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes = bytes.sliced(3);
+    for (QByteArray& line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(line);
+        lines.append(
+            RawLine{line, decoder.hasError() ? std::nullopt : std::optional(std::move(text))});
+    }
+    return lines;
 }
 
 } // namespace
@@ -259,169 +365,195 @@ QString ValueStore::filePath(const QString& keyName)
     return configHome + QStringLiteral("/morvane/") + keyName + QStringLiteral(".reg");
 }
 
+QString ValueStore::backupPath(const QString& keyFile)
+{
+    return keyFile + QStringLiteral(".bak");
+}
+
 std::optional<ValueStore> ValueStore::open(const QString& keyName, OpenMode mode)
 {
     if (!isPlainKeyName(keyName))
         return std::nullopt;
     ValueStore store(keyName, filePath(keyName));
-    const QFileInfo info(store.m_path);
-    if (info.exists() || info.isSymLink())
-        return store.load() ? std::optional<ValueStore>(std::move(store)) : std::nullopt;
-    if (mode == OpenMode::Existing)
-        return std::nullopt;
-    if (!QDir().mkpath(info.absolutePath()))
-        return std::nullopt;
-    QString error;
-    if (!writeAtomically(store.m_path, store.serialize({}), error))
+    const QString error = store.load();
+    if (mode == OpenMode::Existing) {
+        if (!error.isEmpty() || !QFileInfo(store.m_path).isFile())
+            return std::nullopt;
+        return store;
+    }
+    if (!error.isEmpty())
+        throw ValueStoreError(QStringLiteral("Cannot save %1: %2")
+                                  .arg(QDir::toNativeSeparators(store.m_path), error)
+                                  .toStdString());
+    // A key that cannot be created is passed over without a word, as on the registry.
+    if (!QDir().mkpath(QFileInfo(store.m_path).absolutePath()))
         return std::nullopt;
     return store;
 }
 
-bool ValueStore::load()
+QString ValueStore::load()
 {
-    if (QFileInfo(m_path).isDir())
-        return false;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     // One byte past the limit is enough to know the file is over it, whatever size it claims.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    if (bytes.size() <= MaxFileSize)
-        parse(bytes);
-    return true;
+    FileRead file = readRegularFile(m_path, MaxFileSize);
+    if (!file.error.isEmpty())
+        return file.error;
+    if (!file.missing)
+        parse(std::move(file.bytes), file.cutShort);
+    return {};
 }
 
-// A key file is read only when every line of it is understood. Anything else means the file is
-// damaged (an editor that died half-way, the wrong file copied in, junk on the disk), and picking
-// out the values that still look right could hand the program nonsense; so the whole file reads
-// as a key without values when
-//  - it is larger than MaxFileSize, is neither UTF-16LE with its byte order mark nor UTF-8, or
-//    holds a NUL or a carriage return that does not end a line;
-//  - its first line that is neither blank nor a ';' comment is not "Windows Registry Editor
-//    Version 5.00" or "REGEDIT4";
-//  - any later line is not blank, a ';' comment, a section "[...]", a value line inside a section
-//    ("Name"=... or @=...) whose value parses, or the next line of a hex value whose line ended in
-//    a backslash; that next line must hold more hex bytes, a blank line does not end the value;
-//  - the file ends while a hex value still goes on.
-// A value parses when it is a "string" with no escapes but \\ and \", dword: with exactly eight hex
-// digits, hex: or hex(<type>): with hex bytes, or a deletion (-).
-// The file itself is left as it is; the first write replaces it whole.
-void ValueStore::parse(const QByteArray& bytes)
+// Every line is read by itself, and a line that cannot be read costs only itself: the values on
+// the other lines still read, and the line is kept to be written back as it stood. A line cannot
+// be read when
+//  - it is not text (neither UTF-16LE after a byte order mark nor UTF-8), or holds a NUL or a
+//    carriage return that does not end it;
+//  - it is not blank, a ';' comment, the header "Windows Registry Editor Version 5.00" or
+//    "REGEDIT4" before anything else, a section "[...]", a value line inside a section
+//    ("Name"=... or @=...) whose value parses, or the next line of a hex value whose line ended
+//    in a backslash.
+// A value parses when it is a "string" with no escapes but \\ and \", dword: with exactly eight
+// hex digits, hex: or hex(<type>): with hex bytes, or a deletion (-).
+// A file over MaxFileSize is read up to its last whole line before the limit.
+void ValueStore::parse(QByteArray bytes, bool cutShort)
 {
-    const auto decoded = decode(bytes);
-    if (!decoded || decoded->contains(QChar(0)))
-        return;
+    bool damaged = cutShort;
+    QList<RawLine> lines = splitLines(std::move(bytes), damaged);
+    // The last line was cut at the limit.
+    if (cutShort && !lines.isEmpty())
+        lines.removeLast();
 
-    enum class Place { BeforeHeader, BeforeSection, OwnSection, LaterSections };
-    Place place = Place::BeforeHeader;
+    enum class Place { BeforeSection, OwnSection, LaterSections };
+    Place place = Place::BeforeSection;
+    bool headerSeen = false;
+    bool anythingSeen = false;
     std::vector<Entry> entries;
-    QStringList trailing;
-    // Where the lines of a hex value that goes on belong: to an entry of our own section, or to
-    // the later sections.
-    Entry* continued = nullptr;
+    QList<QByteArray> leading;
+    QList<QByteArray> trailing;
+    // A hex value whose line ended in a backslash goes on on the next line; in our own section
+    // the lines are added to this entry.
     bool continues = false;
+    std::size_t continued = 0;
     // Where each name (case folded) stands in entries; a file near the size limit holds tens of
     // thousands of names, too many to look each one up in the others.
     QHash<QString, std::size_t> positions;
 
-    for (QStringView line : QStringView(*decoded).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.contains(u'\r'))
-            return;
-        const QStringView trimmed = line.trimmed();
+    const auto keep = [&](const QByteArray& line) {
+        damaged = true;
+        if (place == Place::BeforeSection)
+            leading += line;
+        else if (place == Place::OwnSection)
+            entries.push_back(Entry{{}, false, line});
+        else
+            trailing += line;
+    };
+
+    for (const RawLine& raw : lines) {
+        if (!raw.text || raw.text->contains(QChar(0)) || raw.text->contains(u'\r')) {
+            continues = false;
+            keep(raw.bytes);
+            continue;
+        }
+        const QString& line = *raw.text;
+        const QStringView trimmed = QStringView(line).trimmed();
 
         if (continues) {
-            if (trimmed.isEmpty() || !isHexBody(trimmed, continues))
-                return;
-            if (place == Place::LaterSections) {
-                trailing += line.toString();
-            } else {
-                continued->lines += u'\n';
-                continued->lines += line;
-                continued->value.text += u'\n';
-                continued->value.text += line;
+            if (!trimmed.isEmpty() && isHexBody(trimmed, continues)) {
+                if (place == Place::LaterSections) {
+                    trailing += raw.bytes;
+                } else {
+                    Entry& entry = entries[continued];
+                    entry.lines += '\n' + raw.bytes;
+                    entry.value.text += u'\n' + line;
+                }
+                continue;
             }
-            continue;
+            // The hex value ends short of what its last line promised; this line is read as
+            // whatever it is.
+            continues = false;
+            damaged = true;
         }
         if (trimmed.isEmpty()) {
             if (place == Place::LaterSections)
-                trailing += QString();
+                trailing += QByteArray();
             continue;
         }
         if (trimmed.startsWith(u';')) {
             if (place == Place::OwnSection)
-                entries.push_back(Entry{{}, false, line.toString()});
+                entries.push_back(Entry{{}, false, raw.bytes});
             else if (place == Place::LaterSections)
-                trailing += line.toString();
+                trailing += raw.bytes;
             continue;
         }
-        if (place == Place::BeforeHeader) {
-            if (trimmed != Header5 && trimmed != Header4)
-                return;
-            place = Place::BeforeSection;
+        const bool firstLine = !anythingSeen;
+        anythingSeen = true;
+        if (trimmed == Header5 || trimmed == Header4) {
+            if (firstLine)
+                headerSeen = true;
+            else
+                keep(raw.bytes);
             continue;
         }
         if (trimmed.startsWith(u'[')) {
-            if (!trimmed.endsWith(u']'))
-                return;
-            if (place == Place::BeforeSection) {
+            if (!trimmed.endsWith(u']')) {
+                keep(raw.bytes);
+            } else if (place == Place::BeforeSection) {
                 place = Place::OwnSection;
             } else {
                 place = Place::LaterSections;
-                trailing += line.toString();
+                trailing += raw.bytes;
             }
             continue;
         }
-        if (place == Place::BeforeSection)
-            return;
-        auto parsed = parseValueLine(line);
-        if (!parsed)
-            return;
-        continues = parsed->continues;
-        if (place == Place::LaterSections) {
-            trailing += line.toString();
+        auto parsed = place == Place::BeforeSection ? std::nullopt : parseValueLine(line);
+        if (!parsed) {
+            keep(raw.bytes);
             continue;
         }
-        Entry entry{std::move(parsed->value), !parsed->isDefault, line.toString()};
+        continues = parsed->continues;
+        if (place == Place::LaterSections) {
+            trailing += raw.bytes;
+            continue;
+        }
+        Entry entry{std::move(parsed->value), !parsed->isDefault, raw.bytes};
         // A name met twice takes its last value, as an import into the registry would.
         if (entry.named) {
             const QString folded = entry.value.name.toCaseFolded();
             const auto position = positions.constFind(folded);
             if (position != positions.constEnd()) {
                 entries[*position] = std::move(entry);
-                continued = &entries[*position];
+                continued = *position;
                 continue;
             }
             positions.insert(folded, entries.size());
         }
+        continued = entries.size();
         entries.push_back(std::move(entry));
-        continued = &entries.back();
     }
-    if (place == Place::BeforeHeader || continues)
-        return;
 
     while (!trailing.isEmpty() && trailing.last().isEmpty())
         trailing.removeLast();
     m_entries = std::move(entries);
+    m_leadingLines = std::move(leading);
     m_trailingSections = std::move(trailing);
+    m_backUpFirst = damaged || continues || (anythingSeen && !headerSeen);
 }
 
 QByteArray ValueStore::serialize(const std::vector<Entry>& entries) const
 {
     // The key's own section always names this key, whatever an export dropped in called it; the
-    // sections after it are written back as they came.
-    QString text = QString(Header5) +
-                   QStringLiteral("\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\") + m_keyName +
-                   QStringLiteral("]\n");
+    // lines around it are written back as they came.
+    QByteArray text = QByteArray(Header5.data(), Header5.size()) + '\n';
+    for (const QByteArray& line : m_leadingLines)
+        text += line + '\n';
+    text += "\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\" + m_keyName.toUtf8() + "]\n";
     for (const Entry& entry : entries)
-        text += entry.lines + u'\n';
-    text += u'\n';
+        text += entry.lines + '\n';
+    text += '\n';
+    for (const QByteArray& line : m_trailingSections)
+        text += line + '\n';
     if (!m_trailingSections.isEmpty())
-        text += m_trailingSections.join(u'\n') + QStringLiteral("\n\n");
-    return text.toUtf8();
+        text += '\n';
+    return text;
 }
 
 ValueStore::Type ValueStore::type(const QString& name) const
@@ -448,12 +580,12 @@ std::optional<QString> ValueStore::readString(const QString& name) const
 
 void ValueStore::writeNumber(const QString& name, quint32 value)
 {
-    put(Value{name, Type::Number, value, {}});
+    write({Value{name, Type::Number, value, {}}});
 }
 
 void ValueStore::writeString(const QString& name, const QString& value)
 {
-    put(Value{name, Type::String, 0, value});
+    write({Value{name, Type::String, 0, value}});
 }
 
 bool ValueStore::deleteValue(const QString& name)
@@ -467,33 +599,55 @@ bool ValueStore::deleteValue(const QString& name)
     return true;
 }
 
-void ValueStore::put(Value value)
+void ValueStore::write(const std::vector<Value>& values)
 {
-    if (!fitsOnLine(value.name) || !fitsOnLine(value.text))
-        throw ValueStoreError(
-            QStringLiteral("Cannot write \"%1\" to %2: a line break or NUL cannot be stored there")
-                .arg(value.name, QDir::toNativeSeparators(m_path))
-                .toStdString());
     std::vector<Entry> entries = m_entries;
-    const auto existing = findNamed(entries, value.name);
-    if (existing != entries.end()) {
-        // The registry keeps the spelling a value was created with.
-        value.name = existing->value.name;
-        existing->lines = formatLine(value);
-        existing->value = std::move(value);
-    } else {
-        QString lines = formatLine(value);
-        entries.push_back(Entry{std::move(value), true, std::move(lines)});
+    for (Value value : values) {
+        if (!fitsOnLine(value.name) || !fitsOnLine(value.text))
+            throw ValueStoreError(
+                QStringLiteral(
+                    "Cannot write \"%1\" to %2: a line break or NUL cannot be stored there")
+                    .arg(value.name, QDir::toNativeSeparators(m_path))
+                    .toStdString());
+        const auto existing = findNamed(entries, value.name);
+        if (existing != entries.end()) {
+            // The registry keeps the spelling a value was created with.
+            value.name = existing->value.name;
+            existing->lines = formatLine(value).toUtf8();
+            existing->value = std::move(value);
+        } else {
+            QByteArray lines = formatLine(value).toUtf8();
+            entries.push_back(Entry{std::move(value), true, std::move(lines)});
+        }
     }
     saveOrThrow(std::move(entries));
 }
 
 void ValueStore::saveOrThrow(std::vector<Entry> entries)
 {
+    const auto fail = [this](const QString& path, const QString& reason) {
+        throw ValueStoreError(QStringLiteral("Cannot save %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), reason)
+                                  .toStdString());
+    };
+    if (const QString reason = replaceableReason(m_path); !reason.isEmpty())
+        fail(m_path, reason);
+    if (m_backUpFirst) {
+        // The backup goes beside the file itself, where a link in our folder points.
+        const QString target = QFileInfo(m_path).canonicalFilePath();
+        if (!target.isEmpty()) {
+            const FileRead old = readRegularFile(target, -1);
+            QString error = old.error;
+            if (error.isEmpty() && !old.missing &&
+                !writeAtomically(backupPath(target), old.bytes, error))
+                fail(backupPath(target), error);
+            if (!error.isEmpty())
+                fail(target, error);
+        }
+    }
     QString error;
     if (!writeAtomically(m_path, serialize(entries), error))
-        throw ValueStoreError(QStringLiteral("Cannot save %1: %2")
-                                  .arg(QDir::toNativeSeparators(m_path), error)
-                                  .toStdString());
+        fail(m_path, error);
     m_entries = std::move(entries);
+    m_backUpFirst = false;
 }

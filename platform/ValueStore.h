@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -23,31 +24,19 @@ public:
 // exactly as it would on a registry. Values of types we do not use (hex:..., hex(2):...) are kept
 // as they stand when the file is rewritten.
 //
-// Every write replaces the file atomically. A file that cannot be parsed reads as a key without
-// values and stays untouched until a write replaces it whole.
+// A line that cannot be read costs only itself: every other value still reads, and the line is
+// written back as it stood. Before the first replacement of a file that held such lines (or was
+// cut short at the size limit) its old content is kept beside it as <key>.reg.bak. Every write
+// replaces the file atomically, through a symbolic link to where the link points; a key whose
+// place holds something other than a regular file (a folder, a FIFO, a device) is never read
+// nor replaced.
 class ValueStore
 {
 public:
+    // Existing: read the key as it is. Create: the same, and the key's folder is made; the
+    // file itself appears with the first write.
     enum class OpenMode { Existing, Create };
     enum class Type { Missing, String, Number, Other };
-
-    // Opens the key; with OpenMode::Existing a missing key gives nullopt, with OpenMode::Create
-    // the key (its folder and an empty file) is created first. Nullopt also when the file cannot
-    // be read or created.
-    static std::optional<ValueStore> open(const QString& keyName, OpenMode mode);
-    static QString filePath(const QString& keyName);
-
-    Type type(const QString& name) const;
-    // Nullopt when the value is missing or of another type.
-    std::optional<quint32> readNumber(const QString& name) const;
-    std::optional<QString> readString(const QString& name) const;
-
-    // Throw ValueStoreError when the file cannot be replaced, or when the name or the text holds a
-    // line break or a NUL, which a line of a .reg file cannot; the key then keeps its old values.
-    void writeNumber(const QString& name, quint32 value);
-    void writeString(const QString& name, const QString& value);
-    // Returns false when there was no such value.
-    bool deleteValue(const QString& name);
 
     struct Value {
         QString name;
@@ -58,25 +47,50 @@ public:
         QString text;
     };
 
+    // With OpenMode::Existing, nullopt when the key is missing, cannot be read or is not a
+    // regular file. With OpenMode::Create, nullopt when the key's folder cannot be made, and
+    // ValueStoreError with the reason when the file cannot be read or is not a regular file,
+    // since the caller means to write and a write would fail or lose what could not be read.
+    // Nullopt in either mode for a key name that is not a plain file name.
+    static std::optional<ValueStore> open(const QString& keyName, OpenMode mode);
+    static QString filePath(const QString& keyName);
+
+    Type type(const QString& name) const;
+    // Nullopt when the value is missing or of another type.
+    std::optional<quint32> readNumber(const QString& name) const;
+    std::optional<QString> readString(const QString& name) const;
+
+    // Stores every value (Number or String) with one replacement of the file: all of them or,
+    // when the file cannot be replaced or a name or text holds a line break or a NUL (which a
+    // line of a .reg file cannot), none, and ValueStoreError is thrown.
+    void write(const std::vector<Value>& values);
+    void writeNumber(const QString& name, quint32 value);
+    void writeString(const QString& name, const QString& value);
+    // Returns false when there was no such value.
+    bool deleteValue(const QString& name);
+
+    // Where the old content of a damaged file is kept.
+    static QString backupPath(const QString& keyFile);
+
 private:
-    // One value of the key's own section, or one comment line of it, with the text it takes in
-    // the file. A value read from the file keeps its lines as they stood, so that a rewrite only
-    // changes the values that were written.
+    // One value of the key's own section, or one comment or unreadable line of it, with the
+    // bytes it takes in the file. A value read from the file keeps its lines as they stood, so
+    // that a rewrite only changes the values that were written.
     struct Entry {
         Value value;
-        // Comment lines and the unnamed default value ("@=...") are carried along unread and are
-        // never found by name.
+        // Comment lines, unreadable lines and the unnamed default value ("@=...") are carried
+        // along unread and are never found by name.
         bool named = true;
-        // The entry's line; a value continued with trailing backslashes keeps its line breaks.
-        QString lines;
+        // The entry's lines, UTF-8; a value continued with trailing backslashes keeps its line
+        // breaks, an unreadable line keeps its bytes.
+        QByteArray lines;
     };
 
     ValueStore(QString keyName, QString path);
-    // False when the file cannot be read; a damaged file reads as a key without values.
-    bool load();
-    void parse(const QByteArray& bytes);
+    // Empty when the file was read (or is missing); otherwise why it could not be.
+    QString load();
+    void parse(QByteArray bytes, bool cutShort);
     QByteArray serialize(const std::vector<Entry>& entries) const;
-    void put(Value value);
     // Writes the key with these entries; they replace the ones in memory only once the file has
     // been replaced, so a failed write leaves the key as the file still holds it.
     void saveOrThrow(std::vector<Entry> entries);
@@ -84,6 +98,11 @@ private:
     QString m_keyName;
     QString m_path;
     std::vector<Entry> m_entries;
+    // Lines before the key's own section that could not be read, kept verbatim on rewrite.
+    QList<QByteArray> m_leadingLines;
     // Lines that belong to other keys (subkeys of an export), kept verbatim on rewrite.
-    QStringList m_trailingSections;
+    QList<QByteArray> m_trailingSections;
+    // The file held lines that could not be read, or more than was read: its old content goes to
+    // the backup before the file is first replaced.
+    bool m_backUpFirst = false;
 };

@@ -10,7 +10,6 @@
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -86,10 +85,7 @@ std::optional<QString> runOpenDialog(QWidget* parent, const OpenFileRequest& req
 PropertyFormDialogs systemDialogs()
 {
     PropertyFormDialogs dialogs;
-    dialogs.chooseColor = [](QWidget* parent, const QColor& initial) -> std::optional<QColor> {
-        const QColor chosen = QColorDialog::getColor(initial, parent);
-        return chosen.isValid() ? std::optional(chosen) : std::nullopt;
-    };
+    dialogs.chooseColor = systemColorChooser();
     dialogs.chooseFile = runOpenDialog;
     dialogs.showError = [](QWidget* parent, const QString& message) {
         QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), message);
@@ -106,9 +102,6 @@ TLumoPropertyForm::TLumoPropertyForm(TScreenSaverDataModule& store,
     // The pictures live in the saver's library, whose resource initialiser the linker would
     // otherwise leave out.
     Q_INIT_RESOURCE(saver);
-    // The layout is measured for the narrow sans serif it was drawn with; the metric twin of
-    // Arial comes closest on Linux, where fontconfig would otherwise pick a wider face.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     ui.setupUi(this);
 
     // A title bar with no close box; closeEvent turns away the window manager's close.

@@ -3,6 +3,7 @@
 #include "paint/PreviewMonitor.h"
 #include "paint/TPaintMachine.h"
 #include "saver/PropertyFormRules.h"
+#include "support/DialogControls.h"
 #include "ui_PropertyForm.h"
 
 #include <QDialog>
@@ -18,13 +19,11 @@ class QPaintEvent;
 class QUrl;
 class TScreenSaverDataModule;
 class TickClock;
-class WebLabelLink;
 
 // The windows the dialog opens on the user's behalf. The dialog asks through these, so that a
 // test can answer in place of the user without a modal window waiting for input.
 struct PropertyFormDialogs {
-    // The colour picked, or nothing when the user cancelled.
-    std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColor;
+    ColorChooser chooseColor;
     // The full path of an existing file picked, or nothing when the user cancelled.
     std::function<std::optional<QString>(QWidget* parent, const OpenFileRequest& request)>
         chooseFile;

@@ -2,6 +2,8 @@
 
 #include "store/StoreError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -20,24 +22,51 @@ QString engineMessage(const QSqlError& error)
 
 } // namespace
 
-QSqlDatabase connect(const QString& connectionName, const QString& path)
+namespace
 {
+
+// Opens the connection and runs `probe`, the first statement, which is the one that finds out
+// whether the file is a database at all: SQLite opens any file lazily.
+QSqlDatabase openConnection(const QString& connectionName, const QString& path,
+                            const QString& options, const QString& probe)
+{
+    // SQLite would wait on a FIFO for ever, and gives a folder no better reason than an I/O error.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile())
+        throw StoreError(QStringLiteral("unable to open database file: %1 is not a regular file")
+                             .arg(QDir::toNativeSeparators(path)));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
-    // A reader waits this long for a writer of the other program instead of failing at once.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(options);
     if (!db.open())
         throw StoreError(engineMessage(db.lastError()));
-    // SQLite opens any file lazily; the first statement is the one that finds out whether it is
-    // a database at all. WAL lets one program read while the other writes.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+    if (!query.exec(probe)) {
         const QString message = engineMessage(query.lastError());
         query.finish();
         db.close();
         throw StoreError(message);
     }
     return db;
+}
+
+// A reader waits this long for a writer of the other program instead of failing at once.
+const QString BusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+
+} // namespace
+
+QSqlDatabase connect(const QString& connectionName, const QString& path)
+{
+    // WAL lets one program read while the other writes.
+    return openConnection(connectionName, path, BusyTimeout,
+                          QStringLiteral("PRAGMA journal_mode=WAL"));
+}
+
+QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path)
+{
+    return openConnection(connectionName, path,
+                          BusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY"),
+                          QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
 void createTables(QSqlDatabase& db)

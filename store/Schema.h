@@ -20,6 +20,10 @@ inline constexpr int MaxLevel = 65535;
 // that let the saver read while the editor writes. Throws StoreError with the engine's message
 // when the file cannot be opened or is not a database.
 QSqlDatabase connect(const QString& connectionName, const QString& path);
+// The same for a reader that never writes: the file is opened read-only and left exactly as it
+// is (its journal mode included), so that a dictionary in a place the user may only read still
+// shows its words, and reading a file that is not ours changes nothing in it.
+QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path);
 
 // Creates table English and its indexes in the database; throws StoreError.
 void createTables(QSqlDatabase& db);

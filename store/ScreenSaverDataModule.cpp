@@ -118,7 +118,11 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
     }
     try {
         disconnect();
-        QSqlDatabase db = Schema::connect(m_connectionName, path);
+        // The saver never writes, so it opens the file read-only: it then also shows the words
+        // of a dictionary the user may only read, and leaves the file as it found it.
+        QSqlDatabase db = m_variant == ProgramVariant::Editor
+                              ? Schema::connect(m_connectionName, path)
+                              : Schema::connectReadOnly(m_connectionName, path);
         if (m_variant == ProgramVariant::Editor) {
             // Closing the gap in the IDs after a delete rewrites half of a large table at a time;
             // with SQLite's default 2 MB of page cache that spills to the file over and over.

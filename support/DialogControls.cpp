@@ -3,6 +3,7 @@
 #include "support/LumoGraphics.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
@@ -10,6 +11,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+
+ColorChooser systemColorChooser()
+{
+    return [](QWidget* parent, const QColor& initial) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(initial, parent);
+        return chosen.isValid() ? std::optional(chosen) : std::nullopt;
+    };
+}
 
 quint32 toTColor(const QColor& color)
 {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
@@ -12,6 +13,12 @@ class QWidget;
 
 // What the settings dialogs and About boxes of both programs share: colour buttons, the rule
 // that keeps a delay within its interval, and a label that acts as a web link.
+
+// Asks the user for a colour, starting from initial: the colour picked, or nothing when the user
+// cancelled. Dialogs ask through one of these, so that a test can answer in place of the user.
+using ColorChooser = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
+// QColorDialog.
+ColorChooser systemColorChooser();
 
 // Settings hold colours as $00BBGGRR; the top byte is not a colour and is dropped.
 quint32 toTColor(const QColor& color);

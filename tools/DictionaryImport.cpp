@@ -15,7 +15,15 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -99,37 +107,84 @@ private:
     QSqlDatabase m_db;
 };
 
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The file's identity, or nullopt when nothing is there. A dictionary, or a file written in its
+// place, must be a regular file: SQLite would wait forever on a FIFO, and a save would put a file
+// in the place of a device node.
+std::optional<struct stat> existingRegularFile(const QString& path)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw VocabError(path, systemReason());
+    }
+    if (!S_ISREG(info.st_mode))
+        throw VocabError(path, QStringLiteral("not a regular file"));
+    return info;
+}
+
+// Makes what was written to path survive a power cut before it is given its name.
+void syncPath(const QString& path, const QString& shownPath, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const QString reason = systemReason();
+        if (fd >= 0)
+            ::close(fd);
+        throw VocabError(shownPath, QStringLiteral("cannot write: %1").arg(reason));
+    }
+    ::close(fd);
+}
+
+constexpr const char* JournalSuffixes[] = {"-wal", "-shm", "-journal"};
+
+void removeWithJournals(const QString& path)
+{
+    QFile::remove(path);
+    for (const char* suffix : JournalSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 // A dictionary that does not exist yet is built under a hidden name in the same folder and
 // only renamed to its own name once it is complete, so that no failure, crash or Ctrl+C leaves
-// a half-built file under that name.
+// a half-built file under that name. The hidden file is locked while it is built, so that the
+// next import into the same name can tell what a killed one left behind and clear it away.
 class NewDictionaryFile
 {
 public:
     explicit NewDictionaryFile(const QString& target) : m_target(target)
     {
         const QFileInfo info(target);
+        removeStaleParts(info);
         for (int attempt = 0; attempt < 100 && m_temp.isEmpty(); ++attempt) {
             const QString candidate = info.dir().filePath(
                 QStringLiteral(".%1.%2.part")
                     .arg(info.fileName())
                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-            // NewOnly refuses an existing file; the permissions are the user's usual ones.
-            QFile file(candidate);
-            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            // O_EXCL refuses an existing file; the permissions are the user's usual ones.
+            m_lock = ::open(QFile::encodeName(candidate).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_lock >= 0) {
                 m_temp = candidate;
-            else if (!file.exists())
-                throw VocabError(target,
-                                 QStringLiteral("cannot create: %1").arg(file.errorString()));
+                ::flock(m_lock, LOCK_EX);
+            } else if (errno != EEXIST) {
+                throw VocabError(target, QStringLiteral("cannot create: %1").arg(systemReason()));
+            }
         }
         if (m_temp.isEmpty())
             throw VocabError(target, QStringLiteral("cannot create a temporary file beside it"));
     }
     ~NewDictionaryFile()
     {
-        if (m_committed)
-            return;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(m_temp + QLatin1String(suffix));
+        if (!m_committed)
+            removeWithJournals(m_temp);
+        ::close(m_lock);
     }
     NewDictionaryFile(const NewDictionaryFile&) = delete;
     NewDictionaryFile& operator=(const NewDictionaryFile&) = delete;
@@ -139,22 +194,42 @@ public:
     // Call once every connection to path() is closed.
     void commit()
     {
+        syncPath(m_temp, m_target, O_RDONLY);
         // rename() refuses to replace a file, so a dictionary that someone created meanwhile is
         // never overwritten.
-        if (!QFile::rename(m_temp, m_target)) {
-            throw VocabError(m_target, QFileInfo::exists(m_target)
-                                           ? QStringLiteral("already exists")
-                                           : QStringLiteral("cannot create it"));
+        QFile part(m_temp);
+        if (!part.rename(m_target)) {
+            throw VocabError(m_target,
+                             QFileInfo::exists(m_target)
+                                 ? QStringLiteral("already exists")
+                                 : QStringLiteral("cannot create it: %1").arg(part.errorString()));
         }
         m_committed = true;
         // The database closed its journal files; whatever is left of them is stale.
-        for (const char* suffix : {"-wal", "-shm", "-journal"})
+        for (const char* suffix : JournalSuffixes)
             QFile::remove(m_temp + QLatin1String(suffix));
+        syncPath(QFileInfo(m_target).absolutePath(), m_target, O_RDONLY | O_DIRECTORY);
     }
 
 private:
+    // Hidden files of this target that no running import holds.
+    static void removeStaleParts(const QFileInfo& target)
+    {
+        const QString pattern = QStringLiteral(".%1.????????.part").arg(target.fileName());
+        for (const QString& name : target.dir().entryList({pattern}, QDir::Files | QDir::Hidden)) {
+            const QString part = target.dir().filePath(name);
+            const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                removeWithJournals(part);
+            ::close(fd);
+        }
+    }
+
     QString m_target;
     QString m_temp;
+    int m_lock = -1;
     bool m_committed = false;
 };
 
@@ -214,6 +289,20 @@ template <typename Fill> void inTransaction(QSqlDatabase& db, Fill fill)
         rollback.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+// A new file is built without a log: nothing else reads it yet, and a failed build is thrown
+// away whole. Every page then reaches the file inside the transaction, where a full disk is
+// reported, instead of when the log is copied into it as the connection closes, where a failure
+// would go unseen. It is handed over in the mode every other writer uses.
+template <typename Fill> void buildNewFile(QSqlDatabase& db, Fill fill)
+{
+    Schema::exec(db, QStringLiteral("PRAGMA journal_mode=MEMORY"));
+    inTransaction(db, fill);
+    QSqlQuery mode(db);
+    Schema::run(mode, QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!mode.next() || mode.value(0).toString() != QLatin1String("wal"))
+        throw StoreError(QStringLiteral("cannot switch the new file to its log mode"));
 }
 
 ImportPlan readSource(const QString& source, const ImportOptions& options, Progress& progress)
@@ -325,7 +414,7 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
     ImportPlan plan = readSource(source, options, progress);
     const auto fill = [&](QSqlDatabase& db) { insertRecords(db, plan.records, progress); };
     try {
-        if (QFileInfo::exists(dictionaryPath)) {
+        if (existingRegularFile(dictionaryPath)) {
             Connection connection(dictionaryPath, dictionaryPath);
             requireTable(connection.db(), dictionaryPath);
             inTransaction(connection.db(), [&] { fill(connection.db()); });
@@ -333,7 +422,7 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
             NewDictionaryFile file(dictionaryPath);
             {
                 Connection connection(file.path(), dictionaryPath);
-                inTransaction(connection.db(), [&] {
+                buildNewFile(connection.db(), [&] {
                     Schema::createTables(connection.db());
                     fill(connection.db());
                 });
@@ -349,13 +438,13 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
 
 void createDictionary(const QString& path)
 {
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         throw VocabError(path, QStringLiteral("already exists"));
     try {
         NewDictionaryFile file(path);
         {
             Connection connection(file.path(), path);
-            Schema::createTables(connection.db());
+            buildNewFile(connection.db(), [&] { Schema::createTables(connection.db()); });
         }
         file.commit();
     } catch (const StoreError& error) {
@@ -366,8 +455,14 @@ void createDictionary(const QString& path)
 qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
 {
     // Opening a missing file would create an empty database under its name.
-    if (!QFileInfo::exists(dictionaryPath))
+    const auto dictionary = existingRegularFile(dictionaryPath);
+    if (!dictionary)
         throw VocabError(dictionaryPath, QStringLiteral("no such dictionary"));
+    // The text would replace the dictionary it is read from, also through a link or a second
+    // name of the same file.
+    const auto target = existingRegularFile(tsvPath);
+    if (target && target->st_dev == dictionary->st_dev && target->st_ino == dictionary->st_ino)
+        throw VocabError(tsvPath, QStringLiteral("is the dictionary itself; choose another file"));
     try {
         Connection connection(dictionaryPath, dictionaryPath);
         requireTable(connection.db(), dictionaryPath);

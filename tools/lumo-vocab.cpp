@@ -1,5 +1,6 @@
 // lumo-vocab: creates, fills and exports Lumo Vocabulary dictionaries from the command line.
 
+#include "maker/StandardOptions.h"
 #include "platform/ProgramVariant.h"
 #include "speech/SpeechEngine.h"
 #include "speech/SpeechError.h"
@@ -120,12 +121,13 @@ int transcribe(const QString& path, TranscribeOptions options)
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = Maker::answerStandardOption(argc, argv, "lumo-vocab", UsageText))
+        return *answered;
     // The database driver is a plugin; finding it needs the application object.
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
 
-    if (arguments.size() == 1 &&
-        (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
+    if (arguments.size() == 1 && arguments[0] == QLatin1String("-h")) {
         std::fputs(UsageText, stdout);
         return 0;
     }

@@ -325,7 +325,8 @@ TEST_F(EditorEndToEndTest, MissingDictionaryShowsTheErrorBoxAndEnds)
         const quint64 box = visibleWindows(QStringLiteral("Error")).first();
         xdotool({"windowfocus", "--sync", QString::number(box)});
         xdotool({"key", "Return"});
-        EXPECT_TRUE(editor.endsWithin(5000));
+        // A launcher or script can tell that the editor did not start.
+        EXPECT_TRUE(editor.endsWithin(5000, 1));
         EXPECT_TRUE(visibleWindows(QStringLiteral("Dictionary")).isEmpty());
     }
 }
@@ -363,6 +364,22 @@ TEST_F(EditorEndToEndTest, TrayIconDocksAndItsMenuStartsTheNotesAndEndsTheProgra
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
     ASSERT_TRUE(waitFor([&] { return tray.holdsEditorIcon(); }, 5000));
+    // Drawn, not only docked: the program's picture is mostly a deep blue, which the panel's
+    // own grey is not.
+    int blue = 0;
+    waitFor(
+        [&] {
+            const QImage panel = screenshot(tray.panel());
+            blue = 0;
+            for (int y = 0; y < panel.height(); ++y)
+                for (int x = 0; x < panel.width(); ++x) {
+                    const QRgb pixel = panel.pixel(x, y);
+                    blue += qBlue(pixel) > 110 && qRed(pixel) < 90 && qGreen(pixel) < 130;
+                }
+            return blue > 22 * 22 / 3;
+        },
+        5000);
+    EXPECT_GT(blue, 22 * 22 / 3) << "the icon's picture in the panel";
 
     // The menu holds Open, About, Start LM and Exit; the arrow keys pass over the separators.
     const quint64 menu = tray.openMenu();
@@ -495,5 +512,98 @@ TEST_F(EditorEndToEndTest, LearningNoteAppearsAtTheChosenCornerAndClosesByItself
     EXPECT_GT(countColor(shot.copy(*geometry), green), 242 * 123 / 2) << "the note's colour";
 
     EXPECT_TRUE(windowGone(note, 2000 + 3000)) << "it closes after Duration Interval";
+    EXPECT_TRUE(editor.running());
+}
+
+// Whether a learning note, a window of the note's size, is on the screen.
+bool noteShown()
+{
+    for (const quint64 window : editorWindows())
+        if (const auto geometry = windowGeometry(window);
+            geometry && geometry->size() == QSize(242, 123))
+            return true;
+    return false;
+}
+
+TEST_F(EditorEndToEndTest, OptionsChangedWithOkReachTheSettingsFileWhenTheEditorEnds)
+{
+    const auto changeHideOnClose = [&](const char* ending) {
+        Editor editor;
+        ASSERT_TRUE(windowShown(Caption, 10000));
+        focus(visibleWindows(Caption).first());
+        // Tools: the first item is hidden, so Down lands on Options.
+        xdotool({"key", "alt+t", "Down", "Return"});
+        ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
+        focus(visibleWindows(QStringLiteral("Options")).first());
+        // The fourth box of the tab order is "Hide on close button".
+        xdotool({"key", "Tab", "Tab", "Tab", "space", ending});
+        ASSERT_TRUE(
+            waitFor([] { return visibleWindows(QStringLiteral("Options")).isEmpty(); }, 5000));
+        focus(visibleWindows(Caption).first());
+        xdotool({"key", "alt+f", "Up", "Return"});
+        ASSERT_TRUE(editor.endsWithin(5000));
+    };
+    changeHideOnClose("Escape");
+    EXPECT_EQ(editorSetting("HideOrClose"), 0u) << "Escape keeps what was there";
+    changeHideOnClose("Return");
+    EXPECT_EQ(editorSetting("HideOrClose"), 1u) << "OK's change is kept at the end";
+}
+
+TEST_F(EditorEndToEndTest, NoLearningNoteComesWhileTheOptionsAreOpen)
+{
+    editorSettings({{"Resident Mode", 1},
+                    {"Sequence Interval", 1},
+                    {"Duration Interval", 1},
+                    {"Delay Interval", 0},
+                    {"Animate", 0}});
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    ASSERT_TRUE(waitFor(noteShown, 10000)) << "the notes run before the dialog";
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "alt+t", "Down", "Return"});
+    ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
+    // A note already up goes after its second; none comes after it while the dialog is open.
+    ASSERT_TRUE(waitFor([] { return !noteShown(); }, 5000));
+    EXPECT_FALSE(waitFor(noteShown, 4000)) << "a note came over the dialog";
+    focus(visibleWindows(QStringLiteral("Options")).first());
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitFor(noteShown, 5000)) << "the notes go on once it is closed";
+}
+
+TEST_F(EditorEndToEndTest, AboutFromTheTrayShowsAWordOnTheMonitorAndClosesWithReturn)
+{
+    const QRgb green = qRgb(0, 255, 0);
+    TRegInfo saver(ProgramVariant::Saver);
+    saver.Load();
+    saver.Wall = 0;
+    saver.EnglishColor = 0x00FF00;
+    saver.Save();
+    TrayHost tray;
+    ASSERT_NE(tray.panel(), 0u) << "trayer did not come up";
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    ASSERT_TRUE(waitFor([&] { return tray.holdsEditorIcon(); }, 5000));
+
+    // Open, About, Start LM, Exit.
+    ASSERT_NE(tray.openMenu(), 0u);
+    xdotool({"key", "Down", "Down", "Return"});
+    const QString title = QStringLiteral("About Lumo Vocabulary");
+    ASSERT_TRUE(windowShown(title, 5000));
+    const quint64 about = visibleWindows(title).first();
+    // The monitor's screen: 168 x 132 at (16, 12) of the picture, which stands centred 8 pixels
+    // from the top of the box.
+    const QRect screen((341 - 200) / 2 + 16, 8 + 12, 168, 132);
+    int drawn = 0;
+    waitFor(
+        [&] {
+            drawn = countColor(screenshot(about).copy(screen), green);
+            return drawn > 5;
+        },
+        5000);
+    EXPECT_GT(drawn, 5) << "the English word in its colour on the monitor";
+
+    focus(about);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitFor([&] { return visibleWindows(title).isEmpty(); }, 5000));
     EXPECT_TRUE(editor.running());
 }

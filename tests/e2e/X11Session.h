@@ -23,8 +23,8 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     bool running() const { return m_process.state() != QProcess::NotRunning; }
-    // True when the program ended by itself within ms, with exit code 0.
-    bool endsWithin(int ms);
+    // True when the program ended by itself within ms, with this exit code.
+    bool endsWithin(int ms, int exitCode = 0);
     void terminate() { m_process.terminate(); }
     // Ends it the hard way, as a crash would: nothing of it is cleaned up.
     void kill();
@@ -51,5 +51,10 @@ std::optional<QRect> windowGeometry(quint64 window);
 QImage screenshot(quint64 window = 0);
 // Pixels of that exact colour.
 int countColor(const QImage& image, QRgb color);
+
+// Keeps picture in a pixmap of the test's connection and names it in the window's property
+// _SCREENSAVER_SCREENSHOT, as a screen saver daemon does with the desktop it blanks. The pixmap
+// lives as long as the test's connection to the X server.
+void setDaemonScreenshot(quint64 window, const QImage& picture);
 
 } // namespace X11Session

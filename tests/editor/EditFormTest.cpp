@@ -106,8 +106,9 @@ protected:
             ADD_FAILURE() << "unexpected question " << text.toStdString();
             return false;
         };
-        dialogs.showError = [this](QWidget*, const QString&, const QString& text) {
+        dialogs.showError = [this](QWidget*, const QString& title, const QString& text) {
             errors.append(text);
+            titles.append(title);
         };
         dialogs.showInformation = [this](QWidget*, const QString&, const QString& text) {
             informations.append(text);
@@ -172,6 +173,7 @@ protected:
     std::unique_ptr<QWidget> m_main;
     std::unique_ptr<TEditForm> form;
     QStringList errors;
+    QStringList titles;
     QStringList informations;
     std::optional<int> finished;
 };
@@ -496,6 +498,7 @@ TEST_F(EditFormTest, BlankWordIsRefusedAndTheDialogStaysAsItWas)
          {QString(), QStringLiteral("   "), QStringLiteral("\t \u0001 \u00A0")}) {
         SCOPED_TRACE(blank.toStdString());
         errors.clear();
+        titles.clear();
         form->LoadData(TEditForm::NewMode);
         form->show();
         english()->setText(blank);
@@ -503,6 +506,8 @@ TEST_F(EditFormTest, BlankWordIsRefusedAndTheDialogStaysAsItWas)
         memo()->setPlainText(QStringLiteral("нещо"));
         ok()->click();
         EXPECT_EQ(errors, QStringList{QStringLiteral("Enter valid word")});
+        EXPECT_EQ(titles, QStringList{QStringLiteral("Lumo Vocabulary 2007")})
+            << "the program's title, not its file name";
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(finished.has_value());
         EXPECT_EQ(english()->text(), blank);

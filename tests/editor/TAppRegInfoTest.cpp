@@ -2,6 +2,7 @@
 #include "platform/Autostart.h"
 #include "platform/PrimaryScreen.h"
 #include "platform/ValueStore.h"
+#include "tests/FileReplacements.h"
 #include "tests/TestEnvironment.h"
 
 #include <QApplication>
@@ -766,4 +767,25 @@ TEST_F(TAppRegInfoTest, OwnerSlotHoldsTheOwnersWindowIdOnceItHasOne)
     if (id > std::numeric_limits<quint32>::max())
         GTEST_SKIP() << "window ids of this platform do not fit in the slot";
     EXPECT_EQ(quint32(int32At(bytesOf(info.toNotepopSettings()), 64)), quint32(id));
+}
+
+TEST_F(TAppRegInfoTest, SaveIsOneReplacementAndKeepsValuesItDoesNotKnow)
+{
+    {
+        ValueStore key = freshKey();
+        key.writeString("Window Title", "kept as it was");
+        key.writeNumber("Width", 700);
+    }
+    TAppRegInfo info;
+    info.Load();
+    EXPECT_EQ(info.Width, 700);
+    info.Level = 5;
+    EXPECT_EQ(countReplacements(QFileInfo(keyFile()).absolutePath(), "Vocabulary.reg",
+                                [&info] { info.Save(QStringLiteral("/usr/bin/wordbench")); }),
+              1);
+    const auto key = savedKey();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->readString("Window Title"), QStringLiteral("kept as it was"));
+    EXPECT_EQ(key->readNumber("Level"), 5u);
+    EXPECT_EQ(key->readNumber("Width"), 700u);
 }

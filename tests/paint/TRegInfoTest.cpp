@@ -1,9 +1,14 @@
 #include "paint/TRegInfo.h"
 #include "platform/ValueStore.h"
+#include "tests/FileReplacements.h"
 #include "tests/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -143,7 +148,9 @@ TEST_F(TRegInfoTest, AValueOfTheWrongTypeCostsOnlyItself)
     EXPECT_EQ(info.BackgroundFile, "sea.jpg");
 }
 
-TEST_F(TRegInfoTest, NumbersReadAsStoredWithoutRangeChecks)
+// Sizes and times that only a hand-edited file can hold read as the nearest the settings
+// dialog offers; the other numbers read as stored.
+TEST_F(TRegInfoTest, SizesAndTimesReadWithinTheDialogsRangesOtherNumbersAsStored)
 {
     struct Case {
         const char* name;
@@ -151,19 +158,30 @@ TEST_F(TRegInfoTest, NumbersReadAsStoredWithoutRangeChecks)
         qint32 TRegInfo::*field;
         qint32 expected;
     };
-    const std::vector<Case> cases{
-        {"EnglishSize", 0xFFFFFFFBu, &TRegInfo::EnglishSize, -5},
-        {"Speed", 100000, &TRegInfo::Speed, 100000},
-        {"BulgarianColor", 0xFFFFFFFFu, &TRegInfo::BulgarianColor, -1},
-        {"Wall", 7, &TRegInfo::Wall, 7},
-        {"Level", 0x80000000u, &TRegInfo::Level, std::numeric_limits<qint32>::min()},
+    const std::vector<std::vector<Case>> rounds{
+        {{"EnglishSize", 0xFFFFFFFBu, &TRegInfo::EnglishSize, 24},
+         {"TranscriptionSize", 100000, &TRegInfo::TranscriptionSize, 168},
+         {"BulgarianSize", 0x7FFFFFFF, &TRegInfo::BulgarianSize, 168},
+         {"Speed", 100000, &TRegInfo::Speed, 180},
+         {"BGDelay", 0xFFFFFFFDu, &TRegInfo::BGDelay, 0},
+         {"BulgarianColor", 0xFFFFFFFFu, &TRegInfo::BulgarianColor, -1},
+         {"Wall", 7, &TRegInfo::Wall, 7},
+         {"Level", 0x80000000u, &TRegInfo::Level, std::numeric_limits<qint32>::min()}},
+        {{"EnglishSize", 30, &TRegInfo::EnglishSize, 30},
+         {"TranscriptionSize", 23, &TRegInfo::TranscriptionSize, 24},
+         {"Speed", 0, &TRegInfo::Speed, 1},
+         {"BGDelay", 181, &TRegInfo::BGDelay, 180}},
+        {{"Speed", 0xFFFFFFFFu, &TRegInfo::Speed, 1}, {"BGDelay", 5, &TRegInfo::BGDelay, 5}},
     };
-    ValueStore key = saverKey();
-    for (const Case& c : cases)
-        key.writeNumber(c.name, c.stored);
-    const TRegInfo info = loaded(ProgramVariant::Editor);
-    for (const Case& c : cases)
-        EXPECT_EQ(info.*c.field, c.expected) << c.name;
+    for (const std::vector<Case>& cases : rounds) {
+        ValueStore key = saverKey();
+        for (const Case& c : cases)
+            key.writeNumber(c.name, c.stored);
+        // The editor's copy keeps a delay longer than the word's time; the ranges hold for both.
+        const TRegInfo info = loaded(ProgramVariant::Editor);
+        for (const Case& c : cases)
+            EXPECT_EQ(info.*c.field, c.expected) << c.name << " stored as " << c.stored;
+    }
 }
 
 TEST_F(TRegInfoTest, AnyNonzeroNumberIsTrueAndSavedAsOne)
@@ -231,4 +249,64 @@ TEST_F(TRegInfoTest, SaveWhereNoKeyCanBeCreatedWritesNothingAndSaysNothing)
     qputenv("XDG_CONFIG_HOME", path("not-a-folder").toLocal8Bit());
     EXPECT_NO_THROW(TRegInfo(ProgramVariant::Saver).Save());
     EXPECT_FALSE(ValueStore::open("ScreenSaver", ValueStore::OpenMode::Existing).has_value());
+}
+
+// A key file a person edited by hand, with one mistake: a dword with too few digits.
+TEST_F(TRegInfoTest, SaveIsOneReplacementAndLosesNothingItCouldNotRead)
+{
+    const QString file = ValueStore::filePath("ScreenSaver");
+    const QByteArray edited("Windows Registry Editor Version 5.00\n\n"
+                            "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ScreenSaver]\n"
+                            "\"DataFile\"=\"/home/me/mine.mdb\"\n"
+                            "\"EnglishSize\"=dword:60\n"
+                            "\"Speed\"=dword:00000007\n"
+                            "\"FutureOption\"=dword:0000002a\n");
+    saverKey();
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(edited);
+    }
+    TRegInfo info = loaded(ProgramVariant::Saver);
+    EXPECT_EQ(info.DataFile, "/home/me/mine.mdb");
+    EXPECT_EQ(info.Speed, 7);
+    EXPECT_EQ(info.EnglishSize, 72);
+
+    info.BGDelay = 3;
+    const QString folder = QFileInfo(file).absolutePath();
+    EXPECT_EQ(countReplacements(folder, "ScreenSaver.reg", [&info] { info.Save(); }), 1);
+
+    QFile backup(ValueStore::backupPath(file));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), edited);
+    const ValueStore saved = *ValueStore::open("ScreenSaver", ValueStore::OpenMode::Existing);
+    EXPECT_EQ(saved.readNumber("FutureOption"), 42u);
+    EXPECT_EQ(saved.readNumber("EnglishSize"), 72u);
+    QFile rewritten(file);
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rewritten.readAll().contains("\n\"EnglishSize\"=dword:60\n"));
+    const TRegInfo again = loaded(ProgramVariant::Saver);
+    EXPECT_EQ(again.DataFile, "/home/me/mine.mdb");
+    EXPECT_EQ(again.Speed, 7);
+    EXPECT_EQ(again.BGDelay, 3);
+}
+
+TEST_F(TRegInfoTest, FifoInThePlaceOfTheKeyNeitherHangsNorIsReplaced)
+{
+    const QString file = ValueStore::filePath("ScreenSaver");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    TRegInfo info = loaded(ProgramVariant::Saver);
+    expectSameSettings(info, TRegInfo(ProgramVariant::Saver));
+    try {
+        info.Save();
+        ADD_FAILURE() << "a FIFO must not be replaced by the settings";
+    } catch (const ValueStoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos)
+            << error.what();
+    }
+    struct stat status {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }

@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <functional>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -88,9 +91,14 @@ TEST_F(ValueStoreTest, MissingKeyIsOnlyCreatedWhenAskedFor)
     EXPECT_FALSE(ValueStore::open(screenSaver, ValueStore::OpenMode::Existing));
     EXPECT_FALSE(QFileInfo::exists(folder)) << "opening an existing key must not create anything";
 
-    const auto created = ValueStore::open(screenSaver, ValueStore::OpenMode::Create);
+    auto created = ValueStore::open(screenSaver, ValueStore::OpenMode::Create);
     ASSERT_TRUE(created);
     EXPECT_EQ(created->type(QStringLiteral("DataFile")), ValueStore::Type::Missing);
+    // The folder is made at once, the file with the first write, so that a save is one
+    // replacement of it.
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(keyFile()));
+    created->writeNumber(QStringLiteral("Speed"), 2);
     const QString text = QString::fromUtf8(readBytes(keyFile()));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
                                                "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\"
@@ -99,22 +107,16 @@ TEST_F(ValueStoreTest, MissingKeyIsOnlyCreatedWhenAskedFor)
 
     const auto existing = reopen();
     ASSERT_TRUE(existing);
-    EXPECT_EQ(existing->type(QStringLiteral("DataFile")), ValueStore::Type::Missing);
-    // Creating an existing key leaves its file as it is.
+    EXPECT_EQ(existing->readNumber(QStringLiteral("Speed")), 2u);
+    // Opening an existing key to write leaves its file as it is.
     const QByteArray before = readBytes(keyFile());
     EXPECT_TRUE(ValueStore::open(screenSaver, ValueStore::OpenMode::Create));
     EXPECT_EQ(readBytes(keyFile()), before);
+    EXPECT_FALSE(QFileInfo::exists(ValueStore::backupPath(keyFile())));
 }
 
-TEST_F(ValueStoreTest, KeyThatCannotBeReadOrCreatedGivesNothing)
+TEST_F(ValueStoreTest, KeyNameOutsideOurFolderIsNoKey)
 {
-    // A folder where the key's file should be cannot be read or replaced, whoever runs us.
-    ASSERT_TRUE(QDir().mkpath(keyFile()));
-    EXPECT_FALSE(ValueStore::open(screenSaver, ValueStore::OpenMode::Existing));
-    EXPECT_FALSE(ValueStore::open(screenSaver, ValueStore::OpenMode::Create));
-    EXPECT_TRUE(QFileInfo(keyFile()).isDir());
-
-    // A key name that would lead out of our folder is no key of ours.
     for (const QString& name :
          {QString(), QStringLiteral(".."), QStringLiteral("../escape"), QStringLiteral("a/b")})
         EXPECT_FALSE(ValueStore::open(name, ValueStore::OpenMode::Create)) << show(name);
@@ -466,22 +468,43 @@ QByteArray keyFileWith(const QString& extra)
         .toUtf8();
 }
 
-std::vector<std::pair<std::string, QByteArray>> damagedFiles()
+struct DamagedFile {
+    std::string label;
+    QByteArray bytes;
+    // DataFile and Speed, on the file's good lines, still read.
+    bool goodLinesRead = true;
+    // Bytes that must come back, as they stood, when the key is written.
+    QByteArray kept = {};
+};
+
+std::vector<DamagedFile> damagedFiles()
 {
-    std::vector<std::pair<std::string, QByteArray>> files{
-        {"EmptyFile", QByteArray()},
+    const QByteArray good = keyFileWith(QString());
+    std::vector<DamagedFile> files{
         {"NoHeader", QByteArray("[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ScreenSaver]\n"
-                                "\"DataFile\"=\"english.mdb\"\n")},
-        {"WrongHeader", QByteArray("Windows Registry Editor Version 4.00\n\n"
-                                   "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ScreenSaver]\n"
-                                   "\"DataFile\"=\"english.mdb\"\n")},
-        {"ValueBeforeAnySection", QByteArray("REGEDIT4\n\"DataFile\"=\"english.mdb\"\n"
-                                             "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\X]\n")},
-        {"Utf16WithoutBom",
-         QByteArray(utf16le(QString::fromUtf8(keyFileWith(QString())))).sliced(2)},
-        {"Utf16OddLength", utf16le(QString::fromUtf8(keyFileWith(QString()))) + 'x'},
+                                "\"DataFile\"=\"english.mdb\"\n\"Speed\"=dword:00000005\n")},
+        {"WrongHeader", "Windows Registry Editor Version 4.00\n" + good.sliced(good.indexOf('\n')),
+         true, "Windows Registry Editor Version 4.00\n"},
+        {"ValueBeforeAnySection",
+         QByteArray("REGEDIT4\n\"DataFile\"=\"english.mdb\"\n\"Speed\"=dword:00000005\n"
+                    "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ScreenSaver]\n"),
+         false, "\n\"DataFile\"=\"english.mdb\"\n\"Speed\"=dword:00000005\n"},
+        {"Utf16WithoutBom", QByteArray(utf16le(QString::fromUtf8(good))).sliced(2), false},
+        {"Utf16OddLength", utf16le(QString::fromUtf8(good)) + 'x'},
         {"NulInsideAValue",
-         keyFileWith(QStringLiteral("\"Bad\"=\"a")) + QByteArray(1, '\0') + QByteArray("b\"\n")},
+         keyFileWith(QStringLiteral("\"Bad\"=\"a") + QChar(0) + QStringLiteral("b\"")), true,
+         QByteArray("\n\"Bad\"=\"a\0b\"\n", 11)},
+        {"NulInAName",
+         keyFileWith(QStringLiteral("\"Le") + QChar(0) + QStringLiteral("vel\"=dword:00000001")),
+         true, QByteArray("\n\"Le\0vel\"=dword:00000001\n", 25)},
+        {"InvalidUtf8", good + QByteArray("\"Bad\"=\"\xc3\x28\"\n"), true,
+         QByteArray("\n\"Bad\"=\"\xc3\x28\"\n")},
+        {"HexCutOffAtTheEnd", good + QByteArray("\"Blob\"=hex:01,02,\\\n  03,\\\n"), true,
+         QByteArray("\n\"Blob\"=hex:01,02,\\\n  03,\\\n")},
+        {"CutInTheMiddleOfALine", good + QByteArray("\"Level\"=dword:000"), true,
+         QByteArray("\n\"Level\"=dword:000\n")},
+        // An editor's comment that grew the file past the size limit.
+        {"PastTheSizeLimit", good + "; " + QByteArray(1100 * 1024, 'x') + "\n"},
     };
     const std::pair<const char*, QString> badLines[] = {
         {"GarbageLine", QStringLiteral("this is not a registry line")},
@@ -500,66 +523,97 @@ std::vector<std::pair<std::string, QByteArray>> damagedFiles()
         {"LoneCarriageReturn", QStringLiteral("\"Title\"=\"a\rb\"")},
     };
     for (const auto& [label, line] : badLines)
-        files.emplace_back(label, keyFileWith(line));
-    files.emplace_back("InvalidUtf8",
-                       keyFileWith(QString()) + QByteArray("\"Bad\"=\"\xc3\x28\"\n"));
-    files.emplace_back("HexCutOffAtTheEnd",
-                       keyFileWith(QString()) + QByteArray("\"Blob\"=hex:01,02,\\\n  03,\\\n"));
+        files.push_back({label, keyFileWith(line), true, '\n' + line.toUtf8() + '\n'});
     QByteArray junk;
     for (int i = 0; i < 4096; ++i)
         junk += char((i * 37 + 11) % 256);
-    files.emplace_back("BinaryJunk", junk);
-    files.emplace_back("JunkAfterAGoodStart", keyFileWith(QString()) + junk);
+    files.push_back({"BinaryJunk", junk, false});
+    files.push_back({"JunkAfterAGoodStart", good + junk});
     return files;
 }
 
 } // namespace
 
-TEST_F(ValueStoreTest, WellFormedBaseOfTheDamagedFilesReads)
+TEST_F(ValueStoreTest, WellFormedBaseOfTheDamagedFilesReadsAndLeavesNoBackup)
 {
     // The damaged files below are this file with one thing wrong; this one must read, or they
     // would prove nothing.
     for (const QString& extra :
          {QString(), QStringLiteral("; a comment"), QStringLiteral("\"Blob\"=hex:01,\\\n  02")}) {
         writeBytes(keyFile(), keyFileWith(extra));
-        const auto store = reopen();
+        auto store = reopen();
         ASSERT_TRUE(store);
         EXPECT_EQ(store->readString(QStringLiteral("DataFile")), QStringLiteral("english.mdb"))
             << show(extra);
         EXPECT_EQ(store->readNumber(QStringLiteral("Speed")), 5u) << show(extra);
+        store->writeNumber(QStringLiteral("Level"), 1);
+        EXPECT_FALSE(QFileInfo::exists(ValueStore::backupPath(keyFile()))) << show(extra);
     }
+    // An empty file holds nothing that could be lost.
+    writeBytes(keyFile(), QByteArray());
+    create().writeNumber(QStringLiteral("Level"), 1);
+    EXPECT_FALSE(QFileInfo::exists(ValueStore::backupPath(keyFile())));
 }
 
-TEST_F(ValueStoreTest, DamagedFileReadsAsEmptyKeyAndIsKeptUntilAWrite)
+TEST_F(ValueStoreTest, DamagedLineCostsOnlyItselfAndIsKeptWithABackupOfTheFile)
 {
-    for (const auto& [label, bytes] : damagedFiles()) {
-        SCOPED_TRACE(label);
-        writeBytes(keyFile(), bytes);
+    for (const DamagedFile& damaged : damagedFiles()) {
+        SCOPED_TRACE(damaged.label);
+        QFile::remove(ValueStore::backupPath(keyFile()));
+        writeBytes(keyFile(), damaged.bytes);
         for (const auto mode : {ValueStore::OpenMode::Existing, ValueStore::OpenMode::Create}) {
             const auto store = ValueStore::open(screenSaver, mode);
             ASSERT_TRUE(store);
-            EXPECT_EQ(store->type(QStringLiteral("DataFile")), ValueStore::Type::Missing);
-            EXPECT_FALSE(store->readString(QStringLiteral("DataFile")));
-            EXPECT_FALSE(store->readNumber(QStringLiteral("Speed")));
+            EXPECT_EQ(store->readString(QStringLiteral("DataFile")).has_value(),
+                      damaged.goodLinesRead);
+            EXPECT_EQ(store->readNumber(QStringLiteral("Speed")).has_value(),
+                      damaged.goodLinesRead);
         }
-        EXPECT_EQ(readBytes(keyFile()), bytes);
+        // Reading changes nothing.
+        EXPECT_EQ(readBytes(keyFile()), damaged.bytes);
+        EXPECT_FALSE(QFileInfo::exists(ValueStore::backupPath(keyFile())));
 
-        {
-            auto store = reopen();
-            ASSERT_TRUE(store);
-            EXPECT_FALSE(store->deleteValue(QStringLiteral("DataFile")));
-            EXPECT_EQ(readBytes(keyFile()), bytes);
-            store->writeNumber(QStringLiteral("Level"), 2);
+        reopen()->writeNumber(QStringLiteral("Level"), 2);
+        EXPECT_EQ(readBytes(ValueStore::backupPath(keyFile())), damaged.bytes);
+        const QByteArray rewritten = readBytes(keyFile());
+        EXPECT_TRUE(rewritten.startsWith("Windows Registry Editor Version 5.00\n"));
+        if (!damaged.kept.isEmpty()) {
+            EXPECT_TRUE(rewritten.contains(damaged.kept)) << rewritten.toStdString();
         }
-        const auto rewritten = reopen();
-        ASSERT_TRUE(rewritten);
-        EXPECT_EQ(rewritten->readNumber(QStringLiteral("Level")), 2u);
-        EXPECT_EQ(rewritten->type(QStringLiteral("DataFile")), ValueStore::Type::Missing);
-        EXPECT_TRUE(readBytes(keyFile()).startsWith("Windows Registry Editor Version 5.00\n"));
+
+        auto again = reopen();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->readNumber(QStringLiteral("Level")), 2u);
+        EXPECT_EQ(again->readString(QStringLiteral("DataFile")).has_value(), damaged.goodLinesRead);
+        EXPECT_EQ(again->readNumber(QStringLiteral("Speed")).has_value(), damaged.goodLinesRead);
+        // What was read reads the same after the rewrite, and the kept lines stay kept.
+        again->writeNumber(QStringLiteral("Level"), 3);
+        if (!damaged.kept.isEmpty()) {
+            EXPECT_TRUE(readBytes(keyFile()).contains(damaged.kept));
+        }
     }
 }
 
-TEST_F(ValueStoreTest, HugeFileIsNotReadButSmallerOneWithTheSameLinesIs)
+TEST_F(ValueStoreTest, BackupThatCannotBeWrittenStopsTheReplacement)
+{
+    const QByteArray damaged = keyFileWith(QStringLiteral("\"Level\"=dword:2a"));
+    writeBytes(keyFile(), damaged);
+    // A folder where the backup would go cannot be replaced, whoever runs us.
+    ASSERT_TRUE(QDir().mkpath(ValueStore::backupPath(keyFile())));
+    auto store = reopen();
+    ASSERT_TRUE(store);
+    try {
+        store->writeNumber(QStringLiteral("Speed"), 9);
+        ADD_FAILURE() << "the file must not be replaced without its backup";
+    } catch (const ValueStoreError& error) {
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(ValueStore::backupPath(keyFile())), -1)
+            << error.what();
+    }
+    EXPECT_EQ(readBytes(keyFile()), damaged);
+    EXPECT_EQ(store->readNumber(QStringLiteral("Speed")), 5u);
+}
+
+TEST_F(ValueStoreTest, HugeFileReadsUpToTheLimitAndIsKeptWhole)
 {
     const auto fileOf = [](int valueCount) {
         QByteArray bytes = keyFileWith(QString());
@@ -579,15 +633,98 @@ TEST_F(ValueStoreTest, HugeFileIsNotReadButSmallerOneWithTheSameLinesIs)
     writeBytes(keyFile(), small);
     const auto smallStore = reopen();
     ASSERT_TRUE(smallStore);
-    EXPECT_EQ(smallStore->readString(QStringLiteral("DataFile")), QStringLiteral("english.mdb"));
     EXPECT_EQ(smallStore->readNumber(QStringLiteral("Filler29999")), 29999u);
 
     writeBytes(keyFile(), huge);
-    const auto hugeStore = reopen();
+    auto hugeStore = reopen();
     ASSERT_TRUE(hugeStore);
-    EXPECT_EQ(hugeStore->type(QStringLiteral("DataFile")), ValueStore::Type::Missing);
-    EXPECT_EQ(hugeStore->type(QStringLiteral("Filler999")), ValueStore::Type::Missing);
+    EXPECT_EQ(hugeStore->readString(QStringLiteral("DataFile")), QStringLiteral("english.mdb"));
+    EXPECT_EQ(hugeStore->readNumber(QStringLiteral("Filler999")), 999u);
+    EXPECT_EQ(hugeStore->type(QStringLiteral("Filler59999")), ValueStore::Type::Missing);
     EXPECT_EQ(readBytes(keyFile()), huge);
+    hugeStore->writeNumber(QStringLiteral("Level"), 1);
+    EXPECT_EQ(readBytes(ValueStore::backupPath(keyFile())), huge);
+}
+
+TEST_F(ValueStoreTest, PlaceThatIsNotAFileIsNeitherReadNorReplaced)
+{
+    const QString folder = QFileInfo(keyFile()).absolutePath();
+    struct Place {
+        const char* label;
+        // Puts the thing in the key file's place; false when this system cannot make it.
+        std::function<bool(const QString&)> make;
+        bool (QFileInfo::*stillThere)() const;
+    };
+    const QString fifo = path(QStringLiteral("fifo"));
+    const Place places[] = {
+        {"Folder", [](const QString& file) { return QDir().mkpath(file); }, &QFileInfo::isDir},
+        {"Fifo",
+         [](const QString& file) {
+             return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0;
+         },
+         &QFileInfo::exists},
+        {"LinkToADevice",
+         [](const QString& file) { return QFile::link(QStringLiteral("/dev/null"), file); },
+         &QFileInfo::isSymLink},
+        {"LinkToAFifo",
+         [&fifo](const QString& file) {
+             return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 &&
+                    QFile::link(fifo, file);
+         },
+         &QFileInfo::isSymLink},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.label);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(place.make(keyFile()));
+        // Neither opening hangs on a FIFO: nothing is opened that is not a regular file.
+        EXPECT_FALSE(reopen());
+        try {
+            ValueStore::open(screenSaver, ValueStore::OpenMode::Create);
+            ADD_FAILURE() << "a key that is not a file must not be opened to write";
+        } catch (const ValueStoreError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains(keyFile()) &&
+                        message.contains(QStringLiteral("not a regular file")))
+                << error.what();
+        }
+        EXPECT_TRUE((QFileInfo(keyFile()).*place.stillThere)());
+        EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
+        QDir(folder).removeRecursively();
+        QFile::remove(fifo);
+    }
+
+    // A key opened while it was a file is not replaced once something else has taken its place.
+    ValueStore store = create();
+    store.writeNumber(QStringLiteral("Speed"), 1);
+    ASSERT_TRUE(QFile::remove(keyFile()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(keyFile()).constData(), 0600), 0);
+    EXPECT_THROW(store.writeNumber(QStringLiteral("Speed"), 2), ValueStoreError);
+    EXPECT_FALSE(QFileInfo(keyFile()).isFile());
+    EXPECT_EQ(store.readNumber(QStringLiteral("Speed")), 1u);
+}
+
+TEST_F(ValueStoreTest, WriteGoesThroughALinkToTheFileItNames)
+{
+    const QString elsewhere = path(QStringLiteral("dotfiles/ScreenSaver.reg"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(keyFile()).absolutePath()));
+    ASSERT_TRUE(QFile::link(elsewhere, keyFile()));
+
+    // A link to a file not made yet: the first write makes it there.
+    create().writeNumber(QStringLiteral("Speed"), 4);
+    EXPECT_TRUE(QFileInfo(keyFile()).isSymLink());
+    EXPECT_TRUE(readBytes(elsewhere).contains("\"Speed\"=dword:00000004\n"));
+
+    // A damaged file behind the link is backed up beside itself.
+    const QByteArray damaged = keyFileWith(QStringLiteral("\"Level\"=dword:2a"));
+    writeBytes(elsewhere, damaged);
+    reopen()->writeNumber(QStringLiteral("Speed"), 6);
+    EXPECT_TRUE(QFileInfo(keyFile()).isSymLink());
+    EXPECT_EQ(QFileInfo(keyFile()).symLinkTarget(), elsewhere);
+    EXPECT_EQ(readBytes(ValueStore::backupPath(elsewhere)), damaged);
+    EXPECT_TRUE(readBytes(elsewhere).contains("\"Speed\"=dword:00000006\n"));
+    EXPECT_EQ(reopen()->readString(QStringLiteral("DataFile")), QStringLiteral("english.mdb"));
 }
 
 TEST_F(ValueStoreTest, FailedWriteThrowsAndLosesNothing)

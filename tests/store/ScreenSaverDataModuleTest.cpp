@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -58,6 +60,9 @@ TEST_P(DataModuleBothTest, FilesThatAreNoDictionaryGiveTheEngineMessage)
     };
     const std::vector<Case> cases{
         {"directory", [](const QString& p) { QDir().mkpath(p); }, "unable to open"},
+        {"fifo",
+         [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "not a regular file"},
         {"text file",
          [](const QString& p) {
              writeFile(p, QByteArray("ENAME;BULG\napple;ябълка\n").repeated(80));
@@ -307,4 +312,76 @@ TEST_F(SaverDataModuleTest, MissingTableIsReportedButTheConnectionStays)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("English")) << messages[0].toStdString();
     EXPECT_TRUE(store.Connected());
+}
+
+namespace
+{
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// A dictionary as another tool leaves it: the rollback journal, no WAL.
+void makeForeignDictionary(const QString& file)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        Schema::createTables(db);
+        Schema::exec(db, "insert into English values (1, 'apple', 'ябълка', 'æpl', 0)");
+    }
+    QSqlDatabase::removeDatabase("foreign");
+}
+
+} // namespace
+
+TEST_F(SaverDataModuleTest, ReadingLeavesTheFileExactlyAsItWas)
+{
+    const QString file = path("foreign.db");
+    makeForeignDictionary(file);
+    const QByteArray before = bytesOf(file);
+    {
+        TScreenSaverDataModule store(ProgramVariant::Saver);
+        QStringList messages;
+        store.OpenDatabase(file, messages);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+        TEnBgRecord record;
+        store.ReadRandomRecord(record);
+        EXPECT_EQ(record.English, "apple");
+    }
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(QDir(path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"foreign.db"});
+}
+
+TEST_F(SaverDataModuleTest, DictionaryInAPlaceOnlyToBeReadShowsItsWords)
+{
+    const QString folder = path("shelf");
+    const QString file = path("shelf/words.db");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        DictionaryFile dictionary(file);
+        dictionary.insertNumbered(2);
+    }
+    struct RestoreRights {
+        QString folder;
+        ~RestoreRights()
+        {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    } restore{folder};
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    QFile probe(QDir(folder).filePath("probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        GTEST_SKIP() << "permissions do not stop this user from writing ";
+    }
+    TScreenSaverDataModule store(ProgramVariant::Saver);
+    QStringList messages;
+    store.OpenDatabase(file, messages);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    EXPECT_EQ(store.GetRecordCount(), 2);
 }

@@ -4,11 +4,17 @@
 #include "tools/ColumnFit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -39,9 +45,26 @@ class VocabCommand : public TempEnvTest
 protected:
     CommandRun lumoVocab(const QStringList& arguments, int timeoutMs = 120000)
     {
+        return run(QStringLiteral(LUMO_VOCAB_TOOL), arguments, timeoutMs);
+    }
+
+    // lumo-vocab allowed to write no file larger than `kilobytes`, as on a disk that fills up:
+    // a write past it fails with EFBIG instead of ending the program.
+    CommandRun lumoVocabOnAFullDisk(const QStringList& arguments, int kilobytes)
+    {
+        const QString script =
+            QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(kilobytes * 2);
+        return run(QStringLiteral("/bin/sh"),
+                   QStringList{QStringLiteral("-c"), script, QStringLiteral(LUMO_VOCAB_TOOL)} +
+                       arguments,
+                   120000);
+    }
+
+    CommandRun run(const QString& program, const QStringList& arguments, int timeoutMs)
+    {
         QProcess process;
         process.setWorkingDirectory(path(QString()));
-        process.start(QStringLiteral(LUMO_VOCAB_TOOL), arguments);
+        process.start(program, arguments);
         CommandRun run;
         if (!process.waitForFinished(timeoutMs)) {
             ADD_FAILURE() << "lumo-vocab did not finish: " << process.errorString().toStdString();
@@ -537,4 +560,140 @@ TEST_F(VocabCommand, ShowsTheCountAndRandomWordsThroughTheStore)
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err.trimmed(), u"The file "_qs + path("none.db") + u" does not exists !"_qs);
     EXPECT_EQ(lumoVocab({u"show"_qs, dictionary, u"many"_qs}).exitCode, 2);
+}
+
+namespace
+{
+
+QByteArray fileBytes(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(VocabCommand, ExportOntoTheDictionaryItselfIsRefused)
+{
+    const QString dictionary = path("words.db");
+    makeDictionary(dictionary, {Row{1, u"apple"_qs, u""_qs, u"ябълка"_qs, 0}});
+    ASSERT_TRUE(QFile::link(dictionary, path("link.tsv")));
+    ASSERT_EQ(::link(QFile::encodeName(dictionary).constData(),
+                     QFile::encodeName(path("second-name.tsv")).constData()),
+              0);
+    const QByteArray before = fileBytes(dictionary);
+    for (const QString& target : {dictionary, path("link.tsv"), path("second-name.tsv")}) {
+        SCOPED_TRACE(target.toStdString());
+        const CommandRun run = lumoVocab({u"export"_qs, dictionary, target});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(target + u": is the dictionary itself"_qs))
+            << run.err.toStdString();
+        EXPECT_EQ(fileBytes(dictionary), before);
+    }
+    EXPECT_EQ(rows(dictionary).size(), 1u);
+
+    // A link to another file is written through, and stays a link.
+    const QString elsewhere = path("out/words.tsv");
+    ASSERT_TRUE(QDir().mkpath(path("out")));
+    ASSERT_TRUE(QFile::link(elsewhere, path("words-link.tsv")));
+    const CommandRun through = lumoVocab({u"export"_qs, dictionary, path("words-link.tsv")});
+    EXPECT_EQ(through.exitCode, 0) << through.err.toStdString();
+    EXPECT_TRUE(QFileInfo(path("words-link.tsv")).isSymLink());
+    EXPECT_TRUE(fileBytes(elsewhere).contains("apple"));
+}
+
+TEST_F(VocabCommand, TargetThatIsNotAFileIsRefusedWithoutWaiting)
+{
+    const QString dictionary = path("words.db");
+    makeDictionary(dictionary, {Row{1, u"apple"_qs, u""_qs, u"ябълка"_qs, 0}});
+    const QString source = path("one.tsv");
+    writeBytes(source, "pear\t\tкруша\t0\n");
+    const QString fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const QStringList commands[] = {
+        {u"export"_qs, dictionary, fifo},
+        {u"export"_qs, fifo, path("out.tsv")},
+        {u"import"_qs, fifo, source},
+        {u"export"_qs, dictionary, u"/dev/null"_qs},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        const CommandRun run = lumoVocab(command, 20000);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(u": not a regular file"_qs)) << run.err.toStdString();
+    }
+    struct stat info {
+    };
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(path("out.tsv")));
+}
+
+TEST_F(VocabCommand, ImportRemovesWhatAKilledImportLeftButNotARunningOnesFile)
+{
+    const QString dictionary = path("words.db");
+    const QString stale = path(".words.db.0badf00d.part");
+    const QString running = path(".words.db.0000beef.part");
+    for (const QString& file : {stale, stale + u"-wal"_qs, stale + u"-shm"_qs, running})
+        writeBytes(file, "left behind");
+    // Another import still building its file holds it locked.
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const QString source = path("one.tsv");
+    writeBytes(source, "pear\t\tкруша\t0\n");
+    const CommandRun run = lumoVocab({u"import"_qs, dictionary, source});
+    ::close(held);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(files(), QStringList({u".words.db.0000beef.part"_qs, u"one.tsv"_qs, u"words.db"_qs}));
+    EXPECT_EQ(rows(dictionary).size(), 1u);
+}
+
+TEST_F(VocabCommand, FullDiskLeavesTheDictionaryAsItWasAndSaysWhere)
+{
+    QString source;
+    {
+        QByteArray lines;
+        for (int i = 0; i < 20000; ++i)
+            lines += "word" + QByteArray::number(i) + "\t[wɜːd]\tдума номер " +
+                     QByteArray::number(i) + "\t0\n";
+        source = path("many.tsv");
+        writeBytes(source, lines);
+    }
+    const std::vector<Row> existing = {Row{1, u"apple"_qs, u""_qs, u"ябълка"_qs, 3}};
+    struct Case {
+        const char* label;
+        bool dictionaryExists;
+    };
+    for (const Case& row : {Case{"NewDictionary", false}, Case{"ExistingDictionary", true}}) {
+        SCOPED_TRACE(row.label);
+        const QString dictionary = path(QString::fromLatin1(row.label) + u".db"_qs);
+        if (row.dictionaryExists)
+            makeDictionary(dictionary, existing);
+        const QByteArray before = row.dictionaryExists ? fileBytes(dictionary) : QByteArray();
+        const CommandRun run = lumoVocabOnAFullDisk({u"import"_qs, dictionary, source}, 256);
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+        // The progress lines come first; the failure is the last line.
+        const QString failure = run.err.trimmed().section(u'\n', -1);
+        EXPECT_TRUE(failure.startsWith(dictionary + u": "_qs)) << run.err.toStdString();
+        EXPECT_FALSE(failure.contains(u"Unknown error"_qs)) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(u"imported"_qs, Qt::CaseInsensitive))
+            << run.out.toStdString();
+        if (row.dictionaryExists) {
+            EXPECT_EQ(rows(dictionary), existing);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(dictionary));
+        }
+        for (const QString& file : files())
+            EXPECT_FALSE(file.endsWith(u".part"_qs) || file.contains(u".part-"_qs))
+                << file.toStdString();
+    }
+    // The same import with room to spare succeeds, so the limit above is what stopped it.
+    const CommandRun roomy = lumoVocab({u"import"_qs, path("roomy.db"), source});
+    EXPECT_EQ(roomy.exitCode, 0) << roomy.err.toStdString();
+    EXPECT_EQ(rows(path("roomy.db")).size(), 20000u);
 }
