@@ -1,16 +1,13 @@
 #include "tools/DictionaryTranscribe.h"
 
-#include "platform/ProgramVariant.h"
 #include "store/Schema.h"
-#include "store/ScreenSaverDataModule.h"
 #include "store/StoreError.h"
 #include "tools/ColumnFit.h"
-#include "tools/VocabError.h"
+#include "tools/DictionaryImport.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 #include <vector>
 
 namespace
@@ -87,27 +84,8 @@ TranscribeCounts transcribeDictionary(const QString& path,
                                       const std::function<QString(const QString&)>& transcribe,
                                       const TranscribeOptions& options)
 {
-    // The saver's store opens the file without touching it and refuses a file that is not a
-    // dictionary, with the texts the programs show.
-    TScreenSaverDataModule store(ProgramVariant::Saver);
-    QStringList messages;
-    store.OpenDatabase(path, messages);
-    if (!messages.isEmpty())
-        throw VocabError(path, messages.join(QStringLiteral("; ")));
-    QSqlDatabase db = QSqlDatabase::database(store.connectionName(), false);
-    try {
-        // IMMEDIATE takes the write lock at once: the words read are the words written.
-        Schema::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            const TranscribeCounts counts = transcribeRows(db, transcribe, options);
-            Schema::exec(db, QStringLiteral("COMMIT"));
-            return counts;
-        } catch (...) {
-            QSqlQuery rollback(db);
-            rollback.exec(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-    } catch (const StoreError& error) {
-        throw VocabError(path, error.message());
-    }
+    TranscribeCounts counts;
+    changeDictionary(path,
+                     [&](QSqlDatabase& db) { counts = transcribeRows(db, transcribe, options); });
+    return counts;
 }
