@@ -63,6 +63,7 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
     FormCreate(parameters);
     // Made once, after the window, and opened as often as needed.
     m_editForm = new TEditForm(m_store, this, m_dialogs);
+    createSpeechParts(std::move(environment.audioOutput));
 }
 
 TAdminForm::~TAdminForm()

@@ -37,7 +37,7 @@ struct Setting {
 
 // The one declaration of the key's values, in the order Load reads and Save writes them: both
 // walk this table, so a value cannot be read under one name and written under another.
-constexpr std::array<Setting, 20> settings{{
+constexpr std::array<Setting, 21> settings{{
     {.name = "Left", .field = &TAppRegInfo::Left},
     {.name = "Top", .field = &TAppRegInfo::Top},
     {.name = "Width", .field = &TAppRegInfo::Width},
@@ -60,6 +60,7 @@ constexpr std::array<Setting, 20> settings{{
     {.name = "HideOrClose", .field = &TAppRegInfo::HideOrClose},
     {.name = "CopyFromClipboard", .field = &TAppRegInfo::CopyFromClipboard},
     {.name = "Axis", .field = &TAppRegInfo::Axis, .zeroOutside = Range{0, 1}},
+    {.name = "Speak Notes", .field = &TAppRegInfo::SpeakNotes},
 }};
 
 struct ReadValue {

@@ -112,6 +112,9 @@ public:
     qint32 Axis = 0;
     // The close button hides the main window instead of ending the program.
     bool HideOrClose = false;
+    // Each learning note's word is spoken as the note appears. The editor's own setting: the
+    // note library's block does not carry it.
+    bool SpeakNotes = false;
 
 private:
     QPointer<QWidget> m_owner;

@@ -8,6 +8,7 @@
 #include "support/DialogControls.h"
 #include "support/TLumoWideStrings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <climits>
 #include <qdrawutil.h>
@@ -313,6 +315,18 @@ TEditForm::TEditForm(TScreenSaverDataModule& store, QWidget* mainWindow, AdminFo
     StatusPanel->setFixedWidth(200);
     ui.StatusBar->addWidget(StatusPanel);
 
+    // Inside the field's end, so that the described layout keeps its places.
+    TranscribeAction = new QAction(style()->standardIcon(QStyle::SP_BrowserReload),
+                                   QStringLiteral("Transcribe"), this);
+    TranscribeAction->setObjectName(QStringLiteral("TranscribeAction"));
+    TranscribeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    TranscribeAction->setShortcutContext(Qt::WindowShortcut);
+    TranscribeAction->setStatusTip(
+        QStringLiteral("Fill the transcription from the English word (Ctrl+T)"));
+    ui.TranscriptionEdit->addAction(TranscribeAction, QLineEdit::TrailingPosition);
+    addAction(TranscribeAction);
+    connect(TranscribeAction, &QAction::triggered, this, [this] { fillTranscription(true); });
+
     connect(ui.OKBitBtn, &QPushButton::clicked, this, &TEditForm::OKBitBtnClick);
     connect(ui.CancelBitBtn, &QPushButton::clicked, this, &TEditForm::reject);
     connect(ui.TranscriptStringGrid, &TTranscriptGrid::clicked, this,
@@ -401,6 +415,9 @@ void TEditForm::FormShow()
 
 void TEditForm::OKBitBtnClick()
 {
+    // Enter in the English field leaves it as much as a click on OK does.
+    if (ui.EnglishEdit->hasFocus())
+        englishFieldLeft();
     runPendingEnglishCheck();
     if (trimmedWord(ui.EnglishEdit->text()).isEmpty()) {
         m_dialogs.showError(this, boxTitle(), QStringLiteral("Enter valid word"));
@@ -481,6 +498,31 @@ void TEditForm::EnglishEditExit()
                                       QStringLiteral("] with the same name in the DataBase"));
 }
 
+void TEditForm::fillTranscription(bool replace)
+{
+    QLineEdit* edit = ui.TranscriptionEdit;
+    if (!m_transcriber || (!replace && !edit->text().isEmpty()))
+        return;
+    const QString transcription = m_transcriber(ui.EnglishEdit->text());
+    if (transcription.isEmpty() || transcription == edit->text())
+        return;
+    // Through the edit's own insertion, as typing goes: the field's width cuts it and Undo
+    // brings back what was there.
+    edit->selectAll();
+    edit->insert(transcription);
+    edit->setCursorPosition(0);
+}
+
+void TEditForm::showStatus(const QString& text)
+{
+    StatusPanel->setText(text);
+}
+
+void TEditForm::englishFieldLeft()
+{
+    fillTranscription(false);
+}
+
 void TEditForm::runPendingEnglishCheck()
 {
     if (std::exchange(m_checkPending, false))
@@ -505,8 +547,11 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event)
         // move would leave a pressed button stuck down. If the move was a click on OK, OK runs
         // the check itself before it stores.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (FMode == NewMode && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::PopupFocusReason) {
+        const bool leftForTheDialog =
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (leftForTheDialog)
+            englishFieldLeft();
+        if (FMode == NewMode && leftForTheDialog) {
             m_checkPending = true;
             QTimer::singleShot(0, this, [this] {
                 if (isVisible())

@@ -2,6 +2,8 @@
 #include "maker/MakerInfo.h"
 #include "paint/TRegInfo.h"
 #include "platform/ValueStore.h"
+#include "speech/SpeechEngine.h"
+#include "store/Schema.h"
 #include "tests/TestEnvironment.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QWidget>
 #include <memory>
 #include <utility>
@@ -360,6 +364,44 @@ TEST_F(EditorEndToEndTest, TypingFindsAWordAndDeleteAsksFirst)
     EXPECT_TRUE(editor.endsWithin(5000));
 }
 
+TEST_F(EditorEndToEndTest, ANewWordGetsItsTranscriptionByItselfAndF5LeavesTheEditorWorking)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "ctrl+n"});
+    ASSERT_TRUE(windowShown(QStringLiteral("New Data"), 5000));
+    focus(visibleWindows(QStringLiteral("New Data")).first());
+    xdotool({"type", "--delay", "50", "house"});
+    // Leaving the word fills the transcription; Enter is OK.
+    xdotool({"key", "Tab", "Return"});
+    ASSERT_TRUE(waitFor([] { return visibleWindows(QStringLiteral("New Data")).isEmpty(); }, 5000));
+    const QString fourWords = QStringLiteral("Lumo Vocabulary - 4 records Pos:[0-9]+");
+    ASSERT_TRUE(windowShown(fourWords, 5000));
+
+    // Pronounce, on a machine that may have no sound: the editor goes on.
+    focus(visibleWindows(fourWords).first());
+    xdotool({"key", "F5"});
+    waitFor([] { return false; }, 500);
+    EXPECT_TRUE(editor.running());
+    xdotool({"key", "alt+f", "Up", "Return"});
+    ASSERT_TRUE(editor.endsWithin(5000));
+
+    SpeechEngine engine;
+    const QString expected = engine.transcription(QStringLiteral("house"));
+    ASSERT_FALSE(expected.isEmpty());
+    QString stored;
+    {
+        QSqlDatabase db = Schema::connectReadOnly(QStringLiteral("e2e-read"), path("words.db"));
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT TRANS FROM English WHERE ENAME = 'house'")));
+        ASSERT_TRUE(query.next());
+        stored = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("e2e-read"));
+    EXPECT_EQ(stored, expected);
+}
+
 TEST_F(EditorEndToEndTest, TrayIconDocksAndItsMenuStartsTheNotesAndEndsTheProgram)
 {
     TrayHost tray;
@@ -534,8 +576,8 @@ TEST_F(EditorEndToEndTest, OptionsChangedWithOkReachTheSettingsFileWhenTheEditor
         Editor editor;
         ASSERT_TRUE(windowShown(Caption, 10000));
         focus(visibleWindows(Caption).first());
-        // Tools: the first item is hidden, so Down lands on Options.
-        xdotool({"key", "alt+t", "Down", "Return"});
+        // Tools opens with its first shown item, Options, current (the one before it is hidden).
+        xdotool({"key", "alt+t", "Return"});
         ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
         focus(visibleWindows(QStringLiteral("Options")).first());
         // The fourth box of the tab order is "Hide on close button".
@@ -563,7 +605,7 @@ TEST_F(EditorEndToEndTest, NoLearningNoteComesWhileTheOptionsAreOpen)
     ASSERT_TRUE(windowShown(Caption, 10000));
     ASSERT_TRUE(waitFor(noteShown, 10000)) << "the notes run before the dialog";
     focus(visibleWindows(Caption).first());
-    xdotool({"key", "alt+t", "Down", "Return"});
+    xdotool({"key", "alt+t", "Return"});
     ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
     // A note already up goes after its second; none comes after it while the dialog is open.
     ASSERT_TRUE(waitFor([] { return !noteShown(); }, 5000));
