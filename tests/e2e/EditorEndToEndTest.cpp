@@ -895,6 +895,8 @@ TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFront
     // The transcription field, then the first symbol cell (ʌ) of the row beside it: the row
     // stands at (236, 69) of the dialog, its cells 17 pixels square inside a 2-pixel border.
     xdotool({"mousemove", "--window", dialog, "60", "80", "click", "1"});
+    // Whatever the word's own transcription filled in goes.
+    xdotool({"key", "ctrl+a"});
     xdotool({"type", "--delay", "30", "ab"});
     xdotool({"key", "ctrl+a"});
     xdotool({"mousemove", "--window", dialog, "246", "79", "click", "1"});
