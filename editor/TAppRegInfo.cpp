@@ -1,5 +1,6 @@
 #include "editor/TAppRegInfo.h"
 
+#include "editor/NormalBounds.h"
 #include "platform/Autostart.h"
 #include "platform/PrimaryScreen.h"
 #include "platform/ValueStore.h"
@@ -108,8 +109,10 @@ TAppRegInfo::TAppRegInfo(QWidget* owner) : m_owner(owner), m_saveWhenDestroyed(t
 {
     Load();
     fitToScreen(PrimaryScreen::size(), owner ? owner->minimumSize() : QSize());
-    if (owner)
+    if (owner) {
         applyBounds(*owner);
+        m_ownerNormalBounds = new NormalBounds(*owner);
+    }
 }
 
 TAppRegInfo::~TAppRegInfo()
@@ -217,6 +220,16 @@ void TAppRegInfo::applyBounds(QWidget& window) const
 
 void TAppRegInfo::takeBounds(const QWidget& window)
 {
+    if (&window == m_owner && m_ownerNormalBounds) {
+        // The frame of a maximised window may be thinner than that of a normal one.
+        const QRect inside = m_ownerNormalBounds->geometry();
+        const QPoint frame = m_ownerNormalBounds->framePosition();
+        Left = frame.x();
+        Top = frame.y();
+        Width = inside.width();
+        Height = inside.height();
+        return;
+    }
     QRect inside = window.geometry();
     if ((window.isMaximized() || window.isFullScreen()) && window.normalGeometry().isValid())
         inside = window.normalGeometry();

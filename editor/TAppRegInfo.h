@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class NormalBounds;
 class ValueStore;
 
 // The editor's own settings: where its main window stands, whether it starts with the session,
@@ -118,5 +119,7 @@ public:
 
 private:
     QPointer<QWidget> m_owner;
+    // Follows the owner's normal bounds; the owner's child, gone with it.
+    QPointer<NormalBounds> m_ownerNormalBounds;
     bool m_saveWhenDestroyed = false;
 };

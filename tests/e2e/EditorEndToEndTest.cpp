@@ -909,3 +909,30 @@ TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFront
                                 QStringLiteral("SELECT TRANS FROM English WHERE ENAME = 'zed'")});
     EXPECT_EQ(stored.trimmed(), QStringLiteral("ʌab"));
 }
+
+// Under a window manager, a main window maximised by the user and left that way is stored with
+// the bounds it had before, so that the next start opens it at its normal size.
+TEST_F(EditorEndToEndTest, AMaximisedWindowIsStoredWithItsNormalBounds)
+{
+    ProgramRun windowManager(QStringLiteral("openbox"), {});
+    waitFor([] { return false; }, 1000);
+    editorSettings({{"Left", 100}, {"Top", 120}, {"Width", 500}, {"Height", 300}});
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    run(QStringLiteral("wmctrl"), {"-r", Caption, "-b", "add,maximized_vert,maximized_horz"});
+    const quint64 window = visibleWindows(Caption).first();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto geometry = windowGeometry(window);
+            return geometry && geometry->width() > 900;
+        },
+        5000))
+        << "the window manager did not maximise the window";
+    focus(window);
+    xdotool({"key", "alt+f", "Up", "Return"});
+    ASSERT_TRUE(editor.endsWithin(5000));
+    EXPECT_EQ(editorSetting("Width"), 500u);
+    EXPECT_EQ(editorSetting("Height"), 300u);
+    EXPECT_EQ(editorSetting("Left"), 100u);
+    EXPECT_EQ(editorSetting("Top"), 120u);
+}
