@@ -13,6 +13,7 @@
 #include "platform/DataFolder.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
+#include "support/DialogControls.h"
 #include "support/MakeDoubleBuffered.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ namespace
 {
 
 const QString ErrorTitle = QStringLiteral("Error");
+// Time a window manager takes to frame a window that has just been shown.
+constexpr int FrameSettleMs = 300;
 const QString ConfirmTitle = QStringLiteral("Confirm");
 const QString InformationTitle = QStringLiteral("Information");
 
@@ -443,6 +446,9 @@ void TAdminForm::showEvent(QShowEvent* event)
     if (!m_shownBefore) {
         m_shownBefore = true;
         QMetaObject::invokeMethod(this, &TAdminForm::FormActivate, Qt::QueuedConnection);
+        // Once the window manager has put its frame around the window, the whole of it is
+        // brought onto the screen.
+        QTimer::singleShot(FrameSettleMs, this, [this] { keepFrameOnScreen(*this); });
     }
 }
 

@@ -44,6 +44,22 @@ void placeCentredOn(QWidget& dialog, const QWidget& owner)
     dialog.move(screen ? keptInside(QRect(centred, size), screen->availableGeometry()) : centred);
 }
 
+void keepFrameOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize fitting = window.size().boundedTo(area.size() - frame);
+    if (fitting != window.size())
+        window.resize(fitting);
+    const QRect outer = window.frameGeometry();
+    const QPoint inside = keptInside(outer, area);
+    if (inside != outer.topLeft())
+        window.move(inside);
+}
+
 quint32 toTColor(const QColor& color)
 {
     const QColor rgb = color.toRgb();

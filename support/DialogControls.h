@@ -34,6 +34,11 @@ QPoint keptInside(const QRect& frame, const QRect& area);
 // the screen, out of reach.
 void placeCentredOn(QWidget& dialog, const QWidget& owner);
 
+// Brings a top-level window, frame and all, into the available area of its screen, smaller if it
+// does not fit. Stored bounds are the frame's position and the inside's size, so a window fitted
+// by them alone may still have its title bar or bottom edge off the screen.
+void keepFrameOnScreen(QWidget& window);
+
 // Settings hold colours as $00BBGGRR; the top byte is not a colour and is dropped.
 quint32 toTColor(const QColor& color);
 

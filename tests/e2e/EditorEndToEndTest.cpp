@@ -936,3 +936,24 @@ TEST_F(EditorEndToEndTest, AMaximisedWindowIsStoredWithItsNormalBounds)
     EXPECT_EQ(editorSetting("Left"), 100u);
     EXPECT_EQ(editorSetting("Top"), 120u);
 }
+
+// Stored bounds whose frame would run off the screen (the inside fits, the title bar and borders
+// do not) bring the whole window onto the screen.
+TEST_F(EditorEndToEndTest, TheWholeFrameOfTheMainWindowStaysOnTheScreen)
+{
+    ProgramRun windowManager(QStringLiteral("openbox"), {});
+    waitFor([] { return false; }, 1000);
+    editorSettings({{"Left", 1024 - 500}, {"Top", 768 - 300}, {"Width", 500}, {"Height", 300}});
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const quint64 window = visibleWindows(Caption).first();
+    // The inside is what xdotool measures; the frame lies around it.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto inside = windowGeometry(window);
+            return inside && inside->bottom() < 768 - 1 && inside->right() < 1024 - 1 &&
+                   inside->height() >= 250;
+        },
+        5000))
+        << "the window's bottom edge is off the screen";
+}
