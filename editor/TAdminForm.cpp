@@ -285,13 +285,26 @@ void TAdminForm::withModalDialog(const std::function<void()>& work)
     work();
 }
 
+bool TAdminForm::refusedAsReadOnly()
+{
+    // Said before any dialog opens, so that nobody types a word that cannot be stored.
+    if (!m_store.ReadOnly())
+        return false;
+    showFailure(m_store.ReadOnlyMessage());
+    return true;
+}
+
 void TAdminForm::NewExecute()
 {
+    if (refusedAsReadOnly())
+        return;
     guarded([this] { withModalDialog([this] { m_editForm->ShowData(TEditForm::NewMode); }); });
 }
 
 void TAdminForm::RedactExecute()
 {
+    if (refusedAsReadOnly())
+        return;
     guarded([this] { withModalDialog([this] { m_editForm->ShowData(TEditForm::EditMode); }); });
 }
 
@@ -303,6 +316,8 @@ void TAdminForm::EnglishDBGridDblClick()
 
 void TAdminForm::DeleteExecute()
 {
+    if (refusedAsReadOnly())
+        return;
     guarded([this] {
         withModalDialog([this] {
             const QString word = m_store.table().fieldValue(EnglishTable::Field::ENAME).toString();
@@ -324,6 +339,8 @@ void TAdminForm::DeleteExecute()
 
 void TAdminForm::DeleteAllExecute()
 {
+    if (refusedAsReadOnly())
+        return;
     if (!m_dialogs.confirm(this, deleteAllTitle(), deleteAllQuestion(),
                            AdminFormDialogs::DefaultButton::No))
         return;

@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
+#include <sqlite3.h>
 
 namespace Schema
 {
@@ -35,19 +38,45 @@ QSqlDatabase openConnection(const QString& connectionName, const QString& path,
     if (file.exists() && !file.isFile())
         throw StoreError(QStringLiteral("unable to open database file: %1 is not a regular file")
                              .arg(QDir::toNativeSeparators(path)));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    db.setDatabaseName(path);
-    db.setConnectOptions(options);
-    if (!db.open())
-        throw StoreError(engineMessage(db.lastError()));
-    QSqlQuery query(db);
-    if (!query.exec(probe)) {
-        const QString message = engineMessage(query.lastError());
-        query.finish();
-        db.close();
-        throw StoreError(message);
+    QSqlError failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(path);
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            failure = db.lastError();
+        } else {
+            QSqlQuery query(db);
+            if (query.exec(probe))
+                return db;
+            failure = query.lastError();
+            query.finish();
+            db.close();
+        }
     }
-    return db;
+    // Unregistered, so that the caller may try again under the same name without a warning.
+    QSqlDatabase::removeDatabase(connectionName);
+    throw StoreError(engineMessage(failure), failure.nativeErrorCode());
+}
+
+// SQLite's primary result codes SQLITE_READONLY and SQLITE_CANTOPEN: the file, its folder or the
+// log and shared-memory files beside it cannot be written or made.
+bool refusedWriting(const StoreError& error)
+{
+    bool number = false;
+    const int code = error.nativeCode().toInt(&number) & 0xff;
+    return number && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN);
+}
+
+// Whether the engine opened the file for reading only, which it does without a word when the
+// file refuses writes.
+bool openedReadOnly(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    return connection && sqlite3_db_readonly(connection, "main") == 1;
 }
 
 // A reader waits this long for a writer of the other program instead of failing at once.
@@ -64,9 +93,36 @@ QSqlDatabase connect(const QString& connectionName, const QString& path)
 
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path)
 {
-    return openConnection(connectionName, path,
-                          BusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY"),
-                          QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    const QString options = BusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY");
+    const QString probe = QStringLiteral("SELECT count(*) FROM sqlite_master");
+    try {
+        return openConnection(connectionName, path, options, probe);
+    } catch (const StoreError& error) {
+        // A dictionary in WAL mode is read through a shared-memory file beside it, which a reader
+        // cannot make in a folder it may not write. Without a log beside the file every word is in
+        // the file itself, so the engine may read it as a file nobody changes.
+        if (!refusedWriting(error) || QFileInfo::exists(path + QStringLiteral("-wal")))
+            throw;
+    }
+    const QString file =
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    return openConnection(connectionName, file + QStringLiteral("?immutable=1"),
+                          options + QStringLiteral(";QSQLITE_OPEN_URI"), probe);
+}
+
+QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly)
+{
+    try {
+        QSqlDatabase db = connect(connectionName, path);
+        readOnly = openedReadOnly(db);
+        return db;
+    } catch (const StoreError& error) {
+        // Turning on WAL writes to the file: a file that refuses it can still be shown.
+        if (!refusedWriting(error))
+            throw;
+    }
+    readOnly = true;
+    return connectReadOnly(connectionName, path);
 }
 
 void createTables(QSqlDatabase& db)

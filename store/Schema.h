@@ -24,6 +24,9 @@ QSqlDatabase connect(const QString& connectionName, const QString& path);
 // is (its journal mode included), so that a dictionary in a place the user may only read still
 // shows its words, and reading a file that is not ours changes nothing in it.
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path);
+// The editor's connection: as connect() where the file and its folder can be written, else as
+// connectReadOnly(); readOnly tells which one it got.
+QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly);
 
 // Creates table English and its indexes in the database; throws StoreError.
 void createTables(QSqlDatabase& db);

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <span>
+#include <sys/types.h>
 
 class QSqlQuery;
 
@@ -33,6 +35,10 @@ public:
     void OpenDatabase(const QString& path, QStringList& messages);
     void CloseDatabase();
     bool Connected() const;
+    // Editor: the file or its folder refuses writes, so the words are shown and every change is
+    // refused with ReadOnlyMessage.
+    bool ReadOnly() const { return m_readOnly; }
+    QString ReadOnlyMessage() const;
 
     // Highest ID, 0 for an empty table. GetMaxId (editor) caches a nonzero answer; QueryMaxId
     // (saver) always asks. Both throw StoreError when the engine fails.
@@ -47,10 +53,18 @@ public:
 
     // Editor only, on the open cursor. Errors of the engine are not caught here: they reach the
     // caller as StoreError.
+    //
+    // Another program may write the same file while the editor runs. Every change is therefore
+    // one write transaction that first checks that the path still names the file that is open
+    // and, for an edit or a delete, that the current row is still in the file as the editor
+    // shows it; otherwise it stores nothing and throws ChangedElsewhereMessage(). After a change
+    // that found the file changed by another program, and after every failed change, the cursor
+    // reads the table afresh.
 
     // Fills record from the current row; leaves it as it was when there is none.
     void ReadCurrent(TEnBgRecord& record);
-    // Stores record as a new row with the highest ID plus one; the cursor moves to it.
+    // Stores record as a new row with the file's highest ID, read inside the write transaction,
+    // plus one; the cursor moves to it.
     void AppendRecord(const TEnBgRecord& record);
     // Stores record into the current row, which keeps its ID.
     void UpdateCurrent(const TEnBgRecord& record);
@@ -79,11 +93,19 @@ public:
     // The highest ID as cached; -1 when nothing is cached (editor).
     qint32 cachedMaxId() const { return CachedMaxId; }
 
+    static QString ChangedElsewhereMessage();
+
 private:
     // Runs a query whose only row holds one integer column; nullopt for no row or Null.
     std::optional<qint32> queryInteger(const QString& statement);
     void disconnect();
     void reopenTable();
+    // Runs change as one write transaction of the editor, with the checks told above.
+    void write(const std::function<void()>& change);
+    void requireSameFile() const;
+    qint64 dataVersion();
+    // Reads the table afresh after a failed change; a failure of its own is not the one to report.
+    void showAfresh() noexcept;
 
     const ProgramVariant m_variant;
     const QString m_connectionName;
@@ -92,4 +114,12 @@ private:
     qint32 CachedMaxId;
     // Saver only: -1 while not counted.
     qint32 CachedCount = -1;
+
+    // Editor: the file as opened, to tell when its path names another file or none.
+    QString m_absolutePath;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_readOnly = false;
+    // The file's change counter for other connections, as last seen by this one.
+    qint64 m_seenDataVersion = 0;
 };
