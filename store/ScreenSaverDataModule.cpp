@@ -119,6 +119,7 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
         messages.append(QStringLiteral("The file ") + path + QStringLiteral(" does not exists !"));
         return;
     }
+    m_openFailedOnALock = false;
     try {
         disconnect();
         // The saver never writes, so it opens the file read-only: it then also shows the words
@@ -147,6 +148,7 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
             CachedMaxId = QueryMaxId();
     } catch (const StoreError& error) {
         messages.append(error.message());
+        m_openFailedOnALock = error.onALock();
     }
 }
 

@@ -35,6 +35,8 @@ public:
     void OpenDatabase(const QString& path, QStringList& messages);
     void CloseDatabase();
     bool Connected() const;
+    // The last OpenDatabase failed because another program held the file locked.
+    bool OpenFailedOnALock() const { return m_openFailedOnALock; }
     // Editor: the file or its folder refuses writes, so the words are shown and every change is
     // refused with ReadOnlyMessage.
     bool ReadOnly() const { return m_readOnly; }
@@ -120,6 +122,7 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_readOnly = false;
+    bool m_openFailedOnALock = false;
     // The file's change counter for other connections, as last seen by this one.
     qint64 m_seenDataVersion = 0;
 };
