@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace Schema
@@ -16,11 +17,33 @@ namespace Schema
 namespace
 {
 
-QString engineMessage(const QSqlError& error)
+sqlite3* handleOf(const QSqlDriver* driver)
+{
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+QString engineMessage(const QSqlError& error, const QSqlDriver* driver)
 {
     // The driver text ("Unable to execute statement") adds nothing a user can act on.
-    const QString text = error.databaseText();
-    return text.isEmpty() ? error.text() : text;
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    // "disk I/O error" or "unable to open database file" alone does not say why; the engine
+    // keeps the system's reason for the call that failed.
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    sqlite3* connection = handleOf(driver);
+    if (number && connection &&
+        (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_FULL)) {
+        if (const int reason = sqlite3_system_errno(connection))
+            text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(reason)));
+    }
+    return text;
 }
 
 } // namespace
@@ -38,25 +61,28 @@ QSqlDatabase openConnection(const QString& connectionName, const QString& path,
     if (file.exists() && !file.isFile())
         throw StoreError(QStringLiteral("unable to open database file: %1 is not a regular file")
                              .arg(QDir::toNativeSeparators(path)));
-    QSqlError failure;
+    QString message;
+    QString code;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(path);
         db.setConnectOptions(options);
         if (!db.open()) {
-            failure = db.lastError();
+            message = engineMessage(db.lastError(), db.driver());
+            code = db.lastError().nativeErrorCode();
         } else {
             QSqlQuery query(db);
             if (query.exec(probe))
                 return db;
-            failure = query.lastError();
+            message = engineMessage(query.lastError(), db.driver());
+            code = query.lastError().nativeErrorCode();
             query.finish();
             db.close();
         }
     }
     // Unregistered, so that the caller may try again under the same name without a warning.
     QSqlDatabase::removeDatabase(connectionName);
-    throw StoreError(engineMessage(failure), failure.nativeErrorCode());
+    throw StoreError(message, code);
 }
 
 // SQLite's primary result codes SQLITE_READONLY and SQLITE_CANTOPEN: the file, its folder or the
@@ -72,10 +98,7 @@ bool refusedWriting(const StoreError& error)
 // file refuses writes.
 bool openedReadOnly(const QSqlDatabase& db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* connection = handleOf(db.driver());
     return connection && sqlite3_db_readonly(connection, "main") == 1;
 }
 
@@ -157,17 +180,20 @@ void exec(QSqlDatabase& db, const QString& statement)
 void run(QSqlQuery& query, const QString& statement)
 {
     if (!query.exec(statement))
-        throw StoreError(engineMessage(query.lastError()), query.lastError().nativeErrorCode());
+        throw StoreError(engineMessage(query.lastError(), query.driver()),
+                         query.lastError().nativeErrorCode());
 }
 
 void run(QSqlQuery& query, const QString& statement, const QVariantList& values)
 {
     if (!query.prepare(statement))
-        throw StoreError(engineMessage(query.lastError()), query.lastError().nativeErrorCode());
+        throw StoreError(engineMessage(query.lastError(), query.driver()),
+                         query.lastError().nativeErrorCode());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw StoreError(engineMessage(query.lastError()), query.lastError().nativeErrorCode());
+        throw StoreError(engineMessage(query.lastError(), query.driver()),
+                         query.lastError().nativeErrorCode());
 }
 
 } // namespace Schema
