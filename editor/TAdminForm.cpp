@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <exception>
+#include <memory>
 #include <utility>
 
 using namespace AdminFormRules;
@@ -140,6 +141,15 @@ void TAdminForm::FormCreate(const QStringList& parameters)
     // onto the screen would leave it blank on X11, so only its controls get the attribute set.
     MakeDoubleBuffered(this);
 
+    // Indexing a large dictionary made by another program takes a while before the window can
+    // come up: a wait window says so meanwhile.
+    m_store.setLongWorkNotice([this](const QString& text) -> std::shared_ptr<void> {
+        auto wait = std::make_shared<TMessageForm>(nullptr, text);
+        wait->centreOn(*this);
+        wait->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return wait;
+    });
     m_store.OpenDatabase(FRegInfo->DataFile, FMessages);
     if (!m_store.table().isOpen()) {
         // Started hidden, the window never comes up to show why it cannot work; show it now and

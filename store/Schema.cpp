@@ -167,8 +167,35 @@ void createTables(QSqlDatabase& db)
             .arg(BulgarianWidth)
             .arg(TranscriptionWidth)
             .arg(MaxLevel));
+    createWordOrderIndex(db);
+}
+
+bool hasWordOrderIndex(QSqlDatabase& db)
+{
+    QSqlQuery plan(db);
+    plan.setForwardOnly(true);
+    run(plan, QStringLiteral("EXPLAIN QUERY PLAN SELECT ID FROM English "
+                             "ORDER BY ENAME COLLATE NOCASE, ID LIMIT 1"));
+    while (plan.next()) {
+        if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")))
+            return false;
+    }
+    return true;
+}
+
+void createWordOrderIndex(QSqlDatabase& db)
+{
     // The editor lists words in this order: apple, Axe, banana.
     exec(db, QStringLiteral("CREATE INDEX EnglishEName ON English (ENAME COLLATE NOCASE, ID)"));
+}
+
+void shadowWithIndexedCopy(QSqlDatabase& db)
+{
+    // A table in the temporary schema comes first when a statement names English.
+    exec(db, QStringLiteral("CREATE TEMP TABLE English AS "
+                            "SELECT ID, ENAME, BULG, TRANS, LEVEL FROM main.English"));
+    exec(db,
+         QStringLiteral("CREATE INDEX temp.EnglishEName ON English (ENAME COLLATE NOCASE, ID)"));
 }
 
 void exec(QSqlDatabase& db, const QString& statement)

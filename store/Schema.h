@@ -31,6 +31,15 @@ QSqlDatabase connectForEditing(const QString& connectionName, const QString& pat
 // Creates table English and its indexes in the database; throws StoreError.
 void createTables(QSqlDatabase& db);
 
+// Whether the engine walks an index for the editor's word order, rather than sorting the whole
+// table for every read; a file made by another program may lack index EnglishEName.
+bool hasWordOrderIndex(QSqlDatabase& db);
+// Adds index EnglishEName to the file; throws StoreError.
+void createWordOrderIndex(QSqlDatabase& db);
+// For a file that can only be read: a copy of the table with the index, kept apart from the file
+// for this connection alone, in whose place every later statement reads; throws StoreError.
+void shadowWithIndexedCopy(QSqlDatabase& db);
+
 // Runs a statement that returns no rows; throws StoreError with the engine's message.
 void exec(QSqlDatabase& db, const QString& statement);
 

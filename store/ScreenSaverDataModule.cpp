@@ -142,6 +142,7 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
             // with SQLite's default 2 MB of page cache that spills to the file over and over.
             // 64 MB keeps a million-word dictionary's pages in memory while it runs.
             Schema::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
+            provideWordOrderIndex(db);
             ADOTable.open(m_connectionName);
             m_seenDataVersion = dataVersion();
         } else
@@ -150,6 +151,22 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
         messages.append(error.message());
         m_openFailedOnALock = error.onALock();
     }
+}
+
+void TScreenSaverDataModule::provideWordOrderIndex(QSqlDatabase& db)
+{
+    if (Schema::hasWordOrderIndex(db))
+        return;
+    const std::shared_ptr<void> notice =
+        m_longWorkNotice &&
+                queryInteger(QStringLiteral("select Count(*) from English")).value_or(0) >=
+                    LongWorkRows
+            ? m_longWorkNotice(QStringLiteral("Indexing the words of the dictionary..."))
+            : nullptr;
+    if (m_readOnly)
+        Schema::shadowWithIndexedCopy(db);
+    else
+        Schema::createWordOrderIndex(db);
 }
 
 void TScreenSaverDataModule::CloseDatabase()

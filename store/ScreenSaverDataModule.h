@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sys/types.h>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 // The vocabulary store: the one connection of a program to its dictionary file, and every query
@@ -33,6 +35,13 @@ public:
     // Connects to the dictionary at path. Failures do not throw: each becomes one readable entry
     // appended to messages, and the connection stays as the failure left it.
     void OpenDatabase(const QString& path, QStringList& messages);
+    // Editor: told before work on opening that may take a while (indexing a large dictionary
+    // made by another program), with a text for the user; what it returns is kept until the
+    // work ends, so that a wait window can live exactly as long.
+    using LongWorkNotice = std::function<std::shared_ptr<void>(const QString& text)>;
+    void setLongWorkNotice(LongWorkNotice notice) { m_longWorkNotice = std::move(notice); }
+    // Rows from which indexing counts as a while.
+    static constexpr int LongWorkRows = 100000;
     void CloseDatabase();
     bool Connected() const;
     // The last OpenDatabase failed because another program held the file locked.
@@ -102,6 +111,9 @@ private:
     std::optional<qint32> queryInteger(const QString& statement);
     void disconnect();
     void reopenTable();
+    // Gives a file without the word-order index one, or where it cannot be written, a copy that
+    // has one: without it every move of the cursor sorts the whole table.
+    void provideWordOrderIndex(QSqlDatabase& db);
     // Runs change as one write transaction of the editor, with the checks told above.
     void write(const std::function<void()>& change);
     void requireSameFile() const;
@@ -123,6 +135,7 @@ private:
     ino_t m_inode = 0;
     bool m_readOnly = false;
     bool m_openFailedOnALock = false;
+    LongWorkNotice m_longWorkNotice;
     // The file's change counter for other connections, as last seen by this one.
     qint64 m_seenDataVersion = 0;
 };

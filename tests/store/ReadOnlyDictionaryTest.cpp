@@ -1,6 +1,7 @@
 // Dictionaries in places the user may only read: both programs show their words, the editor
 // refuses every change with one message, and nothing in the place changes.
 
+#include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
 #include "store/StoreError.h"
 #include "tests/TestEnvironment.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -49,6 +51,9 @@ std::string readAsAnotherUser(const QString& file, int words)
             return "the editor did not see that the file can only be read";
         if (editor.table().rowCount() != words || editor.table().currentRow().ENAME.isEmpty())
             return fail(QStringLiteral("the editor lists %1 words").arg(editor.table().rowCount()));
+        QSqlDatabase db = QSqlDatabase::database(editor.connectionName(), false);
+        if (!Schema::hasWordOrderIndex(db))
+            return "the editor sorts the whole table for every move";
         const std::vector<std::pair<const char*, std::function<void()>>> changes{
             {"New",
              [&] {
@@ -120,6 +125,13 @@ TEST_F(ReadOnlyDictionaryTest, BothProgramsShowItsWordsAndTheEditorRefusesEveryC
              for (const QString suffix : {"", "-wal", "-shm"})
                  ASSERT_TRUE(QFile::copy(path("maker/words.db") + suffix, file + suffix));
              ASSERT_GT(QFile(file + "-wal").size(), 0);
+         },
+         false},
+        {"made by another program without the word-order index, folder read-only",
+         [](const QString& file) {
+             DictionaryFile dictionary(file);
+             dictionary.insertNumbered(3);
+             ASSERT_EQ(dictionary.exec("DROP INDEX EnglishEName"), "");
          },
          false},
         {"WAL, file read-only in a folder open to all",
