@@ -133,8 +133,42 @@ QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path)
                           options + QStringLiteral(";QSQLITE_OPEN_URI"), probe);
 }
 
+namespace
+{
+
+// Whether the file holds table English, found without changing anything in it; false also for a
+// file that cannot be read as a database at all.
+bool holdsTableEnglish(const QString& connectionName, const QString& path)
+{
+    const QString probeName = connectionName + QStringLiteral("-probe");
+    bool holds = false;
+    try {
+        QSqlDatabase db = connectReadOnly(probeName, path);
+        {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            run(query, QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                      "WHERE type = 'table' AND name = 'English' COLLATE NOCASE"));
+            holds = query.next() && query.value(0).toInt() > 0;
+        }
+        db.close();
+    } catch (const StoreError&) {
+        // The connection that follows reports why.
+    }
+    QSqlDatabase::removeDatabase(probeName);
+    return holds;
+}
+
+} // namespace
+
 QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly)
 {
+    // Turning on WAL would change a file that is not a dictionary of ours (an empty file
+    // included) before its missing table were found: such a file is only read.
+    if (!holdsTableEnglish(connectionName, path)) {
+        readOnly = true;
+        return connectReadOnly(connectionName, path);
+    }
     try {
         QSqlDatabase db = connect(connectionName, path);
         readOnly = openedReadOnly(db);
