@@ -232,6 +232,11 @@ void shadowWithIndexedCopy(QSqlDatabase& db)
          QStringLiteral("CREATE INDEX temp.EnglishEName ON English (ENAME COLLATE NOCASE, ID)"));
 }
 
+QString errorText(const QSqlQuery& query)
+{
+    return engineMessage(query.lastError(), query.driver());
+}
+
 void exec(QSqlDatabase& db, const QString& statement)
 {
     QSqlQuery query(db);

@@ -40,6 +40,10 @@ void createWordOrderIndex(QSqlDatabase& db);
 // for this connection alone, in whose place every later statement reads; throws StoreError.
 void shadowWithIndexedCopy(QSqlDatabase& db);
 
+// The engine's message for the query's last failure, with the system's reason where the engine
+// failed on a file (a full disk, a file too large).
+QString errorText(const QSqlQuery& query);
+
 // Runs a statement that returns no rows; throws StoreError with the engine's message.
 void exec(QSqlDatabase& db, const QString& statement);
 

@@ -263,7 +263,7 @@ void insertRecords(QSqlDatabase& db, const std::vector<TEnBgRecord>& records, Pr
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral(
             "INSERT INTO English (ID, ENAME, BULG, TRANS, LEVEL) VALUES (?, ?, ?, ?, ?)")))
-        throw StoreError(insert.lastError().databaseText());
+        throw StoreError(Schema::errorText(insert));
     const qint64 total = qint64(records.size());
     for (qint64 i = 0; i < total; ++i) {
         const TEnBgRecord& record = records[size_t(i)];
@@ -274,7 +274,7 @@ void insertRecords(QSqlDatabase& db, const std::vector<TEnBgRecord>& records, Pr
         insert.bindValue(4, record.Level);
         if (!insert.exec()) {
             throw StoreError(QStringLiteral("cannot add \"%1\": %2")
-                                 .arg(record.English, insert.lastError().databaseText()));
+                                 .arg(record.English, Schema::errorText(insert)));
         }
         if (i % 1024 == 0)
             progress.update(i, total, 50, 100);
@@ -528,7 +528,7 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
                 flush();
         }
         if (rows.lastError().isValid())
-            throw StoreError(rows.lastError().databaseText());
+            throw StoreError(Schema::errorText(rows));
         flush();
         if (!out.commit())
             throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));

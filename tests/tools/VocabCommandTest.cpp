@@ -12,6 +12,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -682,6 +685,9 @@ TEST_F(VocabCommand, FullDiskLeavesTheDictionaryAsItWasAndSaysWhere)
         const QString failure = run.err.trimmed().section(u'\n', -1);
         EXPECT_TRUE(failure.startsWith(dictionary + u": "_qs)) << run.err.toStdString();
         EXPECT_FALSE(failure.contains(u"Unknown error"_qs)) << run.err.toStdString();
+        // The system's reason, which the engine's "disk I/O error" alone leaves out.
+        EXPECT_TRUE(failure.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(u"imported"_qs, Qt::CaseInsensitive))
             << run.out.toStdString();
         if (row.dictionaryExists) {
