@@ -517,10 +517,20 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
             record.English = rows.value(0).toString();
             record.Transcription = rows.value(1).toString();
             record.Bulgarian = rows.value(2).toString();
-            record.Level = exportedLevel(rows.value(3), [&] {
+            const auto word = [&] {
                 return QStringLiteral("the word %1 (ID %2)")
                     .arg(record.English, rows.value(4).toString());
-            });
+            };
+            record.Level = exportedLevel(rows.value(3), word);
+            for (const QString* text :
+                 {&record.English, &record.Transcription, &record.Bulgarian}) {
+                // A control character other than a line break or tab has no written form that an
+                // import takes.
+                if (!Tsv::unescapeField(Tsv::escapeField(*text)))
+                    throw StoreError(QStringLiteral("%1 holds a control character that an import "
+                                                    "would refuse; nothing was exported")
+                                         .arg(word()));
+            }
             buffer += Tsv::formatRecord(record).toUtf8();
             buffer += '\n';
             ++count;

@@ -766,9 +766,9 @@ TEST_F(VocabCommand, ControlCharacterInAFieldIsRefusedWithFileAndLine)
     EXPECT_EQ(rows(path("d.db")).back().bulgarian, u"две\nдвама\r\nдвойка"_qs);
 }
 
-// A file made by another program may hold any level: an export writes only levels an import
-// takes back, and refuses the file, naming the word, rather than write another level.
-TEST_F(VocabCommand, ExportWritesOnlyLevelsAnImportTakesBack)
+// A file made by another program may hold any level or text: an export writes only what an import
+// takes back, and refuses the file, naming the word, rather than write something else.
+TEST_F(VocabCommand, ExportWritesOnlyLevelsAndTextsAnImportTakesBack)
 {
     const QString dictionary = path("foreign.db");
     {
@@ -779,7 +779,8 @@ TEST_F(VocabCommand, ExportWritesOnlyLevelsAnImportTakesBack)
                          "TRANS TEXT, LEVEL)"_qs);
     }
     QSqlDatabase::removeDatabase(u"vocab-foreign"_qs);
-    const auto setLevel = [&](const QString& level) {
+    // The second word, two, with this translation and level, each an SQL expression.
+    const auto setTwo = [&](const QString& bulgarian, const QString& level) {
         const QString name = u"vocab-foreign-level"_qs;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, name);
@@ -787,22 +788,28 @@ TEST_F(VocabCommand, ExportWritesOnlyLevelsAnImportTakesBack)
             ASSERT_TRUE(db.open());
             Schema::exec(db, u"DELETE FROM English"_qs);
             Schema::exec(db, u"INSERT INTO English VALUES (1, 'one', 'едно', '', 1), "
-                             "(2, 'two', 'две', '', "_qs +
-                                 level + u")"_qs);
+                             "(2, 'two', %1, '', %2)"_qs.arg(bulgarian, level));
         }
         QSqlDatabase::removeDatabase(name);
     };
     for (const char* level : {"70000", "-1", "'high'", "2.5", "x'01'"}) {
         SCOPED_TRACE(level);
-        setLevel(QLatin1String(level));
+        setTwo(u"'две'"_qs, QLatin1String(level));
         const CommandRun run = lumoVocab({u"export"_qs, dictionary, path("out.tsv")});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.startsWith(dictionary + u": the word two (ID 2) has the level"_qs))
             << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path("out.tsv")));
     }
+    // Nor is a text written that an import would refuse.
+    setTwo(u"'дв' || char(1) || 'е'"_qs, u"3"_qs);
+    const CommandRun control = lumoVocab({u"export"_qs, dictionary, path("out.tsv")});
+    EXPECT_EQ(control.exitCode, 1);
+    EXPECT_TRUE(control.err.startsWith(dictionary + u": the word two (ID 2) holds a control"_qs))
+        << control.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("out.tsv")));
     // No level at all is written as 0, which an import takes back.
-    setLevel(u"NULL"_qs);
+    setTwo(u"'две'"_qs, u"NULL"_qs);
     const CommandRun exported = lumoVocab({u"export"_qs, dictionary, path("out.tsv")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     const CommandRun imported = lumoVocab({u"import"_qs, path("back.db"), path("out.tsv")});
