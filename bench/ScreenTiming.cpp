@@ -12,9 +12,6 @@
 namespace ScreenTiming
 {
 
-namespace
-{
-
 bool screenShows(QRgb color)
 {
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
@@ -27,8 +24,6 @@ bool screenShows(QRgb color)
     }
     return false;
 }
-
-} // namespace
 
 double timeToColor(const QString& program, const QStringList& arguments, QRgb color,
                    QProcess& process, int timeoutMs)

@@ -11,6 +11,9 @@
 namespace ScreenTiming
 {
 
+// Whether a pixel of color is on the screen now.
+bool screenShows(QRgb color);
+
 // Milliseconds from starting program until a pixel of color is on the screen; -1 when nothing
 // shows within timeoutMs.
 double timeToColor(const QString& program, const QStringList& arguments, QRgb color,

@@ -97,7 +97,7 @@ int main(int argc, char** argv)
                     TScreenSaverDataModule store(ProgramVariant::Saver);
                     TPaintMachine machine(
                         size.width(), size.height(), store,
-                        PaintEnvironment{ProgramVariant::Saver, true, size, 0, nullptr});
+                        PaintEnvironment{ProgramVariant::Saver, true, size, 0, nullptr, 0});
                     machine.ConnectDatabase();
                     const double compose = medianMs([&] { machine.ComposeFrame(); });
                     const double step = medianMs([&] { machine.DrawTranslationStep(7); });

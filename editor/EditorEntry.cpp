@@ -6,6 +6,7 @@
 #include "platform/SingleInstanceLock.h"
 #include "platform/TerminationSignal.h"
 #include "store/ScreenSaverDataModule.h"
+#include "support/FontFaces.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -53,6 +54,7 @@ int runFirstInstance(const QStringList& parameters, const SingleInstanceLock& lo
 
 int runEditor(const QStringList& parameters)
 {
+    installFaceSubstitutes();
     SingleInstanceLock lock(QString::fromLatin1(SingleInstance::LockName));
     const QString socketPath = SingleInstance::socketPath();
     // Without a private folder for the lock and the socket there is no telling whether another

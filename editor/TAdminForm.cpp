@@ -5,10 +5,12 @@
 #include "editor/TAppRegInfo.h"
 #include "editor/TDataSource.h"
 #include "editor/TEditForm.h"
+#include "editor/TInformationForm.h"
 #include "editor/TMessageForm.h"
 #include "editor/TOptionsForm.h"
 #include "editor/WindowActivation.h"
 #include "paint/TRegInfo.h"
+#include "platform/DataFolder.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
 #include "support/MakeDoubleBuffered.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QStatusTipEvent>
@@ -51,10 +54,9 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
       m_notes(std::move(environment.notes)),
       m_clock(environment.clock ? *environment.clock : m_systemClock)
 {
-    // The window's base font was drawn to the width of Arial, which "MS Sans Serif" matches;
-    // fontconfig offers a wider face for the name, in which the captions of the narrow buttons
-    // do not fit. The face is chosen when the form first uses the font.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    // The window's icon, which the tray shows too, lives in this static library; without the
+    // call the linker leaves the pictures out and the icon is blank.
+    Q_INIT_RESOURCE(editor);
     ui.setupUi(this);
     setDesignLook();
     createResidentParts();
@@ -62,6 +64,7 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
     FormCreate(parameters);
     // Made once, after the window, and opened as often as needed.
     m_editForm = new TEditForm(m_store, this, m_dialogs);
+    createSpeechParts(std::move(environment.audioOutput));
 }
 
 TAdminForm::~TAdminForm()
@@ -146,11 +149,10 @@ void TAdminForm::FormCreate(const QStringList& parameters)
     m_store.setLongWorkNotice([this](const QString& text) -> std::shared_ptr<void> {
         auto wait = std::make_shared<TMessageForm>(nullptr, text);
         wait->centreOn(*this);
-        wait->show();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        wait->showPainted();
         return wait;
     });
-    m_store.OpenDatabase(FRegInfo->DataFile, FMessages);
+    m_store.OpenDatabase(DataFolder::resolve(FRegInfo->DataFile, FMessages), FMessages);
     if (!m_store.table().isOpen()) {
         // Started hidden, the window never comes up to show why it cannot work; show it now and
         // end, so that no hidden copy stays behind holding the single-instance lock.
@@ -229,6 +231,8 @@ void TAdminForm::UpdateCaption()
 
 void TAdminForm::TableAfterScroll()
 {
+    if (m_captionHeld)
+        return;
     guarded([this] { UpdateCaption(); });
 }
 
@@ -336,11 +340,14 @@ void TAdminForm::DeleteExecute()
                 return;
             const auto wait = std::make_unique<TMessageForm>(nullptr, waitText());
             wait->centreOn(*this);
-            wait->show();
-            // Once, so that the window is painted before the work holds the GUI thread. The
-            // user's input waits: a second delete must not start inside this one.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            m_store.DeleteCurrent();
+            // The user's input waits: a second delete must not start inside this one.
+            wait->showPainted();
+            {
+                // The caption counts the words once the grid can show the change too, not while
+                // the deleted word is still on the screen.
+                const QScopedValueRollback holdCaption(m_captionHeld, true);
+                m_store.DeleteCurrent();
+            }
             UpdateCaption();
             CheckEmpty();
         });
@@ -364,14 +371,16 @@ void TAdminForm::DeleteAllExecute()
 
 void TAdminForm::Information1Click()
 {
-    // The statistics page opens here once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] {
+        withModalDialog([this] { TInformationForm(m_store, FRegInfo->DataFile).ShowStatistics(); });
+    });
 }
 
 void TAdminForm::HTMLPreview1Click()
 {
-    // The HTML listing opens here once the editor has one.
-    guarded([this] { withModalDialog([] {}); });
+    guarded([this] {
+        withModalDialog([this] { TInformationForm(m_store, FRegInfo->DataFile).ShowListing(); });
+    });
 }
 
 void TAdminForm::AboutExecute()

@@ -5,6 +5,7 @@
 #include "editor/NoteLibrary.h"
 #include "editor/NotepopSettings.h"
 #include "platform/TickClock.h"
+#include "speech/AudioOutput.h"
 #include "store/TEnBgRecord.h"
 #include "ui_AdminForm.h"
 
@@ -18,6 +19,7 @@ class QCloseEvent;
 class QMenu;
 class QTimer;
 class QWheelEvent;
+class Pronouncer;
 class TAppRegInfo;
 class TDataSource;
 class TEditForm;
@@ -31,6 +33,8 @@ struct AdminFormEnvironment {
     NoteLibrary notes = linkedNoteLibrary();
     // The system's when null.
     const TickClock* clock = nullptr;
+    // Where spoken words are heard.
+    std::function<std::unique_ptr<AudioOutput>()> audioOutput = systemAudioOutput;
 };
 
 // The dictionary editor's main window: the words in a grid in word order, the current word's
@@ -118,6 +122,12 @@ public:
     void WMDrawClipboard();
     void ComeForward();
 
+    // Speaks the current English word (Tools: Pronounce, F5, the grid's context menu).
+    void PronounceExecute();
+    // Tools: Speak Learning Notes, kept in the setting Speak Notes.
+    void SpeakNotesClick();
+    Pronouncer& pronouncer() const { return *m_pronouncer; }
+
 Q_SIGNALS:
     // The program is to end: the window has closed (exit code 0), or it found no dictionary to
     // work on (1).
@@ -141,6 +151,11 @@ private:
     void DestroyTrayIcon();
     void JoinClipboardViewers();
     void ShowLearningNote();
+    // The voice (TAdminFormSpeech.cpp): the engine loads only when a word is first spoken or
+    // transcribed.
+    void createSpeechParts(std::function<std::unique_ptr<AudioOutput>()> audioOutput);
+    void showSpeechProblem(const QString& text);
+    void speakNoteWord();
     // Hides the window into the tray; where no tray holds the icon, minimises it instead, so
     // that it can still be found.
     void hideToTray();
@@ -185,6 +200,7 @@ private:
     QTimer* LearnTimer = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     TEditForm* m_editForm = nullptr;
+    Pronouncer* m_pronouncer = nullptr;
 
     bool m_showOnStart = true;
     TDataSource* m_dataSource = nullptr;
@@ -197,5 +213,7 @@ private:
     // True while FormActivate shows the messages, so that the activations the box causes do not
     // show them again or end the program under it.
     bool m_activating = false;
+    // True while a delete runs: the caption waits for its end.
+    bool m_captionHeld = false;
     bool m_closed = false;
 };

@@ -1,10 +1,13 @@
 #include "editor/TMessageForm.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QWindow>
 
 TMessageForm::TMessageForm(QWidget* owner, const QString& text)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("MessageForm"));
     setWindowTitle(QStringLiteral("Message"));
@@ -23,6 +26,20 @@ void TMessageForm::centreOn(const QWidget& form)
 {
     const QRect area = form.frameGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TMessageForm::showPainted()
+{
+    show();
+    // The window is drawn only once the X server has mapped it and asked for its contents,
+    // which takes a few turns of the event loop; one turn was not enough, and the work that
+    // follows left the window blank, showing what lay behind it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TMessageForm::closeEvent(QCloseEvent* event)

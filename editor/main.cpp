@@ -1,9 +1,21 @@
 #include "editor/EditorEntry.h"
+#include "maker/StandardOptions.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    if (const auto answered =
+            Maker::answerStandardOption(argc, argv, "wordbench",
+                                        "Usage: wordbench [startup]\n"
+                                        "The Lumo Vocabulary dictionary editor. A second start "
+                                        "brings the running one forward.\n"
+                                        "\n"
+                                        "      startup    start hidden, with the tray icon only\n"))
+        return *answered;
+    // The reports' web engine, loaded when the first report opens, shares its GL contexts with
+    // the application's, which must be set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     return runEditor(QCoreApplication::arguments().mid(1));
 }

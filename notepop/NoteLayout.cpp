@@ -24,8 +24,8 @@ constexpr int TranslationBottom = NoteSize.height() - 4;
 constexpr int EnglishLargest = 18;
 constexpr int EnglishSmallest = 9;
 
-// The faces stand in for the sans serif and the Unicode face the note was drawn with; fontconfig
-// falls back on its own where one is missing.
+// The faces are the ones the note was drawn with; the editor maps them onto faces of this system
+// (support/FontFaces), and fontconfig falls back on its own where one is missing.
 QFont font(const char* family, int pixelSize, bool bold = false)
 {
     QFont result{QLatin1String(family)};
@@ -158,7 +158,7 @@ void paintNote(QPainter& painter, const NoteText& text, const NoteLook& look, bo
     painter.drawText(wordRect, Qt::AlignLeft | Qt::AlignVCenter, english);
 
     if (!text.transcription.isEmpty()) {
-        const QFont transcriptionFont = font("DejaVu Sans", 13);
+        const QFont transcriptionFont = font("Lucida Sans Unicode", 13);
         const QString transcription =
             QFontMetrics(transcriptionFont)
                 .elidedText(QLatin1Char('[') + text.transcription + QLatin1Char(']'),
@@ -172,7 +172,7 @@ void paintNote(QPainter& painter, const NoteText& text, const NoteLook& look, bo
     painter.drawLine(Padding, RuleY, NoteSize.width() - Padding - 1, RuleY);
 
     if (translationShown) {
-        const QFont translationFont = font("DejaVu Sans", 12);
+        const QFont translationFont = font("Lucida Sans Unicode", 12);
         const QFontMetrics metrics(translationFont);
         const int lineHeight = metrics.height();
         const int room = std::max(0, (TranslationBottom - TranslationTop) / lineHeight);

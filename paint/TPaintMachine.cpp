@@ -1,6 +1,7 @@
 #include "paint/TPaintMachine.h"
 
 #include "maker/MakerInfo.h"
+#include "platform/DataFolder.h"
 #include "platform/PrimaryScreen.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
@@ -111,7 +112,13 @@ void TPaintMachine::CreateBackground()
     switch (Settings.Wall) {
     case DesktopWall:
         // Where the desktop cannot be captured (Wayland, no screen), black is the nearest.
-        if (auto snapshot = TakeDesktopSnapshot(); snapshot && !snapshot->isNull()) {
+        if (auto snapshot = TakeDesktopSnapshot(m_environment.daemonWindow);
+            snapshot && !snapshot->isNull()) {
+            // A window of another size than the screen (a daemon's preview) shows the whole
+            // desktop, made smaller or larger.
+            if (snapshot->size() != screen)
+                snapshot = snapshot->scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_BGR888);
             Background = createBitmap(screen);
             copyRect(Background, *snapshot, QRect(QPoint(0, 0), screen));
         } else {
@@ -165,7 +172,7 @@ void TPaintMachine::LoadBackgroundPicture()
 
 void TPaintMachine::ConnectDatabase()
 {
-    m_store.OpenDatabase(Settings.DataFile, Messages);
+    m_store.OpenDatabase(DataFolder::resolve(Settings.DataFile, Messages), Messages);
     m_lockMessage = m_store.OpenFailedOnALock() ? Messages.last() : QString();
 }
 

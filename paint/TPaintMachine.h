@@ -34,6 +34,9 @@ struct PaintEnvironment {
     int colorDepth = 0;
     // The clock that stamps WordTick and ClockTick; the system's when null.
     const TickClock* clock = nullptr;
+    // The window a screen saver daemon handed over, whose kept picture of the desktop the
+    // snapshot background shows; 0 in every other run.
+    quint64 daemonWindow = 0;
 };
 
 // The word display engine: it composes what the screen saver shows (a background, a random word
@@ -62,9 +65,9 @@ public:
     const QImage& GetFrame() const { return Frame; }
     const QImage& background() const { return Background; }
 
-    // Opens the dictionary named by DataFile; failures go to Messages. Saver only. A lock held
-    // by another program is passing: the next ComposeFrame opens the file again in place of its
-    // message.
+    // Opens the dictionary named by DataFile (a name without a folder is in the user's data
+    // folder, DataFolder::resolve); failures go to Messages. Saver only. A lock held by another
+    // program is passing: the next ComposeFrame opens the file again in place of its message.
     void ConnectDatabase();
     void DisconnectDatabase();
 

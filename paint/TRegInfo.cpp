@@ -2,7 +2,9 @@
 
 #include "platform/ValueStore.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <variant>
 #include <vector>
 
@@ -11,11 +13,25 @@ namespace
 
 using Field = std::variant<qint32 TRegInfo::*, bool TRegInfo::*, QString TRegInfo::*>;
 
+// The numbers a value may take when it is read. The settings dialog offers font sizes from 24 to
+// 168 points and 1 to 180 seconds; only a hand-edited file holds others, and those (a word every
+// 0 seconds, a font of a million points) would make the saver flash, spin or never change, so
+// they read as the nearest number the dialog offers.
+struct Range {
+    qint32 minimum = std::numeric_limits<qint32>::min();
+    qint32 maximum = std::numeric_limits<qint32>::max();
+};
+constexpr Range AnyNumber;
+constexpr Range FontSizes{24, 168};
+constexpr Range Seconds{1, 180};
+constexpr Range DelaySeconds{0, 180};
+
 struct Setting {
     const char* name;
     Field field;
     // Place in the order Save writes; the table itself is in the order Load reads.
     int saveRank;
+    Range range = AnyNumber;
 };
 
 // The one declaration of the key's values: Load and Save both walk it.
@@ -23,14 +39,14 @@ constexpr std::array<Setting, 17> settings{{
     {"EnglishColor", &TRegInfo::EnglishColor, 1},
     {"TranscriptionColor", &TRegInfo::TranscriptionColor, 2},
     {"BulgarianColor", &TRegInfo::BulgarianColor, 3},
-    {"EnglishSize", &TRegInfo::EnglishSize, 4},
-    {"TranscriptionSize", &TRegInfo::TranscriptionSize, 5},
-    {"BulgarianSize", &TRegInfo::BulgarianSize, 6},
+    {"EnglishSize", &TRegInfo::EnglishSize, 4, FontSizes},
+    {"TranscriptionSize", &TRegInfo::TranscriptionSize, 5, FontSizes},
+    {"BulgarianSize", &TRegInfo::BulgarianSize, 6, FontSizes},
     {"AlphaColors", &TRegInfo::AlphaColors, 14},
     {"ShowTime", &TRegInfo::ShowTime, 15},
     {"ShowAuthorName", &TRegInfo::ShowAuthorName, 16},
-    {"Speed", &TRegInfo::Speed, 7},
-    {"BGDelay", &TRegInfo::BGDelay, 8},
+    {"Speed", &TRegInfo::Speed, 7, Seconds},
+    {"BGDelay", &TRegInfo::BGDelay, 8, DelaySeconds},
     {"Level", &TRegInfo::Level, 9},
     {"Wall", &TRegInfo::Wall, 10},
     {"Shadow", &TRegInfo::Shadow, 11},
@@ -44,13 +60,15 @@ constexpr std::array<Setting, 17> settings{{
 struct ReadValue {
     const ValueStore& key;
     const QString name;
+    const Range range;
     TRegInfo& target;
     const TRegInfo& defaults;
 
     void operator()(qint32 TRegInfo::*member) const
     {
         const auto number = key.readNumber(name);
-        target.*member = number ? qint32(*number) : defaults.*member;
+        target.*member =
+            number ? std::clamp(qint32(*number), range.minimum, range.maximum) : defaults.*member;
     }
     void operator()(bool TRegInfo::*member) const
     {
@@ -100,8 +118,9 @@ void TRegInfo::Load()
     // A value that fails to read takes the saver's default, in both programs.
     const TRegInfo defaults(ProgramVariant::Saver);
     for (const Setting& setting : settings)
-        std::visit(ReadValue{*key, QString::fromLatin1(setting.name), *this, defaults},
-                   setting.field);
+        std::visit(
+            ReadValue{*key, QString::fromLatin1(setting.name), setting.range, *this, defaults},
+            setting.field);
     // The translation cannot take longer to appear than the word stays; the editor shows the
     // stored value as it is.
     if (m_variant == ProgramVariant::Saver && BGDelay > Speed)

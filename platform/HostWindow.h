@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <optional>
 
@@ -16,5 +17,10 @@ std::optional<QSize> size(quint64 windowId);
 
 // The root window of the default screen, or 0 without an X server.
 quint64 rootWindow();
+
+// The desktop as it was before a screen saver daemon blanked the screen: the pixmap the daemon
+// names in the property _SCREENSAVER_SCREENSHOT of the window it hands over, or of the root
+// window. Nothing when neither window carries one, or when its pixels cannot be read.
+std::optional<QImage> daemonScreenshot(quint64 windowId);
 
 } // namespace HostWindow

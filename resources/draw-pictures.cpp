@@ -1,9 +1,11 @@
 // Draws the pictures of the saver's properties dialog into this folder: the monitor of the
-// preview, the program picture and the button glyphs. They are kept as PNG files so that the
+// preview, the program picture and the button glyphs; and into icons/ the program's icon for
+// desktop menus, at every size the icon theme asks for. They are kept as PNG files so that the
 // build does not depend on this program; run it again by hand after changing a picture:
 //
 //   g++ -std=c++20 -fPIC draw-pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw
 //   QT_QPA_PLATFORM=offscreen /tmp/draw
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -167,5 +169,9 @@ int main(int argc, char** argv)
     checkGlyph(QColor(170, 170, 170), QColor(120, 120, 120))
         .save(QStringLiteral("ok-disabled.png"));
     crossGlyph().save(QStringLiteral("cancel.png"));
+    // Drawn at each size rather than scaled from one, so that the small ones stay sharp.
+    QDir().mkpath(QStringLiteral("icons"));
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        programPicture(size).save(QStringLiteral("icons/lumo-vocabulary-%1.png").arg(size));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "saver/TLumoPropertyForm.h"
 #include "saver/TScreenSaverForm.h"
 #include "store/ScreenSaverDataModule.h"
+#include "support/FontFaces.h"
 
 #include <QApplication>
 
@@ -47,6 +48,7 @@ int runScreenSaver(const QStringList& arguments, const QString& environmentWindo
                    const TickClock& clock)
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumo Vocabulary Screen Saver"));
+    installFaceSubstitutes();
 
     // A window a screen saver daemon hands over is drawn into whatever else runs: the daemon
     // decides how many of us it starts.

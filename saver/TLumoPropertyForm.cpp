@@ -102,9 +102,6 @@ TLumoPropertyForm::TLumoPropertyForm(TScreenSaverDataModule& store,
     // The pictures live in the saver's library, whose resource initialiser the linker would
     // otherwise leave out.
     Q_INIT_RESOURCE(saver);
-    // The layout is measured for the narrow sans serif it was drawn with; the metric twin of
-    // Arial comes closest on Linux, where fontconfig would otherwise pick a wider face.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     ui.setupUi(this);
 
     // A title bar with no close box; closeEvent turns away the window manager's close.

@@ -49,9 +49,19 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
         embedInto(m_placement.hostWindow, size);
     }
 
-    const PaintEnvironment environment{ProgramVariant::Saver,
-                                       m_placement.kind != SaverPlacement::Preview,
-                                       PrimaryScreen::size(), 0, &clock};
+    PaintEnvironment environment;
+    environment.variant = ProgramVariant::Saver;
+    environment.fullScreen = m_placement.kind != SaverPlacement::Preview;
+    environment.clock = &clock;
+    if (m_placement.kind == SaverPlacement::Borrowed) {
+        // A daemon's window may be a whole screen or its settings' small preview: the pictures
+        // are made for the window, not for the primary screen.
+        environment.screenSize = size;
+        environment.daemonWindow = m_placement.hostWindow;
+    } else {
+        // The preview shows the whole screen made small.
+        environment.screenSize = PrimaryScreen::size();
+    }
     Machine = std::make_unique<TPaintMachine>(size.width(), size.height(), store, environment);
     SaverJobs& jobs = *this;
     Worker = std::make_unique<TScreenSaverThread>(*Machine, jobs, m_handOver, clock);

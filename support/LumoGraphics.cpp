@@ -1,5 +1,7 @@
 #include "support/LumoGraphics.h"
 
+#include "platform/HostWindow.h"
+
 #include "platform/PrimaryScreen.h"
 #include "support/JpegCodec.h"
 
@@ -251,8 +253,15 @@ QImage CreateBlackScreen(QSize screenSize)
     return createBitmap(screenSize);
 }
 
-std::optional<QImage> TakeDesktopSnapshot()
+std::optional<QImage> TakeDesktopSnapshot(quint64 daemonWindow)
 {
+    if (daemonWindow != 0) {
+        if (auto kept = HostWindow::daemonScreenshot(daemonWindow)) {
+            QImage snapshot = kept->convertToFormat(QImage::Format_BGR888);
+            use96Dpi(snapshot);
+            return snapshot;
+        }
+    }
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return std::nullopt;
@@ -462,13 +471,39 @@ int CenterTextXW(LumoCanvas& canvas, const QString& text, ProgramVariant variant
 {
     const int reserve = variant == ProgramVariant::Editor ? 2 : 0;
     const int width = canvas.image->width();
-    for (;;) {
+    QFont font = canvas.font;
+    const auto leftAt = [&](int size) {
+        font.setPointSize(size);
         // Integer division truncates toward zero: a text one pixel too wide gives 0 and stays.
-        const int x = (width - textExtent(canvas.font, text).width() - reserve) / 2;
-        if (x >= 0 || canvas.font.pointSize() <= 1)
-            return x;
-        canvas.font.setPointSize(canvas.font.pointSize() - 1);
+        return (width - textExtent(font, text).width() - reserve) / 2;
+    };
+    const int start = canvas.font.pointSize();
+    if (start <= 1 || leftAt(start) >= 0)
+        return leftAt(start);
+    // The size one point at a time would stop at is the largest that fits, as a text is no
+    // narrower at a larger size. Measuring every point made a huge font take seconds; steps
+    // that double find a size that fits, then halving narrows down to the largest one.
+    int tooWide = start;
+    int fits = start;
+    for (int step = 1;; step *= 2) {
+        fits = std::max(1, tooWide - step);
+        if (fits == 1 || leftAt(fits) >= 0)
+            break;
+        tooWide = fits;
     }
+    if (fits == 1 && leftAt(1) < 0) {
+        canvas.font.setPointSize(1);
+        return leftAt(1);
+    }
+    while (tooWide - fits > 1) {
+        const int middle = fits + (tooWide - fits) / 2;
+        if (leftAt(middle) >= 0)
+            fits = middle;
+        else
+            tooWide = middle;
+    }
+    canvas.font.setPointSize(fits);
+    return leftAt(fits);
 }
 
 PictureError::PictureError(const QString& fileName, const QString& reason)

@@ -46,9 +46,11 @@ void drawPlainText(QImage& image, const QFont& font, quint32 color, int x, int y
 
 // Black. The display's own format on X11 is 24-bit colour, so this is the bitmap format too.
 QImage CreateBlackScreen(QSize screenSize);
-// The current image of the primary screen, or nothing where the platform cannot take it (Wayland,
-// no screen); the caller decides what stands in its place.
-std::optional<QImage> TakeDesktopSnapshot();
+// The desktop as the user left it: given the window a screen saver daemon handed over, the
+// picture the daemon kept of it before blanking the screen (which by now shows black); else the
+// current image of the primary screen. Nothing where neither can be had (Wayland, no screen);
+// the caller decides what stands in its place.
+std::optional<QImage> TakeDesktopSnapshot(quint64 daemonWindow = 0);
 // picture stretched over the whole bitmap, aspect ratio not kept.
 QImage StretchToScreen(const QImage& picture, QSize screenSize);
 // Copies of picture from the top-left corner, the last column and row cut by the edge.
@@ -111,7 +113,7 @@ void DrawWeightedTextW(const LumoCanvas& target, const QImage& source, int x, in
                        int colorDepth = ScreenColorDepth());
 
 // The left position that centres text on the canvas's image, after lowering the canvas's font
-// by one point at a time until the text fits: x = (image width - text width) div 2, truncating
+// to the largest size at which the text fits: x = (image width - text width) div 2, truncating
 // toward zero, so a text one pixel too wide still counts as fitting. The editor keeps two more
 // pixels free: x = (image width - text width - 2) div 2. The canvas keeps the lowered size, so
 // lines centred one after another carry the reduction on. The font stops at one point; a text

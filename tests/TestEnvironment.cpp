@@ -21,17 +21,20 @@ void TempEnvTest::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     m_oldConfig = qgetenv("XDG_CONFIG_HOME");
     m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    m_oldData = qgetenv("XDG_DATA_HOME");
     QDir(m_dir.path()).mkpath("config");
     QDir(m_dir.path()).mkpath("runtime");
     QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", runtimeDir().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
 }
 
 void TempEnvTest::TearDown()
 {
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
     qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+    qputenv("XDG_DATA_HOME", m_oldData);
 }
 
 QString TempEnvTest::path(const QString& name) const
@@ -42,6 +45,11 @@ QString TempEnvTest::path(const QString& name) const
 QString TempEnvTest::configHome() const
 {
     return m_dir.filePath("config");
+}
+
+QString TempEnvTest::dataHome() const
+{
+    return m_dir.filePath("data");
 }
 
 QString TempEnvTest::runtimeDir() const

@@ -12,7 +12,7 @@
 // it could not, else an empty text.
 std::string becomeUnprivilegedUser();
 
-// Every test runs with its own configuration and runtime folders, so that nothing touches the
+// Every test runs with its own configuration, data and runtime folders, so that nothing touches the
 // user's real settings and no test sees what another one left behind.
 class TempEnvTest : public ::testing::Test
 {
@@ -23,10 +23,13 @@ protected:
     // A path inside this test's scratch folder.
     QString path(const QString& name) const;
     QString configHome() const;
+    // XDG_DATA_HOME; not created, as a user's may not exist before the first start.
+    QString dataHome() const;
     QString runtimeDir() const;
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_oldConfig;
     QByteArray m_oldRuntime;
+    QByteArray m_oldData;
 };

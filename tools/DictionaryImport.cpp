@@ -422,9 +422,7 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
     const auto fill = [&](QSqlDatabase& db) { insertRecords(db, plan.records, progress); };
     try {
         if (existingRegularFile(dictionaryPath)) {
-            Connection connection(dictionaryPath, dictionaryPath);
-            requireTable(connection.db(), dictionaryPath);
-            inTransaction(connection.db(), [&] { fill(connection.db()); });
+            changeDictionary(dictionaryPath, fill);
         } else {
             NewDictionaryFile file(dictionaryPath);
             {
@@ -441,6 +439,20 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
     }
     plan.counts.imported = qint64(plan.records.size());
     return plan.counts;
+}
+
+void changeDictionary(const QString& path, const std::function<void(QSqlDatabase&)>& change)
+{
+    // Opening a missing file would create an empty database under its name.
+    if (!existingRegularFile(path))
+        throw VocabError(path, QStringLiteral("no such dictionary"));
+    try {
+        Connection connection(path, path);
+        requireTable(connection.db(), path);
+        inTransaction(connection.db(), [&] { change(connection.db()); });
+    } catch (const StoreError& error) {
+        throw VocabError(path, error.message());
+    }
 }
 
 void createDictionary(const QString& path)

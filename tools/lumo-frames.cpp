@@ -6,6 +6,7 @@
 //
 // The frames start from the user's saved saver settings; only what each frame needs to show is
 // changed, in a private copy of the settings, so the user's own are never written.
+#include "maker/StandardOptions.h"
 #include "paint/TPaintMachine.h"
 #include "paint/TRegInfo.h"
 #include "platform/ValueStore.h"
@@ -70,7 +71,7 @@ private:
         settings.Save();
         TScreenSaverDataModule store(ProgramVariant::Saver);
         const PaintEnvironment environment{ProgramVariant::Saver, !m_options.preview,
-                                           m_options.size, 0, nullptr};
+                                           m_options.size, 0, nullptr, 0};
         TPaintMachine machine(m_options.size.width(), m_options.size.height(), store, environment);
         if (connect)
             machine.ConnectDatabase();
@@ -99,10 +100,18 @@ private:
     int m_written = 0;
 };
 
+const char* const UsageText =
+    "Usage: lumo-frames DICT OUTDIR [--picture FILE] [--size WxH] [--preview]\n"
+    "Renders every kind of screen saver frame, with words from DICT, to PNG files in OUTDIR,\n"
+    "starting from the saved saver settings (which it never changes).\n"
+    "\n"
+    "      --picture FILE  the background picture (.bmp, .jpg, .jpeg)\n"
+    "      --size WxH      the frame size (1024x768 when not given)\n"
+    "      --preview       the small preview layout\n";
+
 int usage()
 {
-    std::fputs("Usage: lumo-frames DICT OUTDIR [--picture FILE] [--size WxH] [--preview]\n",
-               stderr);
+    std::fputs(UsageText, stderr);
     return 2;
 }
 
@@ -110,6 +119,8 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = Maker::answerStandardOption(argc, argv, "lumo-frames", UsageText))
+        return *answered;
     QApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     Options options;

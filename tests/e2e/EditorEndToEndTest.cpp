@@ -1,11 +1,18 @@
+#include "editor/ReportDocuments.h"
+#include "maker/MakerInfo.h"
 #include "paint/TRegInfo.h"
 #include "platform/ValueStore.h"
+#include "speech/SpeechEngine.h"
+#include "store/Schema.h"
 #include "tests/TestEnvironment.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QWidget>
 #include <memory>
 #include <utility>
@@ -357,6 +364,44 @@ TEST_F(EditorEndToEndTest, TypingFindsAWordAndDeleteAsksFirst)
     EXPECT_TRUE(editor.endsWithin(5000));
 }
 
+TEST_F(EditorEndToEndTest, ANewWordGetsItsTranscriptionByItselfAndF5LeavesTheEditorWorking)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "ctrl+n"});
+    ASSERT_TRUE(windowShown(QStringLiteral("New Data"), 5000));
+    focus(visibleWindows(QStringLiteral("New Data")).first());
+    xdotool({"type", "--delay", "50", "house"});
+    // Leaving the word fills the transcription; Enter is OK.
+    xdotool({"key", "Tab", "Return"});
+    ASSERT_TRUE(waitFor([] { return visibleWindows(QStringLiteral("New Data")).isEmpty(); }, 5000));
+    const QString fourWords = QStringLiteral("Lumo Vocabulary - 4 records Pos:[0-9]+");
+    ASSERT_TRUE(windowShown(fourWords, 5000));
+
+    // Pronounce, on a machine that may have no sound: the editor goes on.
+    focus(visibleWindows(fourWords).first());
+    xdotool({"key", "F5"});
+    waitFor([] { return false; }, 500);
+    EXPECT_TRUE(editor.running());
+    xdotool({"key", "alt+f", "Up", "Return"});
+    ASSERT_TRUE(editor.endsWithin(5000));
+
+    SpeechEngine engine;
+    const QString expected = engine.transcription(QStringLiteral("house"));
+    ASSERT_FALSE(expected.isEmpty());
+    QString stored;
+    {
+        QSqlDatabase db = Schema::connectReadOnly(QStringLiteral("e2e-read"), path("words.db"));
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT TRANS FROM English WHERE ENAME = 'house'")));
+        ASSERT_TRUE(query.next());
+        stored = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("e2e-read"));
+    EXPECT_EQ(stored, expected);
+}
+
 TEST_F(EditorEndToEndTest, TrayIconDocksAndItsMenuStartsTheNotesAndEndsTheProgram)
 {
     TrayHost tray;
@@ -364,6 +409,22 @@ TEST_F(EditorEndToEndTest, TrayIconDocksAndItsMenuStartsTheNotesAndEndsTheProgra
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
     ASSERT_TRUE(waitFor([&] { return tray.holdsEditorIcon(); }, 5000));
+    // Drawn, not only docked: the program's picture is mostly a deep blue, which the panel's
+    // own grey is not.
+    int blue = 0;
+    waitFor(
+        [&] {
+            const QImage panel = screenshot(tray.panel());
+            blue = 0;
+            for (int y = 0; y < panel.height(); ++y)
+                for (int x = 0; x < panel.width(); ++x) {
+                    const QRgb pixel = panel.pixel(x, y);
+                    blue += qBlue(pixel) > 110 && qRed(pixel) < 90 && qGreen(pixel) < 130;
+                }
+            return blue > 22 * 22 / 3;
+        },
+        5000);
+    EXPECT_GT(blue, 22 * 22 / 3) << "the icon's picture in the panel";
 
     // The menu holds Open, About, Start LM and Exit; the arrow keys pass over the separators.
     const quint64 menu = tray.openMenu();
@@ -515,8 +576,8 @@ TEST_F(EditorEndToEndTest, OptionsChangedWithOkReachTheSettingsFileWhenTheEditor
         Editor editor;
         ASSERT_TRUE(windowShown(Caption, 10000));
         focus(visibleWindows(Caption).first());
-        // Tools: the first item is hidden, so Down lands on Options.
-        xdotool({"key", "alt+t", "Down", "Return"});
+        // Tools opens with its first shown item, Options, current (the one before it is hidden).
+        xdotool({"key", "alt+t", "Return"});
         ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
         focus(visibleWindows(QStringLiteral("Options")).first());
         // The fourth box of the tab order is "Hide on close button".
@@ -544,7 +605,7 @@ TEST_F(EditorEndToEndTest, NoLearningNoteComesWhileTheOptionsAreOpen)
     ASSERT_TRUE(windowShown(Caption, 10000));
     ASSERT_TRUE(waitFor(noteShown, 10000)) << "the notes run before the dialog";
     focus(visibleWindows(Caption).first());
-    xdotool({"key", "alt+t", "Down", "Return"});
+    xdotool({"key", "alt+t", "Return"});
     ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
     // A note already up goes after its second; none comes after it while the dialog is open.
     ASSERT_TRUE(waitFor([] { return !noteShown(); }, 5000));
@@ -590,4 +651,288 @@ TEST_F(EditorEndToEndTest, AboutFromTheTrayShowsAWordOnTheMonitorAndClosesWithRe
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitFor([&] { return visibleWindows(title).isEmpty(); }, 5000));
     EXPECT_TRUE(editor.running());
+}
+
+TEST_F(EditorEndToEndTest, TheWaitWindowIsDrawnWithoutButtonsWhileALongDeleteRuns)
+{
+    // Enough words that renumbering after the first one takes a while.
+    DictionaryFile dictionary(path("big.db"));
+    dictionary.insertSeries(600000, QStringLiteral("printf('w%07d', x)"));
+    useDictionary(path("big.db"));
+    const QString caption = QStringLiteral("Lumo Vocabulary - 600000 records Pos:1");
+    Editor editor;
+    ASSERT_TRUE(windowShown(caption, 20000));
+    focus(visibleWindows(caption).first());
+    xdotool({"key", "ctrl+d"});
+    ASSERT_TRUE(windowShown(QStringLiteral("Confirm"), 5000));
+    focus(visibleWindows(QStringLiteral("Confirm")).first());
+    xdotool({"key", "Return"});
+
+    const QString title = QStringLiteral("Message");
+    ASSERT_TRUE(windowShown(title, 5000)) << "no wait window came";
+    const quint64 wait = visibleWindows(title).first();
+    // Its text is on the screen while the work runs: dark letters on the window's light face.
+    const QImage shot = screenshot(wait);
+    int dark = 0;
+    for (int y = 35; y < 62 && y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 30) << "the window is drawn, its text readable";
+    EXPECT_FALSE(visibleWindows(caption).isEmpty()) << "the caption waits for the delete's end";
+    // No minimise, maximise or close: the window manager is told that only moving it is allowed.
+    const QString hints =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(wait), QStringLiteral("_MOTIF_WM_HINTS")});
+    const QStringList words = hints.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    ASSERT_GE(words.size(), 2) << hints.toStdString();
+    const uint flags = words[0].trimmed().toUInt(nullptr, 0);
+    const uint functions = words[1].trimmed().toUInt(nullptr, 0);
+    EXPECT_TRUE(flags & 1u) << "the functions are given";
+    // MWM_FUNC_ALL 1, MINIMIZE 8, MAXIMIZE 16, CLOSE 32.
+    EXPECT_EQ(functions & (1u | 8u | 16u | 32u), 0u) << hints.toStdString();
+
+    EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 599999 records Pos:1"), 60000));
+    EXPECT_TRUE(visibleWindows(title).isEmpty());
+}
+
+namespace
+{
+
+// Help: Information (item 0) or HTML Preview (item 1), from the keyboard.
+void openHelpItem(quint64 editorWindow, int item)
+{
+    xdotool({"windowraise", QString::number(editorWindow)});
+    xdotool({"windowfocus", "--sync", QString::number(editorWindow)});
+    xdotool({"key", "alt+h"});
+    for (int down = 0; down < item; ++down)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+}
+
+// The information window's page as text, as a user copies it, once it holds the footer.
+QString pageText(quint64 window, int ms)
+{
+    QString text;
+    waitFor(
+        [&] {
+            xdotool({"windowfocus", "--sync", QString::number(window)});
+            xdotool({"key", "ctrl+a", "ctrl+c"});
+            text = run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                 QStringLiteral("clipboard")});
+            return text.contains(QLatin1String(Maker::CopyrightLine));
+        },
+        ms);
+    return text;
+}
+
+// Answers the file dialog that key opens in the information window with path; true when the
+// file then comes.
+bool saveThrough(quint64 window, const char* key, const QString& dialogTitle, const QString& path)
+{
+    xdotool({"windowfocus", "--sync", QString::number(window)});
+    xdotool({"key", key});
+    if (!waitFor([&] { return !visibleWindows(dialogTitle).isEmpty(); }, 5000))
+        return false;
+    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(dialogTitle).first())});
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "10", path});
+    xdotool({"key", "Return"});
+    return waitFor([&] { return QFileInfo::exists(path); }, 10000);
+}
+
+bool saveWithCtrlS(quint64 window, const QString& path)
+{
+    return saveThrough(window, "ctrl+s", QStringLiteral("Save As"), path);
+}
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The listing of the dictionary's first count words in word order, as the editor builds it.
+QByteArray expectedListing(DictionaryFile& dictionary, int count)
+{
+    ReportDocuments::ListingDocument listing;
+    for (const QVariantList& row :
+         dictionary.select(QStringLiteral("select ENAME, TRANS, BULG from English "
+                                          "order by lower(ENAME), ID limit ?"),
+                           {count}))
+        listing.addRecord(row[0].toString(), row[1].toString(), row[2].toString());
+    listing.finish();
+    return listing.text();
+}
+
+const QString InformationTitle = QStringLiteral("Information");
+
+} // namespace
+
+// The reports, shown by the web engine. A suite of their own, so that the sanitizer round can
+// leave them out (scripts/test says why).
+class ReportEndToEndTest : public EditorEndToEndTest
+{
+};
+
+TEST_F(ReportEndToEndTest, InformationShowsTheCountsAndHoldsTheNotesBack)
+{
+    editorSettings({{"Resident Mode", 1},
+                    {"Sequence Interval", 0},
+                    {"Duration Interval", 1},
+                    {"Delay Interval", 1}});
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const auto notes = [] {
+        int count = 0;
+        for (const quint64 window : editorWindows())
+            if (const auto geometry = windowGeometry(window);
+                geometry && geometry->size() == QSize(242, 123))
+                ++count;
+        return count;
+    };
+    openHelpItem(visibleWindows(Caption).first(), 0);
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const quint64 window = visibleWindows(InformationTitle).first();
+
+    const QString text = pageText(window, 15000);
+    // Read from the page: the levels 1, 2 and 3 hold a word each, the others none.
+    for (const char* line : {"0 - 9 \t 3", "0 \t 0", "1 \t 1", "2 \t 1", "3 \t 1", "4 \t 0",
+                             "9 \t 0", "Last filled word pear"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DataBase File ") + path("words.db")));
+
+    // A note shown before the window came closes by itself; no other comes while it is open.
+    ASSERT_TRUE(waitFor([&] { return notes() == 0; }, 5000));
+    waitFor([] { return false; }, 3000);
+    EXPECT_EQ(notes(), 0) << "a note came while the window was open";
+
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitFor([] { return visibleWindows(InformationTitle).isEmpty(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return notes() > 0; }, 10000)) << "the notes come again";
+    EXPECT_TRUE(editor.running());
+}
+
+TEST_F(ReportEndToEndTest, HtmlPreviewShowsEveryWordAndSavesTheDocumentAsBuilt)
+{
+    DictionaryFile dictionary(path("many.db"));
+    dictionary.insertNumbered(300);
+    dictionary.insert({{301, QStringLiteral("café"), QStringLiteral("кафене"), "", 1}});
+    useDictionary(dictionary.path());
+    Editor editor;
+    const QString caption = QStringLiteral("Lumo Vocabulary - 301 records Pos:1");
+    ASSERT_TRUE(windowShown(caption, 10000));
+    openHelpItem(visibleWindows(caption).first(), 1);
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const quint64 window = visibleWindows(InformationTitle).first();
+    EXPECT_EQ(windowGeometry(window)->width(), 700);
+
+    // The words as the view shows them: UTF-8, whatever the document's meta line says.
+    const QString text = pageText(window, 15000);
+    for (const QString& shown :
+         {QStringLiteral("café"), QStringLiteral("кафене"), QStringLiteral("word1\t[wɜːd]\tдума 1"),
+          QStringLiteral("word99\t[wɜːd]\tдума 99"), QStringLiteral("\nW\n")})
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+    // The first word and the last, in word order, each under its heading.
+    EXPECT_TRUE(text.startsWith(QLatin1String("C\n"))) << text.left(100).toStdString();
+    EXPECT_LT(text.indexOf(QLatin1String("café")), text.indexOf(QLatin1String("word1\t")));
+    EXPECT_GT(text.indexOf(QLatin1String("word99\t")), text.indexOf(QLatin1String("word300\t")));
+
+    ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
+    EXPECT_EQ(fileContents(path("listing.html")).toStdString(),
+              expectedListing(dictionary, 301).toStdString());
+
+    ASSERT_TRUE(saveThrough(window, "ctrl+p", QStringLiteral("Print to PDF"), path("listing.pdf")));
+    EXPECT_TRUE(waitFor(
+        [&] { return fileContents(path("listing.pdf")).trimmed().endsWith("%%EOF"); }, 10000))
+        << "a whole PDF file";
+    EXPECT_TRUE(fileContents(path("listing.pdf")).startsWith("%PDF-"));
+}
+
+TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
+{
+    constexpr int Words = 500000;
+    DictionaryFile dictionary(path("many.db"));
+    dictionary.insertSeries(Words, QStringLiteral("printf('w%07d', x)"));
+    useDictionary(dictionary.path());
+    Editor editor;
+    const QString caption = QStringLiteral("Lumo Vocabulary - %1 records Pos:1").arg(Words);
+    ASSERT_TRUE(windowShown(caption, 20000));
+    const quint64 editorWindow = visibleWindows(caption).first();
+    openHelpItem(editorWindow, 1);
+    ASSERT_TRUE(windowShown(QStringLiteral("Progres"), 10000));
+    const auto progress = windowGeometry(visibleWindows(QStringLiteral("Progres")).first());
+    ASSERT_TRUE(progress.has_value());
+    // Stop, at its place in the window.
+    xdotool({"mousemove", QString::number(progress->x() + 136 + 37),
+             QString::number(progress->y() + 64 + 12)});
+    xdotool({"click", "1"});
+
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    EXPECT_TRUE(visibleWindows(QStringLiteral("Progres")).isEmpty());
+    const quint64 window = visibleWindows(InformationTitle).first();
+    ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
+    const QByteArray saved = fileContents(path("listing.html"));
+    const int records = int(saved.count("<table width="));
+    EXPECT_GT(records, 0);
+    EXPECT_LT(records, Words) << "Stop ended the listing early";
+    EXPECT_EQ(saved.toStdString(), expectedListing(dictionary, records).toStdString());
+}
+
+// The symbol row beside the transcription, clicked with the mouse while the field's whole text is
+// selected, puts the symbol in front of the selection, as the keyboard does; the window is a real
+// active one, where a click moves the focus.
+TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFrontOfIt)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "ctrl+n"});
+    const QString title = QStringLiteral("New Data");
+    ASSERT_TRUE(windowShown(title, 5000));
+    const QString dialog = QString::number(visibleWindows(title).first());
+    focus(visibleWindows(title).first());
+    xdotool({"type", "--delay", "30", "zed"});
+    // The transcription field, then the first symbol cell (ʌ) of the row beside it: the row
+    // stands at (236, 69) of the dialog, its cells 17 pixels square inside a 2-pixel border.
+    xdotool({"mousemove", "--window", dialog, "60", "80", "click", "1"});
+    // Whatever the word's own transcription filled in goes.
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "30", "ab"});
+    xdotool({"key", "ctrl+a"});
+    xdotool({"mousemove", "--window", dialog, "246", "79", "click", "1"});
+    waitFor([] { return false; }, 300);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return visibleWindows(title).isEmpty(); }, 5000));
+    ASSERT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 4 records Pos:4"), 5000));
+    const QString stored = run(QStringLiteral("sqlite3"),
+                               {QStringLiteral("-readonly"), path("words.db"),
+                                QStringLiteral("SELECT TRANS FROM English WHERE ENAME = 'zed'")});
+    EXPECT_EQ(stored.trimmed(), QStringLiteral("ʌab"));
+}
+
+// Under a window manager, a main window maximised by the user and left that way is stored with
+// the bounds it had before, so that the next start opens it at its normal size.
+TEST_F(EditorEndToEndTest, AMaximisedWindowIsStoredWithItsNormalBounds)
+{
+    ProgramRun windowManager(QStringLiteral("openbox"), {});
+    waitFor([] { return false; }, 1000);
+    editorSettings({{"Left", 100}, {"Top", 120}, {"Width", 500}, {"Height", 300}});
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    run(QStringLiteral("wmctrl"), {"-r", Caption, "-b", "add,maximized_vert,maximized_horz"});
+    const quint64 window = visibleWindows(Caption).first();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto geometry = windowGeometry(window);
+            return geometry && geometry->width() > 900;
+        },
+        5000))
+        << "the window manager did not maximise the window";
+    focus(window);
+    xdotool({"key", "alt+f", "Up", "Return"});
+    ASSERT_TRUE(editor.endsWithin(5000));
+    EXPECT_EQ(editorSetting("Width"), 500u);
+    EXPECT_EQ(editorSetting("Height"), 300u);
+    EXPECT_EQ(editorSetting("Left"), 100u);
+    EXPECT_EQ(editorSetting("Top"), 120u);
 }

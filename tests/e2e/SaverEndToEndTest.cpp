@@ -172,6 +172,42 @@ TEST_F(SaverEndToEndTest, BorrowedWindowGetsTheFullScreenLayoutAndEndsOnSigterm)
     EXPECT_TRUE(saver.endsWithin(5000));
 }
 
+TEST_F(SaverEndToEndTest, BorrowedWindowShowsTheDesktopTheDaemonKeptScaledToTheWindow)
+{
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.Wall = 1;
+    settings.Save();
+    // The desktop as the daemon kept it: orange on the left three quarters, purple on the right.
+    const QRgb orange = qRgb(255, 128, 0);
+    const QRgb purple = qRgb(128, 0, 255);
+    QImage desktop(1024, 768, QImage::Format_RGB32);
+    desktop.fill(orange);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 768; x < 1024; ++x)
+            desktop.setPixel(x, y, purple);
+    auto host = hostWindow({640, 480});
+    setDaemonScreenshot(host->winId(), desktop);
+
+    Saver saver({}, QStringLiteral("0x%1").arg(host->winId(), 0, 16));
+    ASSERT_TRUE(waitFor([&] { return !children(host->winId()).isEmpty(); }, 10000));
+    QImage shot;
+    waitFor(
+        [&] {
+            shot = screenshot(host->winId());
+            return countColor(shot, qRgb(0, 255, 0)) > 0;
+        },
+        5000);
+    ASSERT_EQ(shot.size(), QSize(640, 480));
+    // The whole desktop fills the window: the purple quarter starts three quarters across it,
+    // where a desktop cut to the window would still be orange.
+    EXPECT_EQ(shot.pixel(100, 460) & 0xFFFFFF, orange & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(600, 460) & 0xFFFFFF, purple & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(600, 20) & 0xFFFFFF, purple & 0xFFFFFF);
+    saver.terminate();
+    EXPECT_TRUE(saver.endsWithin(5000));
+}
+
 TEST_F(SaverEndToEndTest, UnknownCommandLinesStartNothing)
 {
     for (const QStringList& arguments : {QStringList{"xS"}, QStringList{"/a"}}) {

@@ -7,6 +7,10 @@
 #include <QScreen>
 #include <QThread>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace X11Session
 {
 
@@ -128,6 +132,30 @@ int countColor(const QImage& image, QRgb color)
             count += (line[x] & 0xFFFFFF) == (color & 0xFFFFFF);
     }
     return count;
+}
+
+void setDaemonScreenshot(quint64 window, const QImage& picture)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ::Display* dpy = x11->display();
+    const int screen = DefaultScreen(dpy);
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const ::Pixmap pixmap = XCreatePixmap(dpy, ::Window(window), uint(pixels.width()),
+                                          uint(pixels.height()), uint(DefaultDepth(dpy, screen)));
+    XImage* image =
+        XCreateImage(dpy, DefaultVisual(dpy, screen), uint(DefaultDepth(dpy, screen)), ZPixmap, 0,
+                     const_cast<char*>(reinterpret_cast<const char*>(pixels.constBits())),
+                     uint(pixels.width()), uint(pixels.height()), 32, int(pixels.bytesPerLine()));
+    const GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+    XPutImage(dpy, pixmap, gc, image, 0, 0, 0, 0, uint(pixels.width()), uint(pixels.height()));
+    XFreeGC(dpy, gc);
+    // The pixels belong to the QImage.
+    image->data = nullptr;
+    XDestroyImage(image);
+    const Atom property = XInternAtom(dpy, "_SCREENSAVER_SCREENSHOT", False);
+    XChangeProperty(dpy, ::Window(window), property, XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pixmap), 1);
+    XSync(dpy, False);
 }
 
 } // namespace X11Session

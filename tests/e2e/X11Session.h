@@ -52,4 +52,9 @@ QImage screenshot(quint64 window = 0);
 // Pixels of that exact colour.
 int countColor(const QImage& image, QRgb color);
 
+// Keeps picture in a pixmap of the test's connection and names it in the window's property
+// _SCREENSAVER_SCREENSHOT, as a screen saver daemon does with the desktop it blanks. The pixmap
+// lives as long as the test's connection to the X server.
+void setDaemonScreenshot(quint64 window, const QImage& picture);
+
 } // namespace X11Session

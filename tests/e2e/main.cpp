@@ -6,6 +6,10 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The editor's reports run a web engine, whose sandbox does not start for root, as CI runs.
+    // The editor sets this itself when it runs as root; the tests say so for any user, so that
+    // every run takes the same path.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

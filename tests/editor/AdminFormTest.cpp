@@ -472,6 +472,28 @@ TEST_F(AdminFormTest, WithoutATrayHostHideMinimisesAndTheStatusBarSaysSo)
     EXPECT_TRUE(form.isMinimized());
 }
 
+TEST_F(AdminFormTest, DictionaryNamedWithoutFolderIsTheOneInTheDataFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(dataHome() + QStringLiteral("/lumo-vocabulary")));
+    DictionaryFile inDataFolder(dataHome() + QStringLiteral("/lumo-vocabulary/my words.db"));
+    inDataFolder.insert({{1, "plum", "слива", "plʌm", 1}, {2, "fig", "смокиня", "fɪɡ", 2}});
+    useDictionary(QStringLiteral("my words.db"));
+    TAdminForm& form = open();
+    EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 2 records Pos:1"));
+    EXPECT_EQ(form.regInfo().DataFile, QStringLiteral("my words.db"))
+        << "the setting stays as stored";
+}
+
+TEST_F(AdminFormTest, MissingDictionaryNamedWithoutFolderIsReportedWhereItWasLookedFor)
+{
+    useDictionary(QStringLiteral("gone.db"));
+    TAdminForm& form = open();
+    form.FormActivate();
+    ASSERT_EQ(m_log.errors.size(), 1u);
+    EXPECT_EQ(m_log.errors[0], QStringLiteral("The file ") + dataHome() +
+                                   QStringLiteral("/lumo-vocabulary/gone.db does not exists !"));
+}
+
 // A dictionary the user may only read: the window lists its words, and every command that would
 // change it says why it cannot, once, before any dialog or question. Run as the user nobody in a
 // child process when the tests run as root, who may write anywhere.

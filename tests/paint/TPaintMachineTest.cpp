@@ -99,7 +99,7 @@ protected:
                                           int colorDepth = 24)
     {
         settings.Save();
-        environment = PaintEnvironment{variant, fullScreen, QSize(1024, 768), colorDepth, &clock};
+        environment = PaintEnvironment{variant, fullScreen, QSize(1024, 768), colorDepth, &clock, 0};
         auto machine =
             std::make_unique<TPaintMachine>(size.width(), size.height(), store, environment);
         return machine;
@@ -145,6 +145,20 @@ TEST_F(TPaintMachineTest, TwoMessagesStandOnRowsAtAThirdAndTwoThirds)
     EXPECT_LT(second.last, 512 + height);
     EXPECT_EQ(countPixels(frame, [](QRgb p) { return qRed(p) && qRed(p) != 170; }), 0)
         << "messages are drawn only in the alpha red";
+}
+
+TEST_F(TPaintMachineTest, DictionaryNamedWithoutFolderIsTheOneInTheDataFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(dataHome() + QStringLiteral("/lumo-vocabulary")));
+    DictionaryFile(dataHome() + QStringLiteral("/lumo-vocabulary/слова.db"))
+        .insert({{1, "owl", "сова", "aʊl", 1}});
+    settings.DataFile = QStringLiteral("слова.db");
+    auto machine = engine();
+    machine->ConnectDatabase();
+    EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
+    EXPECT_TRUE(store.Connected());
+    EXPECT_EQ(store.GetRecordCount(), 1);
+    EXPECT_EQ(machine->Settings.DataFile, QStringLiteral("слова.db"));
 }
 
 TEST_F(TPaintMachineTest, WordTranscriptionAndTranslationLinesStandWhereTheyBelong)

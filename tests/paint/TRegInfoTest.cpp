@@ -148,7 +148,9 @@ TEST_F(TRegInfoTest, AValueOfTheWrongTypeCostsOnlyItself)
     EXPECT_EQ(info.BackgroundFile, "sea.jpg");
 }
 
-TEST_F(TRegInfoTest, NumbersReadAsStoredWithoutRangeChecks)
+// Sizes and times that only a hand-edited file can hold read as the nearest the settings
+// dialog offers; the other numbers read as stored.
+TEST_F(TRegInfoTest, SizesAndTimesReadWithinTheDialogsRangesOtherNumbersAsStored)
 {
     struct Case {
         const char* name;
@@ -156,19 +158,30 @@ TEST_F(TRegInfoTest, NumbersReadAsStoredWithoutRangeChecks)
         qint32 TRegInfo::*field;
         qint32 expected;
     };
-    const std::vector<Case> cases{
-        {"EnglishSize", 0xFFFFFFFBu, &TRegInfo::EnglishSize, -5},
-        {"Speed", 100000, &TRegInfo::Speed, 100000},
-        {"BulgarianColor", 0xFFFFFFFFu, &TRegInfo::BulgarianColor, -1},
-        {"Wall", 7, &TRegInfo::Wall, 7},
-        {"Level", 0x80000000u, &TRegInfo::Level, std::numeric_limits<qint32>::min()},
+    const std::vector<std::vector<Case>> rounds{
+        {{"EnglishSize", 0xFFFFFFFBu, &TRegInfo::EnglishSize, 24},
+         {"TranscriptionSize", 100000, &TRegInfo::TranscriptionSize, 168},
+         {"BulgarianSize", 0x7FFFFFFF, &TRegInfo::BulgarianSize, 168},
+         {"Speed", 100000, &TRegInfo::Speed, 180},
+         {"BGDelay", 0xFFFFFFFDu, &TRegInfo::BGDelay, 0},
+         {"BulgarianColor", 0xFFFFFFFFu, &TRegInfo::BulgarianColor, -1},
+         {"Wall", 7, &TRegInfo::Wall, 7},
+         {"Level", 0x80000000u, &TRegInfo::Level, std::numeric_limits<qint32>::min()}},
+        {{"EnglishSize", 30, &TRegInfo::EnglishSize, 30},
+         {"TranscriptionSize", 23, &TRegInfo::TranscriptionSize, 24},
+         {"Speed", 0, &TRegInfo::Speed, 1},
+         {"BGDelay", 181, &TRegInfo::BGDelay, 180}},
+        {{"Speed", 0xFFFFFFFFu, &TRegInfo::Speed, 1}, {"BGDelay", 5, &TRegInfo::BGDelay, 5}},
     };
-    ValueStore key = saverKey();
-    for (const Case& c : cases)
-        key.writeNumber(c.name, c.stored);
-    const TRegInfo info = loaded(ProgramVariant::Editor);
-    for (const Case& c : cases)
-        EXPECT_EQ(info.*c.field, c.expected) << c.name;
+    for (const std::vector<Case>& cases : rounds) {
+        ValueStore key = saverKey();
+        for (const Case& c : cases)
+            key.writeNumber(c.name, c.stored);
+        // The editor's copy keeps a delay longer than the word's time; the ranges hold for both.
+        const TRegInfo info = loaded(ProgramVariant::Editor);
+        for (const Case& c : cases)
+            EXPECT_EQ(info.*c.field, c.expected) << c.name << " stored as " << c.stored;
+    }
 }
 
 TEST_F(TRegInfoTest, AnyNonzeroNumberIsTrueAndSavedAsOne)

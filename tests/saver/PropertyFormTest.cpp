@@ -99,8 +99,8 @@ protected:
 
     std::unique_ptr<TLumoPropertyForm> openWithoutStoring(int colorDepth = 24)
     {
-        const PaintEnvironment environment{ProgramVariant::Saver, false, QSize(336, 264),
-                                           colorDepth, nullptr};
+        const PaintEnvironment environment{
+            ProgramVariant::Saver, false, QSize(336, 264), colorDepth, nullptr, 0};
         return std::make_unique<TLumoPropertyForm>(store, environment, clock, dialogs());
     }
 
@@ -242,9 +242,10 @@ TEST_F(PropertyFormTest, ValuesOutsideTheListsSelectNothingOrTheFirstSize)
     settings.Shadow = -1;
     auto form = openForm();
 
-    for (const char* name :
-         {"EnglishSizeComboBox", "TranscriptionSizeComboBox", "BulgarianSizeComboBox"})
+    for (const char* name : {"EnglishSizeComboBox", "TranscriptionSizeComboBox"})
         EXPECT_EQ(control<QComboBox>(*form, name)->currentText(), "24") << name;
+    // A size beyond the list's largest reads as that largest.
+    EXPECT_EQ(control<QComboBox>(*form, "BulgarianSizeComboBox")->currentText(), "168");
     EXPECT_EQ(control<QComboBox>(*form, "BitmapPositionComboBox")->currentIndex(), -1);
     for (const char* name :
          {"BlackRadioButton", "SnapshotRadioButton", "BitmapRadioButton", "NoneShadowRadioButton",
@@ -255,7 +256,7 @@ TEST_F(PropertyFormTest, ValuesOutsideTheListsSelectNothingOrTheFirstSize)
     control<QPushButton>(*form, "OKBitBtn")->click();
     EXPECT_EQ(storedNumber("EnglishSize"), 24u);
     EXPECT_EQ(storedNumber("TranscriptionSize"), 24u);
-    EXPECT_EQ(storedNumber("BulgarianSize"), 24u);
+    EXPECT_EQ(storedNumber("BulgarianSize"), 168u);
     EXPECT_EQ(storedNumber("BitmapPosition"), 0xFFFFFFFFu);
     EXPECT_EQ(stored().BitmapPosition, -1);
     EXPECT_EQ(stored().Wall, 5);

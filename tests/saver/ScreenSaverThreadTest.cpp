@@ -126,7 +126,7 @@ protected:
         settings.Save();
         clock.set(now);
         machine = std::make_unique<TPaintMachine>(
-            64, 48, store, PaintEnvironment{ProgramVariant::Saver, false, {64, 48}, 24, &clock});
+            64, 48, store, PaintEnvironment{ProgramVariant::Saver, false, {64, 48}, 24, &clock, 0});
         jobs.machine = machine.get();
         machine->FadeStep = 0;
         worker = std::make_unique<TScreenSaverThread>(*machine, jobs, handOver, clock);

@@ -450,6 +450,42 @@ TEST(LumoGraphicsTest, CentringShrinksOnlyWhatDoesNotFit)
     }
 }
 
+// The size is found in a few measures, and it is the one that lowering the font one point at a
+// time finds, from small sizes to absurd ones.
+TEST(LumoGraphicsTest, ShrinkingFindsWhatOnePointAtATimeWouldFind)
+{
+    const auto onePointAtATime = [](const QImage& bitmap, QFont font, const QString& text) {
+        for (;;) {
+            const int x = (bitmap.width() - textExtent(font, text).width()) / 2;
+            if (x >= 0 || font.pointSize() <= 1)
+                return std::pair(font.pointSize(), x);
+            font.setPointSize(font.pointSize() - 1);
+        }
+    };
+    struct Case {
+        int width;
+        int size;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {1024, 72, "encyclopaedia"},
+        {1024, 300, "There are no records in the Database"},
+        {168, 12, "lexicographically"},
+        {640, 2000, "word"},
+        {100, 48, "a b"},
+        {1920, 168, "antidisestablishmentarianism"},
+        {5, 40, "WWWW"},
+    };
+    for (const Case& c : cases) {
+        QImage bitmap = createBitmap(QSize(c.width, 40));
+        LumoCanvas canvas{&bitmap, QFont("Arial", c.size), 0xFFFFFF};
+        const int x = CenterTextXW(canvas, c.text, ProgramVariant::Saver);
+        const auto [size, left] = onePointAtATime(bitmap, QFont("Arial", c.size), c.text);
+        EXPECT_EQ(canvas.font.pointSize(), size) << c.text.toStdString() << " at " << c.size;
+        EXPECT_EQ(x, left) << c.text.toStdString() << " at " << c.size;
+    }
+}
+
 TEST(LumoGraphicsTest, ShrinkingCarriesOverAndStopsAtOnePoint)
 {
     QImage bitmap = createBitmap(QSize(200, 40));
@@ -534,7 +570,7 @@ TEST(LumoGraphicsTest, AlphaTextChangesExactlyTheGlyphPixels)
     const std::vector<Case> cases{
         {"inside", QPoint(13, 21)},
         {"over the left and top edges", QPoint(-25, -9)},
-        {"over the right and bottom edges", QPoint(200, 70)},
+        {"over the right and bottom edges", QPoint(190, 55)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -681,4 +717,41 @@ TEST(LumoGraphicsTest, SystemPaletteIsAFixedTableOf256Colours)
     // Colours of the table come through unchanged.
     for (int x = 0; x < 6; ++x)
         EXPECT_EQ(bitmap.pixelColor(x, 0), colors[x]) << x;
+}
+
+// A stress mark over a Bulgarian vowel (U+0301, in thousands of the starter words) sits on its
+// letter: inside the letter's column and inside the line, below the line's top, not a line up.
+TEST(LumoGraphicsTest, CombiningMarksSitOnTheirLetterInTheUnicodeFace)
+{
+    const struct {
+        const char* word;
+        int markedLetter; // index of the letter the mark follows, in the word without it
+    } cases[] = {{"ка\u0301", 1}, {"хинка\u0301ли", 4}, {"ма\u0301йка", 1}};
+    for (const int size : {8, 12, 48}) {
+        const QFont font("Lucida Sans Unicode", size);
+        for (const auto& c : cases) {
+            const QString word = QString::fromUtf8(c.word);
+            const QString bare = QString(word).remove(QChar(0x301));
+            const auto drawn = [&](const QString& text) {
+                QImage image = createBitmap(QSize(400, 120));
+                drawPlainText(image, font, 0xFFFFFF, 10, 20, text);
+                return image;
+            };
+            const QImage marked = drawn(word);
+            const QImage plain = drawn(bare);
+            QRect mark;
+            for (int y = 0; y < marked.height(); ++y)
+                for (int x = 0; x < marked.width(); ++x)
+                    if (marked.pixel(x, y) != plain.pixel(x, y))
+                        mark |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(mark.isEmpty()) << c.word << " at " << size << ": no mark drawn";
+            const int left = 10 + textExtent(font, bare.left(c.markedLetter)).width();
+            const int right = 10 + textExtent(font, bare.left(c.markedLetter + 1)).width();
+            EXPECT_GE(mark.left(), left - 1) << c.word << " at " << size;
+            EXPECT_LE(mark.right(), right + 1) << c.word << " at " << size;
+            // The line's box starts at y 20.
+            EXPECT_GE(mark.top(), 20) << c.word << " at " << size;
+            EXPECT_LT(mark.bottom(), 20 + textExtent(font, bare).height()) << c.word;
+        }
+    }
 }

@@ -1,0 +1,312 @@
+#include "editor/ReportDocuments.h"
+
+#include "maker/MakerInfo.h"
+#include "store/EnglishTable.h"
+#include "support/TLumoWideStrings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+namespace ReportDocuments
+{
+
+const std::array<const char*, LevelCount> LevelColors = {
+    "#FFFFE2", "#FFFFDC", "#FFFFBB", "#FFFFAA", "#FF9D6F",
+    "#FF8062", "#FF7060", "#FF605F", "#FF5E5E", "#FF4E4E",
+};
+
+namespace
+{
+
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+// Rows read from the table at a time while the listing is built.
+constexpr int RowsPerRead = 1000;
+
+// The one code unit that stays a character: the modifier grave accent of the transcriptions,
+// which the fonts of old showed only as the plain grave accent.
+constexpr char16_t ModifierGrave = 715;
+
+QByteArray joinLines(const QList<QByteArray>& lines)
+{
+    QByteArray text;
+    for (const QByteArray& line : lines)
+        text += line + LineEnd;
+    return text;
+}
+
+QByteArray number(qint64 value)
+{
+    return QByteArray::number(value);
+}
+
+// The first character of the word (both halves of a surrogate pair), lower-cased when it is one
+// of A to Z. An empty word has the empty group.
+QByteArray groupOf(const QString& english)
+{
+    if (english.isEmpty())
+        return {};
+    const qsizetype length = english.size() > 1 && english[0].isHighSurrogate() ? 2 : 1;
+    QByteArray group = english.left(length).toUtf8();
+    if (group.size() == 1 && group[0] >= 'A' && group[0] <= 'Z')
+        group[0] = char(group[0] - 'A' + 'a');
+    return group;
+}
+
+QByteArray headingOf(QByteArray group)
+{
+    if (group.size() == 1 && group[0] >= 'a' && group[0] <= 'z')
+        group[0] = char(group[0] - 'a' + 'A');
+    return group;
+}
+
+} // namespace
+
+QByteArray EncodeText(const QString& text)
+{
+    QByteArray encoded;
+    if (text.isEmpty())
+        return encoded;
+    // Enough for every code unit as a five-digit reference.
+    encoded.reserve(text.size() * 8);
+    TLumoWideStrings lines;
+    lines.SetText(text);
+    for (int index = 0; index < lines.Count(); ++index) {
+        const QString line = lines.Get(index);
+        if (line.isEmpty())
+            continue;
+        for (const QChar unit : line) {
+            if (unit.unicode() == ModifierGrave) {
+                encoded += '`';
+                continue;
+            }
+            // Written straight into the text: a listing holds millions of these.
+            char digits[8];
+            const auto end =
+                std::to_chars(std::begin(digits), std::end(digits), unit.unicode()).ptr;
+            encoded.append("&#", 2).append(digits, end - digits).append(';');
+        }
+        if (index < lines.Count() - 1)
+            encoded += ", ";
+    }
+    return encoded;
+}
+
+QByteArray escapeMarkup(const QString& text)
+{
+    QByteArray escaped;
+    const QByteArray utf8 = text.toUtf8();
+    escaped.reserve(utf8.size());
+    for (const char c : utf8) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QByteArray footerLine()
+{
+    const QByteArray homePage(Maker::HomePage);
+    const QByteArray host =
+        homePage.left(homePage.indexOf('/') < 0 ? homePage.size() : homePage.indexOf('/'));
+    return QByteArrayLiteral("<div align=\"right\"><font size=\"2\"><b>") + Maker::CopyrightLine +
+           "</b><br><a href=\"http://" + homePage + "\" target=\"_self\">" + host +
+           "</a></font></div>";
+}
+
+QByteArray statisticsDocument(const Statistics& statistics)
+{
+    const QByteArray zeroColor(LevelColors[0]);
+    QList<QByteArray> lines = {
+        "<html>",
+        "<head>",
+        "<title>Report</title>",
+        "</head>",
+        "<body scroll=auto bgcolor=\"#E9E9E9\">",
+        "<p align=\"center\"><b>Lumo Vocabulary 2006</b></p>",
+        "<table align=\"center\" border=\"0\" cellspacing=\"1\" bgcolor=\"black\">",
+        "<tr><th bgcolor=\"#FF5050\"><font size=\"2\">Word Level</font></th>",
+        "<th bgcolor=\"#FF5050\"><font size=\"2\">Count</font></th></tr>",
+        "<tr>",
+        "<td align=\"right\" bgcolor=\"" + zeroColor + "\"><font size=\"2\">",
+        "<b>0 - 9</b>&nbsp;</font></td>",
+        "<td valign=\"middle\" align=\"left\" bgcolor=\"" + zeroColor +
+            "\">&nbsp;<font size=\"2\"><b>" + number(statistics.total) + "</b>",
+        "</font></td></tr>",
+    };
+    for (int level = 0; level < LevelCount; ++level) {
+        const QByteArray color(LevelColors[level]);
+        lines.append("<tr><td valign=\"middle\" align=\"right\" bgcolor=\"" + color +
+                     "\"><font size=\"2\">" + number(level) +
+                     "</font>&nbsp;</td><td valign=\"middle\" align=\"left\" bgcolor=\"" + color +
+                     "\">&nbsp;<font size=\"2\">" + number(statistics.levelCounts[level]) +
+                     "</font></td></tr>");
+    }
+    lines += {
+        "</table>",
+        "<p><font size=\"2\"><b>DataBase File</b> " + escapeMarkup(statistics.dataFile) +
+            "</font></p>",
+        "<p><font size=\"2\"><b>Last filled word <font color=\"red\">" +
+            escapeMarkup(statistics.lastFilledWord) + "</font></b></font></p>",
+        "<hr>",
+        footerLine(),
+        "</body>",
+        "</html>",
+    };
+    return joinLines(lines);
+}
+
+ListingDocument::ListingDocument()
+{
+    m_text = joinLines({
+        "<html>",
+        "<head>",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=win-1251\">",
+        "<title>Report</title>",
+        "</head>",
+        "<body scroll=auto bgcolor=\"#CCCCCC\">",
+    });
+}
+
+void ListingDocument::line(std::initializer_list<QByteArrayView> parts)
+{
+    for (const QByteArrayView part : parts)
+        m_text.append(part);
+    m_text.append(LineEnd);
+}
+
+void ListingDocument::addRecord(const QString& english, const QString& transcription,
+                                const QString& bulgarian)
+{
+    if (m_records % recordsPerBlock == 0)
+        m_blockStarts.push_back(m_text.size());
+    ++m_records;
+    const QByteArray group = groupOf(english);
+    if (!m_grouped || group != m_group) {
+        m_grouped = true;
+        m_group = group;
+        line({"<h2><b><font color = \"red\">", headingOf(group), "</font></b></h2>"});
+        m_row = 1;
+    } else {
+        ++m_row;
+    }
+    const QByteArrayView color = m_row % 2 == 1 ? "white" : "#EEEEEE";
+    line({"<table width=\"100%\" cellspacing=\"0\">"});
+    line({"<tr>"});
+    line({"<td width=\"200\" bgcolor=\"", color, "\" valign=\"top\"><font size = \"3\"><b>"});
+    line({escapeMarkup(english)});
+    line({"</b></font></td>"});
+    line({"<td width=\"150\" bgcolor=\"", color,
+          "\" valign=\"top\"><b><font size = \"2\" face = \"Lucida Sans Unicode\" color = "
+          "\"#800000\">"});
+    if (!transcription.isEmpty())
+        line({"[", EncodeText(transcription + QLatin1Char(']'))});
+    line({"</font></b></td>"});
+    line({"<td align=\"left\" bgcolor=\"", color, "\" valign=\"top\"><font size = \"3\">"});
+    line({EncodeText(bulgarian)});
+    line({"</font></td>"});
+    line({"</tr>"});
+    line({"</table>"});
+}
+
+void ListingDocument::finish()
+{
+    m_closingStart = m_text.size();
+    line({"<hr>"});
+    line({footerLine()});
+    line({"</body>"});
+    line({"</html>"});
+}
+
+void appendRecords(EnglishTable& table, ListingDocument& listing,
+                   const std::function<bool(int)>& keepGoing)
+{
+    // The first row, then the rows after the last one read, along the word index: no step walks
+    // the index from its start.
+    table.first();
+    if (!table.hasCurrent())
+        return;
+    std::vector<EnglishRow> rows = table.rowsAfter(table.currentRow(), RowsPerRead - 1);
+    rows.insert(rows.begin(), table.currentRow());
+    while (!rows.empty()) {
+        for (const EnglishRow& row : rows) {
+            listing.addRecord(row.ENAME, row.TRANS, row.BULG);
+            if (!keepGoing(listing.recordCount()))
+                return;
+        }
+        rows = table.rowsAfter(rows.back(), RowsPerRead);
+    }
+}
+
+const QByteArray BlockedListing::BlockOpening = QByteArrayLiteral(
+    "<div style=\"content-visibility:auto;contain-intrinsic-size:auto 3000px\">\r\n");
+const QByteArray BlockedListing::BlockClosing = QByteArrayLiteral("</div>\r\n");
+
+BlockedListing::BlockedListing(const ListingDocument& listing, QObject* parent)
+    : QIODevice(parent), m_text(listing.text())
+{
+    const std::vector<qsizetype>& starts = listing.blockStarts();
+    const qsizetype closing = listing.closingStart() < 0 ? m_text.size() : listing.closingStart();
+    qsizetype from = 0;
+    const auto slice = [&](qsizetype to) {
+        m_pieces.push_back({m_size, from, to - from, nullptr});
+        m_size += to - from;
+        from = to;
+    };
+    const auto insert = [&](const QByteArray& lines) {
+        m_pieces.push_back({m_size, 0, lines.size(), &lines});
+        m_size += lines.size();
+    };
+    for (std::size_t block = 0; block < starts.size(); ++block) {
+        slice(starts[block]);
+        if (block > 0)
+            insert(BlockClosing);
+        insert(BlockOpening);
+    }
+    slice(closing);
+    if (!starts.empty())
+        insert(BlockClosing);
+    slice(m_text.size());
+    open(QIODevice::ReadOnly);
+}
+
+qint64 BlockedListing::readData(char* data, qint64 maxSize)
+{
+    qint64 position = pos();
+    // The last piece that starts at or before the position.
+    auto piece =
+        std::upper_bound(m_pieces.begin(), m_pieces.end(), position,
+                         [](qint64 value, const Piece& p) { return value < p.outputStart; });
+    if (piece == m_pieces.begin())
+        return -1;
+    --piece;
+    qint64 read = 0;
+    for (; piece != m_pieces.end() && read < maxSize; ++piece) {
+        const qint64 offset = position - piece->outputStart;
+        const qint64 count = std::min<qint64>(piece->length - offset, maxSize - read);
+        if (count <= 0)
+            continue;
+        const char* source = piece->inserted ? piece->inserted->constData()
+                                             : m_text.constData() + piece->sourceStart;
+        std::copy_n(source + offset, count, data + read);
+        read += count;
+        position += count;
+    }
+    return read;
+}
+
+} // namespace ReportDocuments

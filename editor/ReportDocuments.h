@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class EnglishTable;
+
+// The two HTML documents about the dictionary, built line by line as 8-bit (UTF-8) text, each
+// line followed by CR LF: the statistics page and the listing of every word. Nothing here shows
+// or stores them, so that a document can be compared whole.
+namespace ReportDocuments
+{
+
+inline constexpr int LevelCount = 10;
+// Background of each level's row on the statistics page, indexed by level.
+extern const std::array<const char*, LevelCount> LevelColors;
+
+// Every UTF-16 code unit of every line as a numeric character reference, the lines joined by
+// ", " (see the .cpp for the exact rule). Translations and transcriptions go through it.
+QByteArray EncodeText(const QString& text);
+// The text with &, <, > and " written as entities, so that a word such as "a & b" or
+// "<img ...>" stays text. Everything else passes as it is.
+QByteArray escapeMarkup(const QString& text);
+// The maker's copyright line and a link to the home page, closing both documents.
+QByteArray footerLine();
+
+struct Statistics {
+    // Words at each level 0..9.
+    std::array<qint32, LevelCount> levelCounts{};
+    // All words, whatever their level.
+    qint32 total = 0;
+    // The dictionary file as the settings name it.
+    QString dataFile;
+    QString lastFilledWord;
+};
+
+QByteArray statisticsDocument(const Statistics& statistics);
+
+// The listing, record by record in word order: a heading above each group of words that share
+// their first character, the rows of a group alternately white and grey.
+class ListingDocument
+{
+public:
+    // Starts with the head lines.
+    ListingDocument();
+
+    void addRecord(const QString& english, const QString& transcription, const QString& bulgarian);
+    int recordCount() const { return m_records; }
+    // Adds the closing lines; nothing may be added afterwards.
+    void finish();
+
+    const QByteArray& text() const { return m_text; }
+    // Where each run of recordsPerBlock records starts in text(): the first record's line, or
+    // its group's heading. Empty for a listing without records.
+    const std::vector<qsizetype>& blockStarts() const { return m_blockStarts; }
+    // Where the closing lines start; text().size() until finish().
+    qsizetype closingStart() const { return m_closingStart; }
+
+    static constexpr int recordsPerBlock = 100;
+
+private:
+    // One line of the given parts.
+    void line(std::initializer_list<QByteArrayView> parts);
+
+    QByteArray m_text;
+    QByteArray m_group;
+    bool m_grouped = false;
+    // Row number within the group, from 1.
+    int m_row = 0;
+    int m_records = 0;
+    std::vector<qsizetype> m_blockStarts;
+    qsizetype m_closingStart = -1;
+};
+
+// Adds every record of table to listing in word order, moving the table's cursor. After each
+// record, keepGoing is asked with the number of records added so far; false ends the listing
+// there. Errors of the store reach the caller.
+void appendRecords(EnglishTable& table, ListingDocument& listing,
+                   const std::function<bool(int records)>& keepGoing);
+
+// The finished listing as the view reads it: the same text with every block of records wrapped
+// in a div that the engine lays out only when it scrolls into view. A long listing would
+// otherwise take the engine minutes and gigabytes to lay out at once. Read-only; reading does
+// not copy the listing.
+class BlockedListing : public QIODevice
+{
+    Q_OBJECT
+
+public:
+    explicit BlockedListing(const ListingDocument& listing, QObject* parent = nullptr);
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+    static const QByteArray BlockOpening;
+    static const QByteArray BlockClosing;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // The output is the listing's text cut into pieces, with inserted lines between them.
+    struct Piece {
+        qint64 outputStart;
+        // Either a slice of the listing...
+        qsizetype sourceStart;
+        qsizetype length;
+        // ...or one of the inserted lines, when not null.
+        const QByteArray* inserted;
+    };
+    QByteArray m_text;
+    std::vector<Piece> m_pieces;
+    qint64 m_size = 0;
+};
+
+} // namespace ReportDocuments

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtPlugin>
+#include <functional>
+
+class QAction;
+class QIODevice;
+class QWidget;
+
+// The HTML view of the information window. The one that shows the documents is a web engine in a
+// module of its own (ReportViewModule.cpp), loaded at the first report, so that an editor that
+// never opens one neither starts nor carries the engine.
+class ReportView
+{
+public:
+    virtual ~ReportView() = default;
+
+    // The view's widget, owned by the parent it was made for.
+    virtual QWidget* widget() = 0;
+    // Shows the document that open() gives, read as UTF-8 HTML. The view calls open() whenever
+    // it loads the document, and takes the device it gets.
+    virtual void setDocument(const std::function<QIODevice*()>& open) = 0;
+    // Called with the view's status text: the address of the link under the mouse, or nothing.
+    virtual void setStatusTextHandler(const std::function<void(const QString&)>& handler) = 0;
+    // Added to the view's context menu.
+    virtual void setContextActions(const QList<QAction*>& actions) = 0;
+    // Marks and scrolls to the next (or previous) place of text; an empty text clears the marks.
+    virtual void findText(const QString& text, bool backward,
+                          const std::function<void(bool found)>& done) = 0;
+    virtual void printToPdf(const QString& path, const std::function<void(bool ok)>& done) = 0;
+};
+
+// The module's entry: one object that makes views.
+class ReportViewPlugin
+{
+public:
+    virtual ~ReportViewPlugin() = default;
+    // A view that belongs to parent.
+    virtual ReportView* createView(QWidget* parent) = 0;
+};
+
+#define ReportViewPlugin_iid "org.morvane.lumo.ReportViewPlugin/1"
+Q_DECLARE_INTERFACE(ReportViewPlugin, ReportViewPlugin_iid)
+
+// Loads the module (once; it stays loaded) and makes a view; throws std::runtime_error saying
+// why when the module cannot be loaded.
+ReportView* loadReportView(QWidget* parent);

@@ -1,0 +1,271 @@
+#include "editor/ReportDocuments.h"
+#include "maker/MakerInfo.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+using namespace ReportDocuments;
+
+namespace
+{
+
+QByteArray lines(const QList<QByteArray>& list)
+{
+    QByteArray text;
+    for (const QByteArray& line : list)
+        text += line + "\r\n";
+    return text;
+}
+
+// The maker's lines as the footer shows them; the home page here is a host without a path.
+const QByteArray Footer = QByteArrayLiteral("<div align=\"right\"><font size=\"2\"><b>") +
+                          Maker::CopyrightLine + "</b><br><a href=\"http://" + Maker::HomePage +
+                          "\" target=\"_self\">" + Maker::HomePage + "</a></font></div>";
+
+QByteArray levelRow(int level, const char* color, int count)
+{
+    return "<tr><td valign=\"middle\" align=\"right\" bgcolor=\"" + QByteArray(color) +
+           "\"><font size=\"2\">" + QByteArray::number(level) +
+           "</font>&nbsp;</td><td valign=\"middle\" align=\"left\" bgcolor=\"" + color +
+           "\">&nbsp;<font size=\"2\">" + QByteArray::number(count) + "</font></td></tr>";
+}
+
+QByteArray expectedStatistics(int total, const std::array<int, 10>& counts,
+                              const QByteArray& dataFile, const QByteArray& lastWord)
+{
+    static const char* const colors[] = {"#FFFFE2", "#FFFFDC", "#FFFFBB", "#FFFFAA", "#FF9D6F",
+                                         "#FF8062", "#FF7060", "#FF605F", "#FF5E5E", "#FF4E4E"};
+    QList<QByteArray> list = {
+        "<html>",
+        "<head>",
+        "<title>Report</title>",
+        "</head>",
+        "<body scroll=auto bgcolor=\"#E9E9E9\">",
+        "<p align=\"center\"><b>Lumo Vocabulary 2006</b></p>",
+        "<table align=\"center\" border=\"0\" cellspacing=\"1\" bgcolor=\"black\">",
+        "<tr><th bgcolor=\"#FF5050\"><font size=\"2\">Word Level</font></th>",
+        "<th bgcolor=\"#FF5050\"><font size=\"2\">Count</font></th></tr>",
+        "<tr>",
+        "<td align=\"right\" bgcolor=\"#FFFFE2\"><font size=\"2\">",
+        "<b>0 - 9</b>&nbsp;</font></td>",
+        "<td valign=\"middle\" align=\"left\" bgcolor=\"#FFFFE2\">&nbsp;<font size=\"2\"><b>" +
+            QByteArray::number(total) + "</b>",
+        "</font></td></tr>",
+    };
+    for (int level = 0; level < 10; ++level)
+        list.append(levelRow(level, colors[level], counts[level]));
+    list += {
+        "</table>",
+        "<p><font size=\"2\"><b>DataBase File</b> " + dataFile + "</font></p>",
+        "<p><font size=\"2\"><b>Last filled word <font color=\"red\">" + lastWord +
+            "</font></b></font></p>",
+        "<hr>",
+        Footer,
+        "</body>",
+        "</html>",
+    };
+    return lines(list);
+}
+
+const QByteArray ListingHead = lines({
+    "<html>",
+    "<head>",
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=win-1251\">",
+    "<title>Report</title>",
+    "</head>",
+    "<body scroll=auto bgcolor=\"#CCCCCC\">",
+});
+const QByteArray ListingEnd = lines({"<hr>", Footer, "</body>", "</html>"});
+
+QByteArray heading(const QByteArray& letter)
+{
+    return lines({"<h2><b><font color = \"red\">" + letter + "</font></b></h2>"});
+}
+
+// One record's lines; transcription is the whole line, or null for none.
+QByteArray record(const QByteArray& color, const QByteArray& english,
+                  const QByteArray& transcription, const QByteArray& bulgarian)
+{
+    QList<QByteArray> list = {
+        "<table width=\"100%\" cellspacing=\"0\">",
+        "<tr>",
+        "<td width=\"200\" bgcolor=\"" + color + "\" valign=\"top\"><font size = \"3\"><b>",
+        english,
+        "</b></font></td>",
+        "<td width=\"150\" bgcolor=\"" + color +
+            "\" valign=\"top\"><b><font size = \"2\" face = \"Lucida Sans Unicode\" color = "
+            "\"#800000\">",
+    };
+    if (!transcription.isNull())
+        list.append(transcription);
+    list += {
+        "</font></b></td>",
+        "<td align=\"left\" bgcolor=\"" + color + "\" valign=\"top\"><font size = \"3\">",
+        bulgarian,
+        "</font></td>",
+        "</tr>",
+        "</table>",
+    };
+    return lines(list);
+}
+
+struct Word {
+    QString english;
+    QString transcription;
+    QString bulgarian;
+};
+
+QByteArray listing(const std::vector<Word>& words)
+{
+    ListingDocument document;
+    for (const Word& word : words)
+        document.addRecord(word.english, word.transcription, word.bulgarian);
+    document.finish();
+    return document.text();
+}
+
+} // namespace
+
+TEST(ReportDocumentsTest, StatisticsPageAsWritten)
+{
+    struct Case {
+        const char* name;
+        Statistics statistics;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"words at levels 2 and 5 only; one more at level 12 counts only in the total",
+         {{0, 0, 3, 0, 0, 4, 0, 0, 0, 0}, 8, QStringLiteral("english.mdb"), QStringLiteral("ask")},
+         expectedStatistics(8, {0, 0, 3, 0, 0, 4, 0, 0, 0, 0}, "english.mdb", "ask")},
+        {"empty dictionary",
+         {{}, 0, QStringLiteral("/home/ana/words.db"), QString()},
+         expectedStatistics(0, {}, "/home/ana/words.db", "")},
+        {"texts that would be markup are escaped, other text passes as it is",
+         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+          55,
+          QStringLiteral("/tmp/a & b/<x>\"q\".db"),
+          QStringLiteral("<img src=x onerror=alert(1)> café ябълка")},
+         expectedStatistics(55, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                            "/tmp/a &amp; b/&lt;x&gt;&quot;q&quot;.db",
+                            "&lt;img src=x onerror=alert(1)&gt; caf\xc3\xa9 "
+                            "\xd1\x8f\xd0\xb1\xd1\x8a\xd0\xbb\xd0\xba\xd0\xb0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(statisticsDocument(c.statistics).toStdString(), c.expected.toStdString());
+    }
+}
+
+TEST(ReportDocumentsTest, ListingAsWritten)
+{
+    const QByteArray none; // no transcription line
+    struct Case {
+        const char* name;
+        std::vector<Word> words;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"empty dictionary", {}, ""},
+        {"apple, Axe and banana: two groups, the colours restart in each",
+         {{"apple", "", "a"}, {"Axe", "", "b"}, {"banana", "", "c"}},
+         heading("A") + record("white", "apple", none, "&#97;") +
+             record("#EEEEEE", "Axe", none, "&#98;") + heading("B") +
+             record("white", "banana", none, "&#99;")},
+        {"the third row of a group is white again; a digit is its own heading",
+         {{"7up", "", ""}, {"pa", "", ""}, {"pb", "", ""}, {"pc", "", ""}},
+         heading("7") + record("white", "7up", none, "") + heading("P") +
+             record("white", "pa", none, "") + record("#EEEEEE", "pb", none, "") +
+             record("white", "pc", none, "")},
+        {"translations: two lines, a blank last line, blanks trimmed",
+         {{"a", "", "a\r\nb"}, {"b", "", "a\n  "}, {"c", "", "  x\t\n\ny  \n"}},
+         heading("A") + record("white", "a", none, "&#97;, &#98;") + heading("B") +
+             record("white", "b", none, "&#97;, ") + heading("C") +
+             record("white", "c", none, "&#120;, &#121;")},
+        {"transcriptions: the closing bracket encoded, U+02CB as the grave accent",
+         {{"ab", "ab", ""}, {"ac", QStringLiteral("\u02CBa"), ""}},
+         heading("A") + record("white", "ab", "[&#97;&#98;&#93;", "") +
+             record("#EEEEEE", "ac", "[`&#97;&#93;", "")},
+        {"a character outside the basic plane: both code units",
+         {{QStringLiteral("\U0001F600x"), QStringLiteral("\U0001F600"),
+           QStringLiteral("\U0001F600")}},
+         heading("\xf0\x9f\x98\x80") +
+             record("white", "\xf0\x9f\x98\x80x", "[&#55357;&#56832;&#93;", "&#55357;&#56832;")},
+        {"an empty word does not stop the listing",
+         {{"", "", "a"}, {"", "", "b"}, {"zoo", "", "c"}},
+         heading("") + record("white", "", none, "&#97;") + record("#EEEEEE", "", none, "&#98;") +
+             heading("Z") + record("white", "zoo", none, "&#99;")},
+        {"words that would be markup are escaped; other letters stay, Cyrillic not upper-cased",
+         {{"<img src=x onerror=alert(1)>", "", ""},
+          {"a & b", "", ""},
+          {QStringLiteral("café"), "", ""},
+          {QStringLiteral("ябълка"), "", ""}},
+         heading("<") + record("white", "&lt;img src=x onerror=alert(1)&gt;", none, "") +
+             heading("A") + record("white", "a &amp; b", none, "") + heading("C") +
+             record("white", "caf\xc3\xa9", none, "") + heading("\xd1\x8f") +
+             record("white", "\xd1\x8f\xd0\xb1\xd1\x8a\xd0\xbb\xd0\xba\xd0\xb0", none, "")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(listing(c.words).toStdString(),
+                  (ListingHead + c.body + ListingEnd).toStdString());
+    }
+}
+
+TEST(ReportDocumentsTest, EncodeTextLineByLine)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        {QString(), ""},
+        {QStringLiteral("\r\n"), ""},
+        {QStringLiteral("a"), "&#97;"},
+        {QStringLiteral("a\n"), "&#97;"},
+        {QStringLiteral("a\r\rb"), "&#97;, &#98;"},
+        {QStringLiteral("\n\na"), "&#97;"},
+        {QStringLiteral("z1 \u0436"), "&#122;&#49;&#32;&#1078;"},
+        {QStringLiteral("\u02CB\u02CC"), "`&#716;"},
+    };
+    for (const auto& [text, encoded] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(EncodeText(text).toStdString(), encoded.toStdString());
+    }
+}
+
+TEST(ReportDocumentsTest, TheViewReadsTheListingInBlocksAndNothingElseChanges)
+{
+    for (const int count : {0, 1, 100, 101, 250}) {
+        SCOPED_TRACE(count);
+        ListingDocument document;
+        for (int i = 0; i < count; ++i)
+            document.addRecord(QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0')),
+                               QStringLiteral("t"), QStringLiteral("b"));
+        document.finish();
+        const QByteArray text = document.text();
+
+        BlockedListing whole(document);
+        const QByteArray read = whole.readAll();
+        EXPECT_EQ(qint64(read.size()), whole.size());
+        const int blocks =
+            (count + ListingDocument::recordsPerBlock - 1) / ListingDocument::recordsPerBlock;
+        // Every block opens before a heading or a record and closes before the next block or the
+        // closing lines (the footer holds a div of its own).
+        const QByteArray& opening = BlockedListing::BlockOpening;
+        const QByteArray& closing = BlockedListing::BlockClosing;
+        EXPECT_EQ(read.count(opening), blocks);
+        EXPECT_EQ(read.count(opening + "<h2>") + read.count(opening + "<table"), blocks);
+        EXPECT_EQ(read.count(closing + opening), std::max(blocks - 1, 0));
+        EXPECT_EQ(read.count(closing + "<hr>\r\n"), blocks > 0 ? 1 : 0);
+        QByteArray without = read;
+        without.replace(closing + opening, "")
+            .replace(opening, "")
+            .replace(closing + "<hr>\r\n", "<hr>\r\n");
+        EXPECT_EQ(without, text);
+
+        // Read in small, odd pieces, as the engine may, and from a position it seeks to.
+        BlockedListing pieces(document);
+        QByteArray gathered;
+        while (!pieces.atEnd())
+            gathered += pieces.read(7);
+        EXPECT_EQ(gathered, read);
+        ASSERT_TRUE(pieces.seek(read.size() / 2));
+        EXPECT_EQ(pieces.readAll(), read.mid(read.size() / 2));
+    }
+}
