@@ -33,7 +33,7 @@ public:
     ProgramVariant variant() const { return m_variant; }
 
     // Connects to the dictionary at path. Failures do not throw: each becomes one readable entry
-    // appended to messages, and the connection stays as the failure left it.
+    // appended to messages, and the program is left without a connection.
     void OpenDatabase(const QString& path, QStringList& messages);
     // Editor: told before work on opening that may take a while (indexing a large dictionary
     // made by another program), with a text for the user; what it returns is kept until the
@@ -46,8 +46,8 @@ public:
     bool Connected() const;
     // The last OpenDatabase failed because another program held the file locked.
     bool OpenFailedOnALock() const { return m_openFailedOnALock; }
-    // Editor: the file or its folder refuses writes, so the words are shown and every change is
-    // refused with ReadOnlyMessage.
+    // Editor: the file is only read (it or its folder refuses writes, or it holds no table
+    // English), so the words are shown and every change is refused with ReadOnlyMessage.
     bool ReadOnly() const { return m_readOnly; }
     QString ReadOnlyMessage() const;
 
@@ -104,6 +104,7 @@ public:
     // The highest ID as cached; -1 when nothing is cached (editor).
     qint32 cachedMaxId() const { return CachedMaxId; }
 
+    // Why an edit or delete stored nothing: the row is no longer in the file as it is shown.
     static QString ChangedElsewhereMessage();
 
 private:
