@@ -33,7 +33,8 @@ public:
     ProgramVariant variant() const { return m_variant; }
 
     // Connects to the dictionary at path. Failures do not throw: each becomes one readable entry
-    // appended to messages, and the program is left without a connection.
+    // appended to messages. A file the engine could not open leaves no connection; one that
+    // opened but whose table could not be read stays connected.
     void OpenDatabase(const QString& path, QStringList& messages);
     // Editor: told before work on opening that may take a while (indexing a large dictionary
     // made by another program), with a text for the user; what it returns is kept until the
