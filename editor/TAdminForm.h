@@ -167,6 +167,8 @@ private:
     void setRecordCommands(const AdminFormRules::RecordCommands& commands);
     // Runs work with FNoModalDialog false, and sets it back also when work fails.
     void withModalDialog(const std::function<void()>& work);
+    // Shows why a dictionary that can only be read takes no change; true when it did.
+    bool refusedAsReadOnly();
     // Runs work; a failure of the store or the settings reaches the user in the program's error
     // box, as it would at the top of the event loop, which Qt cannot carry an exception to.
     void guarded(const std::function<void()>& work);

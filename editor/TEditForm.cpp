@@ -366,6 +366,8 @@ void TEditForm::LoadData(int mode)
     ui.BulgarianMemo->setPlainText(memo.join(QLatin1Char('\n')));
     ui.TranscriptionEdit->setText(record.Transcription);
     setLevel(record.Level);
+    m_shownRow = m_store.table().currentRow();
+    m_shownRecord = this->record();
 }
 
 void TEditForm::setLevel(int level)
@@ -424,9 +426,19 @@ void TEditForm::OKBitBtnClick()
         return;
     }
     const TEnBgRecord entry = record();
+    // The fields cannot show every stored value (a level beyond the spin box, a translation with
+    // a NUL): writing back what they show would change a word the user did not touch.
+    if (FMode == EditMode && entry == m_shownRecord) {
+        accept();
+        return;
+    }
     try {
         if (FMode == NewMode)
             m_store.AppendRecord(entry);
+        else if (m_store.table().currentRow() != m_shownRow)
+            // Another program's change already made the cursor show the file afresh: the row
+            // under it may be another word now.
+            throw StoreError(TScreenSaverDataModule::ChangedElsewhereMessage());
         else
             m_store.UpdateCurrent(entry);
     } catch (const std::exception& error) {

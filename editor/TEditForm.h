@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AdminFormDialogs.h"
+#include "store/EnglishTable.h"
 #include "store/TEnBgRecord.h"
 
 #include <QDialog>
@@ -190,6 +191,10 @@ private:
     int FMode = NewMode;
     // The English field lost the focus and its check has yet to run.
     bool m_checkPending = false;
+    // Edit mode: the row the dialog was opened on, and what its fields showed of it. OK with the
+    // fields as they were stores nothing, and the row must still be the current one.
+    EnglishRow m_shownRow;
+    TEnBgRecord m_shownRecord;
     QSize m_designSize;
     QRect m_bulgarianDesign;
     QPoint m_okDesign;

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
+#include <utility>
 
 namespace
 {
@@ -172,6 +173,7 @@ void TPaintMachine::LoadBackgroundPicture()
 void TPaintMachine::ConnectDatabase()
 {
     m_store.OpenDatabase(DataFolder::resolve(Settings.DataFile, Messages), Messages);
+    m_lockMessage = m_store.OpenFailedOnALock() ? Messages.last() : QString();
 }
 
 void TPaintMachine::DisconnectDatabase()
@@ -201,6 +203,12 @@ bool TPaintMachine::hasRecords()
 
 void TPaintMachine::ComposeFrame()
 {
+    if (!m_lockMessage.isEmpty()) {
+        // Another program held the file locked, perhaps only for a moment: the lock's message
+        // gives way to another try.
+        Messages.removeOne(std::exchange(m_lockMessage, QString()));
+        ConnectDatabase();
+    }
     LumoCanvas canvas = frameCanvas(EnglishFont);
     copyRect(Frame, Background, Frame.rect());
     try {
@@ -222,6 +230,8 @@ void TPaintMachine::ComposeFrame()
         // The saver has nobody to show a dialog to: a dictionary that fails while it runs
         // becomes a message on the screen, like one that failed to open.
         Messages.append(error.message());
+        if (error.onALock())
+            m_lockMessage = error.message();
         copyRect(Frame, Background, Frame.rect());
         canvas = frameCanvas(EnglishFont);
         composeMessages(canvas);

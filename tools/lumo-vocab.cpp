@@ -49,6 +49,12 @@ void print(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+int failure(const QString& problem)
+{
+    print(stderr, QStringLiteral("lumo-vocab: %1\n").arg(problem));
+    return ExitFailure;
+}
+
 int usage(const QString& problem)
 {
     print(stderr, QStringLiteral("lumo-vocab: %1\n").arg(problem));
@@ -155,6 +161,10 @@ int main(int argc, char** argv)
         else
             return usage(QStringLiteral("unknown option %1").arg(argument));
     }
+
+    // An empty name would reach Qt, which warns about it on its own lines and names no file.
+    if (paths.contains(QString()))
+        return failure(QStringLiteral("a file name is empty; name the dictionary or file to use"));
 
     try {
         if (command == QLatin1String("create")) {

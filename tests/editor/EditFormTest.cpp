@@ -886,6 +886,8 @@ TEST_F(EditFormTest, TranslationTheLineBreaksTakePastTheWidthIsShownWholeAndItsR
     memo()->moveCursor(QTextCursor::End);
     typeText(memo(), QStringLiteral("ю"));
     EXPECT_EQ(form->bulgarianText(), lines.join(QStringLiteral("\r\n")));
+    // A change elsewhere, so that OK writes the translation back.
+    level()->stepBy(1);
     ok()->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("constraint"), Qt::CaseInsensitive))
@@ -899,6 +901,75 @@ TEST_F(EditFormTest, TranslationTheLineBreaksTakePastTheWidthIsShownWholeAndItsR
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(finished, QDialog::Accepted);
     EXPECT_EQ(stored()[1][2].toString().size(), Schema::BulgarianWidth);
+}
+
+// What the fields cannot show as stored (a NUL inside a translation, a level beyond the spin
+// box, lines broken by LF alone or padded with blanks) is not written back by an OK that
+// changed nothing: the file's change counter stays as it was.
+TEST_F(EditFormTest, RedactConfirmedWithoutAChangeWritesNothing)
+{
+    struct Case {
+        const char* name;
+        QString translation;
+        int level;
+    };
+    const std::vector<Case> cases{
+        {"NUL inside the translation", QStringLiteral("дума") + QChar(0) + QStringLiteral("скрита"),
+         1},
+        {"level beyond the spin box", QStringLiteral("дума"), 65535},
+        {"lines broken by LF and padded", QStringLiteral("  едно \nдве"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished.reset();
+        ASSERT_TRUE(
+            m_file
+                ->exec(QStringLiteral("update English set BULG = ?, LEVEL = ? where ID = 2"),
+                       {c.translation, c.level})
+                .isEmpty());
+        m_store->table().refresh();
+        ASSERT_TRUE(m_store->table().locateId(2));
+        const auto row = [this] {
+            return m_file->select(
+                QStringLiteral("select hex(ENAME), hex(BULG), hex(TRANS), LEVEL from English "
+                               "where ID = 2"));
+        };
+        const auto before = row();
+        const auto version = m_file->select(QStringLiteral("PRAGMA data_version"));
+        form->LoadData(TEditForm::EditMode);
+        form->show();
+        ok()->click();
+        EXPECT_EQ(finished, QDialog::Accepted);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+        EXPECT_EQ(row(), before);
+        EXPECT_EQ(m_file->select(QStringLiteral("PRAGMA data_version")), version)
+            << "the editor committed a change";
+    }
+}
+
+// Another program changed the word while the dialog was open: OK stores nothing, says so and
+// keeps what was typed; a second OK stores nothing either, because the word under the cursor is
+// no longer the one the dialog was opened on.
+TEST_F(EditFormTest, RedactOfAWordAnotherProgramChangedStoresNothingAlsoOnASecondOk)
+{
+    ASSERT_TRUE(m_store->table().locateId(3));
+    form->LoadData(TEditForm::EditMode);
+    form->show();
+    english()->setText(QStringLiteral("pear"));
+    ASSERT_TRUE(
+        m_file->exec(QStringLiteral("update English set BULG = 'другаде' where ID = 3")).isEmpty());
+    const std::vector<QVariantList> before = stored();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ok()->click();
+        ASSERT_EQ(errors.size(), attempt);
+        EXPECT_TRUE(errors.back().contains(QStringLiteral("changed by another program")))
+            << errors.back().toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(finished.has_value());
+        EXPECT_EQ(english()->text(), QStringLiteral("pear"));
+        EXPECT_EQ(stored(), before);
+    }
 }
 
 class EditFormEmptyTableTest : public EditFormTest
