@@ -67,8 +67,10 @@ QByteArray EncodeText(const QString& text)
     QByteArray encoded;
     if (text.isEmpty())
         return encoded;
-    // Enough for every code unit as a five-digit reference.
-    encoded.reserve(text.size() * 8);
+    // Enough for every code unit as a five-digit reference, and written through a pointer: a
+    // listing holds millions of these, and an append() per piece is what would cost.
+    encoded.resize(text.size() * 8);
+    char* out = encoded.data();
     TLumoWideStrings lines;
     lines.SetText(text);
     for (int index = 0; index < lines.Count(); ++index) {
@@ -77,26 +79,32 @@ QByteArray EncodeText(const QString& text)
             continue;
         for (const QChar unit : line) {
             if (unit.unicode() == ModifierGrave) {
-                encoded += '`';
+                *out++ = '`';
                 continue;
             }
-            // Written straight into the text: a listing holds millions of these.
-            char digits[8];
-            const auto end =
-                std::to_chars(std::begin(digits), std::end(digits), unit.unicode()).ptr;
-            encoded.append("&#", 2).append(digits, end - digits).append(';');
+            *out++ = '&';
+            *out++ = '#';
+            out = std::to_chars(out, out + 5, unit.unicode()).ptr;
+            *out++ = ';';
         }
-        if (index < lines.Count() - 1)
-            encoded += ", ";
+        if (index < lines.Count() - 1) {
+            *out++ = ',';
+            *out++ = ' ';
+        }
     }
+    encoded.truncate(out - encoded.constData());
     return encoded;
 }
 
 QByteArray escapeMarkup(const QString& text)
 {
-    QByteArray escaped;
     const QByteArray utf8 = text.toUtf8();
-    escaped.reserve(utf8.size());
+    // Most words hold none of the four.
+    if (std::none_of(utf8.begin(), utf8.end(),
+                     [](char c) { return c == '&' || c == '<' || c == '>' || c == '"'; }))
+        return utf8;
+    QByteArray escaped;
+    escaped.reserve(utf8.size() * 6);
     for (const char c : utf8) {
         switch (c) {
         case '&':
@@ -184,6 +192,14 @@ ListingDocument::ListingDocument()
 
 void ListingDocument::line(std::initializer_list<QByteArrayView> parts)
 {
+    qsizetype length = LineEnd.size();
+    for (const QByteArrayView part : parts)
+        length += part.size();
+    // Grown here, by doubling: reserve() lets the allocator move the text's pages, where an
+    // append() that has to grow the text copies all of it to a new block, which on a long
+    // listing costs seconds and holds the text twice at the peak.
+    if (m_text.capacity() - m_text.size() < length)
+        m_text.reserve(std::max(2 * m_text.capacity(), m_text.size() + length));
     for (const QByteArrayView part : parts)
         m_text.append(part);
     m_text.append(LineEnd);
