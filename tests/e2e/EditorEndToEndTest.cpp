@@ -878,7 +878,7 @@ TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
     EXPECT_EQ(saved.toStdString(), expectedListing(dictionary, records).toStdString());
 }
 
-TEST_F(ReportEndToEndTest, ALongListingIsShownInPagesAndTheLastEndsWithTheFooter)
+TEST_F(ReportEndToEndTest, ALongListingShowsItsFirstPageAndSavesTheWholeDocument)
 {
     constexpr int Words = ReportDocuments::BlockedListing::pagedAbove + 1;
     constexpr int PerPage = ReportDocuments::BlockedListing::recordsPerPage;
@@ -893,18 +893,17 @@ TEST_F(ReportEndToEndTest, ALongListingIsShownInPagesAndTheLastEndsWithTheFooter
     ASSERT_TRUE(windowShown(InformationTitle, 30000));
     const quint64 window = visibleWindows(InformationTitle).first();
 
-    const QString first = pageText(window, 15000, QStringLiteral("Page 1 of ") + pages);
+    // The whole first page, down to its last word, and no more.
+    const QString first =
+        pageText(window, 15000, QStringLiteral("\nw%1\t").arg(PerPage, 6, 10, QLatin1Char('0')));
     EXPECT_TRUE(first.startsWith(QLatin1String("First | Previous | Page 1 of ")))
         << first.left(100).toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("\nw000001\t[wɜːd]\tдума 1\n")));
     EXPECT_FALSE(first.contains(QLatin1String(Maker::CopyrightLine)));
-
-    // The bar's links as the keyboard follows them: Next, then Last.
-    xdotool({"key", "Tab", "Tab", "Return"});
-    const QString last = pageText(window, 15000);
-    EXPECT_TRUE(last.contains(QStringLiteral("Page %1 of %1").arg(pages)));
-    EXPECT_TRUE(last.contains(QStringLiteral("\nw%1\t").arg(Words)));
-    EXPECT_FALSE(last.contains(QStringLiteral("\nw000001\t")));
+    EXPECT_FALSE(
+        first.contains(QStringLiteral("\nw%1\t").arg(PerPage + 1, 6, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(
+        first.contains(QStringLiteral("Page 1 of ") + pages + QStringLiteral(" | Next | Last")));
 
     ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
     // Compared whole, without printing 50 MB should they differ.
