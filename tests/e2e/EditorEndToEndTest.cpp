@@ -710,7 +710,7 @@ void openHelpItem(quint64 editorWindow, int item)
 }
 
 // The information window's page as text, as a user copies it, once it holds the footer.
-QString pageText(quint64 window, int ms)
+QString pageText(quint64 window, int ms, const QString& until = QLatin1String(Maker::CopyrightLine))
 {
     QString text;
     waitFor(
@@ -719,7 +719,7 @@ QString pageText(quint64 window, int ms)
             xdotool({"key", "ctrl+a", "ctrl+c"});
             text = run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                                  QStringLiteral("clipboard")});
-            return text.contains(QLatin1String(Maker::CopyrightLine));
+            return text.contains(until);
         },
         ms);
     return text;
@@ -876,6 +876,39 @@ TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
     EXPECT_GT(records, 0);
     EXPECT_LT(records, Words) << "Stop ended the listing early";
     EXPECT_EQ(saved.toStdString(), expectedListing(dictionary, records).toStdString());
+}
+
+TEST_F(ReportEndToEndTest, ALongListingShowsItsFirstPageAndSavesTheWholeDocument)
+{
+    constexpr int Words = ReportDocuments::BlockedListing::pagedAbove + 1;
+    constexpr int PerPage = ReportDocuments::BlockedListing::recordsPerPage;
+    const QString pages = QString::number((Words + PerPage - 1) / PerPage);
+    DictionaryFile dictionary(path("many.db"));
+    dictionary.insertSeries(Words, QStringLiteral("printf('w%06d', x)"));
+    useDictionary(dictionary.path());
+    Editor editor;
+    const QString caption = QStringLiteral("Lumo Vocabulary - %1 records Pos:1").arg(Words);
+    ASSERT_TRUE(windowShown(caption, 20000));
+    openHelpItem(visibleWindows(caption).first(), 1);
+    ASSERT_TRUE(windowShown(InformationTitle, 30000));
+    const quint64 window = visibleWindows(InformationTitle).first();
+
+    // The whole first page, down to its last word, and no more.
+    const QString first =
+        pageText(window, 15000, QStringLiteral("\nw%1\t").arg(PerPage, 6, 10, QLatin1Char('0')));
+    EXPECT_TRUE(first.startsWith(QLatin1String("First | Previous | Page 1 of ")))
+        << first.left(100).toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("\nw000001\t[wɜːd]\tдума 1\n")));
+    EXPECT_FALSE(first.contains(QLatin1String(Maker::CopyrightLine)));
+    EXPECT_FALSE(
+        first.contains(QStringLiteral("\nw%1\t").arg(PerPage + 1, 6, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(
+        first.contains(QStringLiteral("Page 1 of ") + pages + QStringLiteral(" | Next | Last")));
+
+    ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
+    // Compared whole, without printing 50 MB should they differ.
+    EXPECT_TRUE(fileContents(path("listing.html")) == expectedListing(dictionary, Words))
+        << "the whole document is saved";
 }
 
 // The symbol row beside the transcription, clicked with the mouse while the field's whole text is
