@@ -201,6 +201,35 @@ bool TPaintMachine::hasRecords()
 
 void TPaintMachine::ComposeFrame()
 {
+    composeFrame(WordChoice::NewRandomWord);
+}
+
+TPaintMachine::Progress TPaintMachine::progress() const
+{
+    return {Current, Messages, WordTick, ClockTick, FadeStep, m_composed};
+}
+
+void TPaintMachine::ContinueFrom(const Progress& progress)
+{
+    // This engine's own messages (a picture that failed to load again) come first, as they did
+    // in the engine it replaces; the ones recorded since (the dictionary's) follow.
+    for (const QString& message : progress.Messages)
+        if (!Messages.contains(message))
+            Messages.append(message);
+    WordTick = progress.WordTick;
+    ClockTick = progress.ClockTick;
+    if (!progress.Composed)
+        return;
+    Current = progress.Current;
+    composeFrame(WordChoice::CurrentWord);
+    FadeStep = progress.FadeStep;
+    if (FadeStep > 0)
+        DrawTranslationStep(FadeStep);
+}
+
+void TPaintMachine::composeFrame(WordChoice choice)
+{
+    m_composed = true;
     LumoCanvas canvas = frameCanvas(EnglishFont);
     copyRect(Frame, Background, Frame.rect());
     try {
@@ -217,7 +246,7 @@ void TPaintMachine::ComposeFrame()
         else if (!hasRecords())
             composeNotice(canvas, {QStringLiteral("There are no records in the Database")}, 72, 12);
         else
-            composeWord(canvas);
+            composeWord(canvas, choice);
     } catch (const StoreError& error) {
         // The saver has nobody to show a dialog to: a dictionary that fails while it runs
         // becomes a message on the screen, like one that failed to open.
@@ -260,11 +289,13 @@ void TPaintMachine::composeNotice(LumoCanvas& canvas, const QStringList& lines, 
     }
 }
 
-void TPaintMachine::composeWord(LumoCanvas& canvas)
+void TPaintMachine::composeWord(LumoCanvas& canvas, WordChoice choice)
 {
-    TEnBgRecord record;
-    m_store.ReadRandomRecord(record);
-    Current = record;
+    if (choice == WordChoice::NewRandomWord) {
+        TEnBgRecord record;
+        m_store.ReadRandomRecord(record);
+        Current = record;
+    }
 
     const int top = m_environment.fullScreen ? 10 : 1;
     const int x = centerX(canvas, Current.English);

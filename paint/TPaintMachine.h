@@ -72,6 +72,22 @@ public:
 
     // Composes a whole frame for a new random word, or the message, problem or empty screen.
     void ComposeFrame();
+
+    // Where an engine stands: the word it shows, its messages and its timing. An engine made
+    // again for a window that changed size goes on from there instead of starting over.
+    struct Progress {
+        TEnBgRecord Current;
+        QStringList Messages;
+        quint32 WordTick = 0;
+        quint32 ClockTick = 0;
+        int FadeStep = -1;
+        // Whether a frame has been composed yet; before that there is no word to go on with.
+        bool Composed = false;
+    };
+    Progress progress() const;
+    // Takes over the progress of the engine this one replaces and composes its word again, at
+    // the fade step it had reached.
+    void ContinueFrom(const Progress& progress);
     // Redraws the translation of the current word at a fade step; returns what it drew.
     QRect DrawTranslationStep(int step);
     // Erases the old clock and draws the current one; returns the clock's rectangle.
@@ -104,7 +120,9 @@ private:
     void composeMessages(LumoCanvas& canvas);
     void composeNotice(LumoCanvas& canvas, const QStringList& lines, int fullScreenSize,
                        int previewSize);
-    void composeWord(LumoCanvas& canvas);
+    enum class WordChoice { NewRandomWord, CurrentWord };
+    void composeFrame(WordChoice choice);
+    void composeWord(LumoCanvas& canvas, WordChoice choice);
     using TranslationLineVisitor =
         std::function<void(const LumoCanvas& canvas, int x, int y, const QString& line)>;
     void forEachTranslationLine(const TranslationLineVisitor& visit);
@@ -130,4 +148,5 @@ private:
     // Top of the transcription line of the current word, as composed: the translation lines of
     // every fade step stand on it, so that each step replaces the one before at the same place.
     int m_transcriptionTop = 20;
+    bool m_composed = false;
 };

@@ -21,7 +21,8 @@ constexpr int HostWatchMs = 250;
 
 TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement placement,
                                    const TickClock& clock)
-    : QWidget(nullptr, Qt::FramelessWindowHint), m_placement(placement)
+    : QWidget(nullptr, Qt::FramelessWindowHint), m_store(store), m_clock(clock),
+      m_placement(placement)
 {
     setDoubleBuffered(this, true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,10 +50,18 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
         embedInto(m_placement.hostWindow, size);
     }
 
+    Machine = std::make_unique<TPaintMachine>(size.width(), size.height(), m_store,
+                                              paintEnvironment(size));
+    startWorker(TScreenSaverThread::Start::Fresh);
+    Ready = true;
+}
+
+PaintEnvironment TScreenSaverForm::paintEnvironment(QSize size) const
+{
     PaintEnvironment environment;
     environment.variant = ProgramVariant::Saver;
     environment.fullScreen = m_placement.kind != SaverPlacement::Preview;
-    environment.clock = &clock;
+    environment.clock = &m_clock;
     if (m_placement.kind == SaverPlacement::Borrowed) {
         // A daemon's window may be a whole screen or its settings' small preview: the pictures
         // are made for the window, not for the primary screen.
@@ -62,11 +71,15 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
         // The preview shows the whole screen made small.
         environment.screenSize = PrimaryScreen::size();
     }
-    Machine = std::make_unique<TPaintMachine>(size.width(), size.height(), store, environment);
+    return environment;
+}
+
+void TScreenSaverForm::startWorker(TScreenSaverThread::Start start)
+{
     SaverJobs& jobs = *this;
-    Worker = std::make_unique<TScreenSaverThread>(*Machine, jobs, m_handOver, clock);
+    Worker = std::make_unique<TScreenSaverThread>(*Machine, jobs, m_handOver, m_clock, start);
+    Worker->Running = isVisible();
     Worker->start();
-    Ready = true;
 }
 
 TScreenSaverForm::~TScreenSaverForm()
@@ -103,9 +116,9 @@ void TScreenSaverForm::followHost()
     fitHost(*hostSize);
 }
 
-// The frame keeps the size the engine was made for; a resized host shows it from the top left
-// corner, as the window follows the host's size. The native window is resized itself: the
-// widget's own geometry does not reach a window that lives inside a foreign one.
+// The window follows the host's size, and the frame is made again for it. The native window is
+// resized itself: the widget's own geometry does not reach a window that lives inside a foreign
+// one.
 void TScreenSaverForm::fitHost(QSize hostSize)
 {
     const QRect rect(QPoint(0, 0), hostSize);
@@ -113,6 +126,26 @@ void TScreenSaverForm::fitHost(QSize hostSize)
         windowHandle()->setGeometry(rect);
     if (geometry() != rect)
         setGeometry(rect);
+    if (Machine && !hostSize.isEmpty() && Machine->GetFrame().size() != hostSize)
+        remakeMachine(hostSize);
+}
+
+// The engine's pictures and layout are made for one size. For another, a new engine is made
+// that goes on with the word shown and the timing reached; the worker, which holds on to the
+// engine, is stopped for that and a new one takes over its timing.
+void TScreenSaverForm::remakeMachine(QSize size)
+{
+    stopWorker();
+    const TPaintMachine::Progress progress = Machine->progress();
+    // One engine at a time: the old one's pictures go before the new one's are made.
+    Machine.reset();
+    Machine = std::make_unique<TPaintMachine>(size.width(), size.height(), m_store,
+                                              paintEnvironment(size));
+    Machine->ContinueFrom(progress);
+    m_handOver.reopen();
+    startWorker(progress.Composed ? TScreenSaverThread::Start::TakeOver
+                                  : TScreenSaverThread::Start::Fresh);
+    update();
 }
 
 void TScreenSaverForm::showEvent(QShowEvent* event)
@@ -197,7 +230,11 @@ void TScreenSaverForm::stopWorker()
 
 void TScreenSaverForm::ConnectDatabase()
 {
+    // A worker that starts over before the first word asks again; the dictionary is open.
+    if (m_connected)
+        return;
     Machine->ConnectDatabase();
+    m_connected = true;
 }
 
 void TScreenSaverForm::ShowNextWord()

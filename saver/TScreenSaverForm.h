@@ -62,13 +62,19 @@ private:
     void UpdateClock() override;
     void ShowFadeStep() override;
 
+    PaintEnvironment paintEnvironment(QSize size) const;
+    void startWorker(TScreenSaverThread::Start start);
     void embedInto(quint64 host, QSize size);
     void followHost();
     void fitHost(QSize hostSize);
+    void remakeMachine(QSize size);
     void grabKeyboardWhenMapped(int triesLeft);
     void stopWorker();
 
+    TScreenSaverDataModule& m_store;
+    const TickClock& m_clock;
     SaverPlacement m_placement;
+    bool m_connected = false;
     bool Ready = false;
     QPoint StartMouse;
     std::unique_ptr<TPaintMachine> Machine;

@@ -208,6 +208,69 @@ TEST_F(SaverEndToEndTest, BorrowedWindowShowsTheDesktopTheDaemonKeptScaledToTheW
     EXPECT_TRUE(saver.endsWithin(5000));
 }
 
+TEST_F(SaverEndToEndTest, AResizedHostGetsAFrameMadeForItsNewSize)
+{
+    // A picture stretched over the background shows whether the frame covers the whole window:
+    // a frame left at the old size leaves the grown part black.
+    const QRgb sand = qRgb(200, 160, 90);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(sand);
+    ASSERT_TRUE(picture.save(path("sand.bmp"), "BMP"));
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.Wall = 2;
+    settings.BackgroundFile = path("sand.bmp");
+    settings.BitmapPosition = 0;
+    settings.Shadow = 0;
+    settings.Save();
+
+    struct Case {
+        const char* name;
+        QSize from;
+        QSize to;
+        bool borrowed;
+    };
+    const std::vector<Case> cases{
+        {"preview grown", {300, 200}, {420, 300}, false},
+        {"borrowed window grown", {480, 360}, {720, 540}, true},
+        {"borrowed window turned", {640, 400}, {400, 640}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto host = hostWindow(c.from);
+        const QString id = QString::number(host->winId());
+        Saver saver(c.borrowed ? QStringList{"-window-id", id} : QStringList{"/p", id});
+        ASSERT_TRUE(waitFor(
+            [&] { return countColor(screenshot(host->winId()), qRgb(0, 255, 0)) > 0; }, 10000));
+
+        host->resize(c.to);
+        QImage shot;
+        const QPoint farCorner(c.to.width() - 3, c.to.height() - 3);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                shot = screenshot(host->winId());
+                return shot.size() == c.to &&
+                       (shot.pixel(farCorner) & 0xFFFFFF) == (sand & 0xFFFFFF);
+            },
+            5000))
+            << "the frame covers the whole grown window";
+        // The word is laid out again: centred in the new width.
+        int left = shot.width();
+        int right = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if ((shot.pixel(x, y) & 0xFFFFFF) == 0x00FF00) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "the word is still shown";
+        EXPECT_NEAR((left + right) / 2, c.to.width() / 2, 6);
+        EXPECT_TRUE(saver.running());
+        saver.terminate();
+        EXPECT_TRUE(saver.endsWithin(5000));
+    }
+}
+
 TEST_F(SaverEndToEndTest, UnknownCommandLinesStartNothing)
 {
     for (const QStringList& arguments : {QStringList{"xS"}, QStringList{"/a"}}) {

@@ -98,7 +98,8 @@ protected:
                                           int colorDepth = 24)
     {
         settings.Save();
-        environment = PaintEnvironment{variant, fullScreen, QSize(1024, 768), colorDepth, &clock, 0};
+        environment =
+            PaintEnvironment{variant, fullScreen, QSize(1024, 768), colorDepth, &clock, 0};
         auto machine =
             std::make_unique<TPaintMachine>(size.width(), size.height(), store, environment);
         return machine;
@@ -457,4 +458,59 @@ TEST_F(TPaintMachineTest, TheEditorsEngineLeavesTheFirstFrameToItsOwner)
     EXPECT_EQ(editor->BulgarianFont.font.family(), "Arial");
     EXPECT_EQ(editor->WordTick, 1000u);
     EXPECT_EQ(editor->FadeStep, -1);
+}
+
+TEST_F(TPaintMachineTest, AnEngineMadeAgainAtAnotherSizeGoesOnWithTheWordAndItsFadeStep)
+{
+    addWords({{1, "fade", "избледняване", "feɪd", 0}, {2, "glow", "светя", "ɡləʊ", 0}});
+    settings.AlphaColors = true;
+    settings.Speed = 10;
+    settings.BGDelay = 3;
+    settings.Shadow = 0;
+    settings.EnglishColor = 0x00FF00;
+    settings.BulgarianColor = 0x0000FF;
+    auto first = engine();
+    first->ConnectDatabase();
+    first->ComposeFrame();
+    first->FadeStep = 7;
+    first->DrawTranslationStep(7);
+    first->WordTick = 4321;
+    first->ClockTick = 4567;
+
+    auto second = engine({600, 800});
+    second->ContinueFrom(first->progress());
+    EXPECT_EQ(second->Current.English, first->Current.English);
+    EXPECT_EQ(second->Current.Bulgarian, first->Current.Bulgarian);
+    EXPECT_EQ(second->FadeStep, 7);
+    EXPECT_EQ(second->WordTick, 4321u);
+    EXPECT_EQ(second->ClockTick, 4567u);
+    const QImage& frame = second->GetFrame();
+    ASSERT_EQ(frame.size(), QSize(600, 800));
+    // The translation stands at step 7, not at step 0 as a newly composed word would.
+    EXPECT_GT(countPixels(frame, is(255 / 14, 0, 0)), 0);
+    EXPECT_EQ(countPixels(frame, is(255 / 22, 0, 0)), 0);
+    // The word is centred in the new width.
+    int left = frame.width();
+    int right = -1;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (tintOf(0, 255, 0)(frame.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_NEAR((left + right) / 2, 300, 6);
+}
+
+TEST_F(TPaintMachineTest, AnEngineMadeAgainBeforeTheFirstWordKeepsOnlyMessagesAndTicks)
+{
+    settings.DataFile = path("missing/words.db");
+    auto first = engine();
+    first->ConnectDatabase();
+    ASSERT_FALSE(first->Messages.isEmpty());
+    auto second = engine({320, 240});
+    second->ContinueFrom(first->progress());
+    EXPECT_EQ(second->Messages, first->Messages);
+    EXPECT_FALSE(second->progress().Composed);
+    EXPECT_EQ(second->FadeStep, -1);
 }
