@@ -271,6 +271,30 @@ TEST_F(SaverEndToEndTest, AResizedHostGetsAFrameMadeForItsNewSize)
     }
 }
 
+TEST_F(SaverEndToEndTest, EveryModeEndsCleanlyWhenAskedToEnd)
+{
+    struct Case {
+        QStringList arguments;
+        QString title;
+    };
+    const std::vector<Case> cases{
+        {{"/s"}, Title},
+        {{"/c"}, QStringLiteral("Properties - ") + Title},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        Saver saver(c.arguments);
+        ASSERT_TRUE(waitFor([&] { return !visibleWindows(c.title).isEmpty(); }, 10000));
+        saver.terminate();
+        EXPECT_TRUE(saver.endsWithin(5000, 0)) << "SIGTERM ends the run with exit code 0";
+        // The one-copy lock has been let go with it.
+        Saver next(c.arguments);
+        EXPECT_TRUE(waitFor([&] { return !visibleWindows(c.title).isEmpty(); }, 10000));
+        next.terminate();
+        EXPECT_TRUE(next.endsWithin(5000, 0));
+    }
+}
+
 TEST_F(SaverEndToEndTest, UnknownCommandLinesStartNothing)
 {
     for (const QStringList& arguments : {QStringList{"xS"}, QStringList{"/a"}}) {
