@@ -295,6 +295,29 @@ TEST_F(SaverEndToEndTest, EveryModeEndsCleanlyWhenAskedToEnd)
     }
 }
 
+TEST_F(SaverEndToEndTest, SettingsDialogIsCentredOnTheScreenWithItsFrame)
+{
+    WindowManager manager;
+    ASSERT_TRUE(manager.running());
+    const QString dialogTitle = QStringLiteral("Properties - ") + Title;
+    Saver dialog({"/c"});
+    ASSERT_TRUE(waitFor([&] { return !visibleWindows(dialogTitle).isEmpty(); }, 10000));
+    const quint64 window = visibleWindows(dialogTitle).first();
+    std::optional<QRect> outer;
+    // Framed, the outer rectangle is larger than the inside.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            outer = outerGeometry(window);
+            return outer && windowGeometry(window) &&
+                   outer->size() != windowGeometry(window)->size();
+        },
+        5000));
+    EXPECT_NEAR(outer->center().x(), 1024 / 2, 1);
+    EXPECT_NEAR(outer->center().y(), 768 / 2, 1);
+    dialog.terminate();
+    EXPECT_TRUE(dialog.endsWithin(5000));
+}
+
 TEST_F(SaverEndToEndTest, UnknownCommandLinesStartNothing)
 {
     for (const QStringList& arguments : {QStringList{"xS"}, QStringList{"/a"}}) {

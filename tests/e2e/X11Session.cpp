@@ -115,6 +115,37 @@ std::optional<QRect> windowGeometry(quint64 window)
                  h.captured(1).toInt());
 }
 
+std::optional<QRect> outerGeometry(quint64 window)
+{
+    static const QRegularExpression root(QStringLiteral("Root window id: (0x[0-9a-f]+)"));
+    static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+    // Up the tree to the window whose parent is the root.
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString out =
+            run(QStringLiteral("xwininfo"),
+                {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(window)});
+        const auto rootMatch = root.match(out);
+        const auto parentMatch = parent.match(out);
+        if (!rootMatch.hasMatch() || !parentMatch.hasMatch())
+            return std::nullopt;
+        if (parentMatch.captured(1) == rootMatch.captured(1))
+            return windowGeometry(window);
+        window = parentMatch.captured(1).toULongLong(nullptr, 16);
+    }
+    return std::nullopt;
+}
+
+WindowManager::WindowManager() : m_run(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")})
+{
+    m_running = waitFor(
+        [] {
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QLatin1String("window id"));
+        },
+        10000);
+}
+
 QImage screenshot(quint64 window)
 {
     return QGuiApplication::primaryScreen()
