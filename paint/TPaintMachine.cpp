@@ -66,8 +66,10 @@ TPaintMachine::TPaintMachine(int width, int height, TScreenSaverDataModule& stor
 
     Settings.Load();
     CreateFonts();
-    Frame = createBitmap(QSize(width, height));
+    // The background first: taking the desktop needs room for a moment, and the frame is not
+    // needed before.
     CreateBackground();
+    Frame = createBitmap(QSize(width, height));
     if (m_environment.fullScreen) {
         ShadowOffset = 5;
     } else {
@@ -118,8 +120,8 @@ void TPaintMachine::CreateBackground()
             if (snapshot->size() != screen)
                 snapshot = snapshot->scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                .convertToFormat(QImage::Format_BGR888);
-            Background = createBitmap(screen);
-            copyRect(Background, *snapshot, QRect(QPoint(0, 0), screen));
+            // The snapshot is the background itself, not copied into one.
+            Background = std::move(*snapshot);
         } else {
             Background = CreateBlackScreen(screen);
         }
@@ -230,6 +232,10 @@ void TPaintMachine::ContinueFrom(const Progress& progress)
 void TPaintMachine::composeFrame(WordChoice choice)
 {
     m_composed = true;
+    // The whole background is copied, so every clock drawn since the last word goes as well.
+    const QRect before = m_wordArea | m_clockArea;
+    m_wordArea = QRect();
+    m_clockArea = QRect();
     LumoCanvas canvas = frameCanvas(EnglishFont);
     copyRect(Frame, Background, Frame.rect());
     try {
@@ -257,10 +263,12 @@ void TPaintMachine::composeFrame(WordChoice choice)
     }
     if (Settings.ShowTime)
         DrawClock();
+    m_changedArea = before | m_wordArea | m_clockArea;
 }
 
 void TPaintMachine::composeMessages(LumoCanvas& canvas)
 {
+    m_wordArea = Frame.rect();
     const int rowHeight = Frame.height() / (int(Messages.size()) + 1);
     for (int i = 0; i < Messages.size(); ++i) {
         const QString& message = Messages[i];
@@ -276,6 +284,7 @@ void TPaintMachine::composeMessages(LumoCanvas& canvas)
 void TPaintMachine::composeNotice(LumoCanvas& canvas, const QStringList& lines, int fullScreenSize,
                                   int previewSize)
 {
+    m_wordArea = Frame.rect();
     canvas.font.setBold(true);
     canvas.font.setPointSize(m_environment.fullScreen ? fullScreenSize : previewSize);
     canvas.color = Red;
@@ -364,8 +373,20 @@ QRect TPaintMachine::DrawTranslationStep(int step)
     return drawn;
 }
 
+// Adds a line of text and its shadow to the word's area.
+void TPaintMachine::markDrawn(const QFont& font, int x, int y, const QString& text)
+{
+    const QSize extent = textExtent(font, text);
+    // Glyphs may reach a little beyond their advance and line height: an italic stroke, an
+    // accent on a capital.
+    const int overhang = extent.height() / 4;
+    m_wordArea |= QRect(x, y, extent.width() + ShadowOffset, extent.height() + ShadowOffset)
+                      .adjusted(-overhang, -overhang, overhang, overhang);
+}
+
 void TPaintMachine::DrawWideText(const LumoCanvas& canvas, int x, int y, const QString& text)
 {
+    markDrawn(canvas.font, x, y, text);
     const int sx = x + ShadowOffset;
     const int sy = y + ShadowOffset;
     if (Settings.Shadow == BlackShadow)
@@ -391,6 +412,7 @@ void TPaintMachine::DrawMessageShadow(const LumoCanvas& canvas, int x, int y, co
 void TPaintMachine::DrawBlendedText(const LumoCanvas& canvas, int x, int y, const QString& text,
                                     quint16 backgroundWeight, quint16 textWeight)
 {
+    markDrawn(canvas.font, x, y, text);
     const int sx = x + ShadowOffset;
     const int sy = y + ShadowOffset;
     if (Settings.Shadow == BlackShadow) {
@@ -439,13 +461,28 @@ QRect TPaintMachine::DrawClock()
     else
         drawPlainText(Frame, canvas.font, canvas.color, m, rect.top(), text);
     ClockText = text;
+    // The shadow reaches two pixels beyond the text.
+    m_clockArea |= rect.adjusted(0, 0, 2, 2);
     return rect;
 }
 
 void TPaintMachine::StampAuthorLine()
 {
-    const QImage clean = Background.copy();
-    PaintAuthorLine(Background, clean);
+    // The line stands on the bottom edge, so it is painted into the bottom band alone, taken out
+    // with a clean copy of it for the effects to draw from: a second picture of the whole screen
+    // would only be held for this moment. The band is as high as the line at its largest size.
+    QFont largest = clockFont().font;
+    largest.setBold(true);
+    largest.setPointSize(20);
+    const int height =
+        qMin(Background.height(), textExtent(largest, AuthorLine).height() + margin() + 2);
+    const QRect band(0, Background.height() - height, Background.width(), height);
+    QImage target = Background.copy(band);
+    const QImage clean = target.copy();
+    PaintAuthorLine(target, clean);
+    QPainter painter(&Background);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(band.topLeft(), target);
 }
 
 void TPaintMachine::PaintAuthorLine(QImage& target, const QImage& source)

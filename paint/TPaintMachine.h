@@ -72,6 +72,11 @@ public:
 
     // Composes a whole frame for a new random word, or the message, problem or empty screen.
     void ComposeFrame();
+    // Where the last ComposeFrame made the frame differ from the one before: the old and the
+    // new word with their shadows, and the clock. Only that needs to reach the screen.
+    QRect changedArea() const { return m_changedArea; }
+    // Where the lines of the current word, shadows included, lie on the frame.
+    QRect wordArea() const { return m_wordArea; }
 
     // Where an engine stands: the word it shows, its messages and its timing. An engine made
     // again for a window that changed size goes on from there instead of starting over.
@@ -127,6 +132,7 @@ private:
         std::function<void(const LumoCanvas& canvas, int x, int y, const QString& line)>;
     void forEachTranslationLine(const TranslationLineVisitor& visit);
 
+    void markDrawn(const QFont& font, int x, int y, const QString& text);
     void DrawWideText(const LumoCanvas& canvas, int x, int y, const QString& text);
     void DrawMessageShadow(const LumoCanvas& canvas, int x, int y, const QString& text);
     void DrawBlendedText(const LumoCanvas& canvas, int x, int y, const QString& text,
@@ -149,4 +155,7 @@ private:
     // every fade step stand on it, so that each step replaces the one before at the same place.
     int m_transcriptionTop = 20;
     bool m_composed = false;
+    QRect m_wordArea;
+    QRect m_clockArea;
+    QRect m_changedArea;
 };

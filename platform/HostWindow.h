@@ -20,7 +20,12 @@ quint64 rootWindow();
 
 // The desktop as it was before a screen saver daemon blanked the screen: the pixmap the daemon
 // names in the property _SCREENSAVER_SCREENSHOT of the window it hands over, or of the root
-// window. Nothing when neither window carries one, or when its pixels cannot be read.
+// window. Nothing when neither window carries one, or when its pixels cannot be read. In 24-bit
+// blue, green, red bytes (QImage::Format_BGR888).
 std::optional<QImage> daemonScreenshot(quint64 windowId);
+
+// What the screen shows now: the root window's contents, every monitor, in device pixels and in
+// 24-bit blue, green, red bytes. Nothing without an X server or on a screen of another depth.
+std::optional<QImage> screenContents();
 
 } // namespace HostWindow

@@ -240,17 +240,20 @@ void TScreenSaverForm::ConnectDatabase()
 void TScreenSaverForm::ShowNextWord()
 {
     Machine->ComposeFrame();
-    update();
+    // Most of a new frame is the background the old one showed as well: only what changed is
+    // copied to the screen, which is most of the work a word costs.
+    update(Machine->changedArea());
 }
 
 void TScreenSaverForm::UpdateClock()
 {
+    // With the shadow's two pixels beyond the clock's rectangle.
     if (Machine->Settings.ShowTime && Machine->ClockChanged())
-        update(Machine->DrawClock());
+        update(Machine->DrawClock().adjusted(0, 0, 2, 2));
 }
 
 void TScreenSaverForm::ShowFadeStep()
 {
     Machine->DrawTranslationStep(Machine->FadeStep);
-    update();
+    update(Machine->wordArea());
 }

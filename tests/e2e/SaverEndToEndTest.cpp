@@ -208,6 +208,34 @@ TEST_F(SaverEndToEndTest, BorrowedWindowShowsTheDesktopTheDaemonKeptScaledToTheW
     EXPECT_TRUE(saver.endsWithin(5000));
 }
 
+TEST_F(SaverEndToEndTest, FullScreenShowsTheDesktopItCovers)
+{
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.Wall = 1;
+    settings.Save();
+    const QRgb orange = qRgb(255, 128, 0);
+    auto desktop = hostWindow({300, 200});
+    desktop->setStyleSheet(QStringLiteral("background: #ff8000"));
+    desktop->move(600, 500);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto geometry = windowGeometry(desktop->winId());
+            return geometry && geometry->topLeft() == QPoint(600, 500) &&
+                   (screenshot().pixel(750, 650) & 0xFFFFFF) == (orange & 0xFFFFFF);
+        },
+        5000));
+
+    auto saver = fullScreen();
+    desktop->hide();
+    waitFor([] { return false; }, 300);
+    const QImage screen = screenshot();
+    EXPECT_EQ(screen.pixel(750, 650) & 0xFFFFFF, orange & 0xFFFFFF) << "the snapshot of the window";
+    EXPECT_EQ(screen.pixel(100, 650) & 0xFFFFFF, 0u) << "the empty desktop around it";
+    EXPECT_GT(countColor(screen, qRgb(0, 255, 0)), 200) << "the word over it";
+    EXPECT_TRUE(saver->running());
+}
+
 TEST_F(SaverEndToEndTest, AResizedHostGetsAFrameMadeForItsNewSize)
 {
     // A picture stretched over the background shows whether the frame covers the whole window:

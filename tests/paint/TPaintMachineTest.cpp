@@ -514,3 +514,57 @@ TEST_F(TPaintMachineTest, AnEngineMadeAgainBeforeTheFirstWordKeepsOnlyMessagesAn
     EXPECT_FALSE(second->progress().Composed);
     EXPECT_EQ(second->FadeStep, -1);
 }
+
+// The owner copies only the changed area to the screen, so nothing may change outside it.
+TEST_F(TPaintMachineTest, EverythingANewWordOrAFadeStepChangesLiesInTheAreaItReports)
+{
+    addWords({{1, "fade", "избледняване\nизбледнявам", "feɪd", 0},
+              {2, "Jiffy", "миг", "ˈdʒɪfi", 0},
+              {3, "a", "", "", 0},
+              {4, "extraordinarily", "необикновено\n\nизвънредно\nкрайно", "ɪkˈstrɔːdnrəli", 0}});
+    struct Case {
+        const char* name;
+        qint32 shadow;
+        bool alpha;
+        qint32 bgDelay;
+        bool fullScreen;
+    };
+    const std::vector<Case> cases{
+        {"black shadow", 1, false, 0, true},
+        {"real shadow, alpha, fading", 2, true, 3, true},
+        {"no shadow, waiting for the last step", 0, false, 3, true},
+        {"preview", 1, true, 3, false},
+    };
+    const auto outside = [](const QImage& before, const QImage& after, const QRect& area) {
+        int count = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                count += !area.contains(x, y) && before.pixel(x, y) != after.pixel(x, y);
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Wall = 2;
+        settings.BackgroundFile = path("grey.bmp");
+        writeGreyBitmap(path("grey.bmp"));
+        settings.ShowTime = true;
+        settings.Shadow = c.shadow;
+        settings.AlphaColors = c.alpha;
+        settings.Speed = 10;
+        settings.BGDelay = c.bgDelay;
+        auto machine = engine(c.fullScreen ? QSize(1024, 768) : QSize(168, 132), c.fullScreen);
+        machine->ConnectDatabase();
+        for (int word = 0; word < 12; ++word) {
+            const QImage before = machine->GetFrame().copy();
+            machine->ComposeFrame();
+            EXPECT_EQ(outside(before, machine->GetFrame(), machine->changedArea()), 0)
+                << "word " << word << " " << machine->Current.English.toStdString();
+            for (int step : {5, 14}) {
+                const QImage unfaded = machine->GetFrame().copy();
+                machine->DrawTranslationStep(step);
+                EXPECT_EQ(outside(unfaded, machine->GetFrame(), machine->wordArea()), 0)
+                    << "step " << step;
+            }
+        }
+    }
+}
