@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -29,13 +30,23 @@
 namespace
 {
 
-constexpr int MeasuredSeconds = 30;
+// The two programs take turns, so that whatever else the machine does weighs on both alike.
+constexpr int Turns = 3;
+constexpr int SecondsPerTurn = 10;
 constexpr int SettleMs = 2000;
 constexpr int InputRounds = 10;
 
 struct RunFigures {
-    double cpuShare = 0; // of one core
+    double cpuSeconds = 0;
+    double seconds = 0;
     double peakMb = 0;
+    double cpuShare() const { return seconds > 0 ? cpuSeconds / seconds : 0; } // of one core
+    void add(const RunFigures& turn)
+    {
+        cpuSeconds += turn.cpuSeconds;
+        seconds += turn.seconds;
+        peakMb = std::max(peakMb, turn.peakMb);
+    }
 };
 
 // Runs program for the settle time and the measured time; its CPU over the measured time and
@@ -53,7 +64,8 @@ RunFigures measure(const QString& program, const QStringList& arguments, int sec
     const double before = Figures::cpuSeconds(process.processId());
     QThread::sleep(unsigned(seconds));
     RunFigures figures;
-    figures.cpuShare = (Figures::cpuSeconds(process.processId()) - before) / seconds;
+    figures.cpuSeconds = Figures::cpuSeconds(process.processId()) - before;
+    figures.seconds = seconds;
     figures.peakMb = Figures::peakMegabytes(process.processId());
     ScreenTiming::stop(process);
     return figures;
@@ -148,18 +160,24 @@ int main(int argc, char** argv)
     settings.DataFile = QDir().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     settings.Save();
 
-    std::printf("at %dx%d, %d s each, one after the other on this display:\n", screen.width(),
-                screen.height(), MeasuredSeconds);
-    const RunFigures ours = measure(saver, {QStringLiteral("--root")}, MeasuredSeconds);
+    const bool haveFontglide = QFileInfo(fontglide).isExecutable();
+    RunFigures ours;
+    RunFigures theirs;
+    for (int turn = 0; turn < Turns; ++turn) {
+        ours.add(measure(saver, {QStringLiteral("--root")}, SecondsPerTurn));
+        if (haveFontglide)
+            theirs.add(measure(fontglide, {QStringLiteral("-root")}, SecondsPerTurn));
+    }
+    std::printf("at %dx%d, %d s each in %d turns of %d s, taking turns on this display:\n",
+                screen.width(), screen.height(), Turns * SecondsPerTurn, Turns, SecondsPerTurn);
     std::printf("  wordglow --root (default settings): %.2f%% of one core, peak memory %.1f MB\n",
-                ours.cpuShare * 100, ours.peakMb);
-    if (QFileInfo(fontglide).isExecutable()) {
-        const RunFigures theirs = measure(fontglide, {QStringLiteral("-root")}, MeasuredSeconds);
+                ours.cpuShare() * 100, ours.peakMb);
+    if (haveFontglide) {
         std::printf(
             "  fontglide -root:                    %.2f%% of one core, peak memory %.1f MB\n",
-            theirs.cpuShare * 100, theirs.peakMb);
+            theirs.cpuShare() * 100, theirs.peakMb);
         std::printf("  wordglow's CPU is %.2f of fontglide's (goal: at most 0.5)\n",
-                    theirs.cpuShare > 0 ? ours.cpuShare / theirs.cpuShare : 0.0);
+                    theirs.cpuShare() > 0 ? ours.cpuShare() / theirs.cpuShare() : 0.0);
     } else {
         std::printf("  fontglide: %s not found (Debian package xscreensaver-data-extra)\n",
                     qPrintable(fontglide));

@@ -232,12 +232,15 @@ void TPaintMachine::ContinueFrom(const Progress& progress)
 void TPaintMachine::composeFrame(WordChoice choice)
 {
     m_composed = true;
-    // The whole background is copied, so every clock drawn since the last word goes as well.
-    const QRect before = m_wordArea | m_clockArea;
+    // Outside the last word and the clocks drawn since, the frame shows the background already:
+    // only those are cleaned, instead of copying the whole background for every word.
+    // Kept apart: the word stands at the top and the clock at the bottom.
+    const QRegion before = QRegion(m_wordArea) + m_clockArea;
     m_wordArea = QRect();
     m_clockArea = QRect();
     LumoCanvas canvas = frameCanvas(EnglishFont);
-    copyRect(Frame, Background, Frame.rect());
+    for (const QRect& rect : before)
+        copyRect(Frame, Background, rect);
     try {
         if (!Messages.isEmpty())
             composeMessages(canvas);
@@ -263,7 +266,7 @@ void TPaintMachine::composeFrame(WordChoice choice)
     }
     if (Settings.ShowTime)
         DrawClock();
-    m_changedArea = before | m_wordArea | m_clockArea;
+    m_changedArea = before + m_wordArea + m_clockArea;
 }
 
 void TPaintMachine::composeMessages(LumoCanvas& canvas)

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QStringList>
 #include <array>
@@ -74,7 +75,7 @@ public:
     void ComposeFrame();
     // Where the last ComposeFrame made the frame differ from the one before: the old and the
     // new word with their shadows, and the clock. Only that needs to reach the screen.
-    QRect changedArea() const { return m_changedArea; }
+    const QRegion& changedArea() const { return m_changedArea; }
     // Where the lines of the current word, shadows included, lie on the frame.
     QRect wordArea() const { return m_wordArea; }
 
@@ -157,5 +158,5 @@ private:
     bool m_composed = false;
     QRect m_wordArea;
     QRect m_clockArea;
-    QRect m_changedArea;
+    QRegion m_changedArea;
 };

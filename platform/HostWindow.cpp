@@ -1,10 +1,12 @@
 #include "platform/HostWindow.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 namespace HostWindow
 {
@@ -165,3 +167,44 @@ quint64 rootWindow()
 }
 
 } // namespace HostWindow
+
+HostWindowWatch::HostWindowWatch(quint64 window, QObject* parent)
+    : QObject(parent), m_window(window)
+{
+    ::Display* dpy = HostWindow::display();
+    if (!dpy)
+        return;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    // Its structure events, beside whatever else this program listens to on it (Qt does on the
+    // root window).
+    XWindowAttributes attributes{};
+    Status exists = 0;
+    const bool ok = HostWindow::withoutErrors(dpy, [&] {
+        exists = XGetWindowAttributes(dpy, ::Window(window), &attributes);
+        if (exists)
+            XSelectInput(dpy, ::Window(window), attributes.your_event_mask | StructureNotifyMask);
+    });
+    // Gone before we could listen: that is told as well, from the event loop.
+    if (!ok || !exists)
+        QMetaObject::invokeMethod(this, &HostWindowWatch::changed, Qt::QueuedConnection);
+}
+
+HostWindowWatch::~HostWindowWatch()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool HostWindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const auto kind = event->response_type & 0x7F;
+    if ((kind == XCB_CONFIGURE_NOTIFY &&
+         reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_window) ||
+        (kind == XCB_DESTROY_NOTIFY &&
+         reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == m_window))
+        Q_EMIT changed();
+    // Qt goes on with the event as ever.
+    return false;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QImage>
+#include <QObject>
 #include <QSize>
 #include <optional>
 
@@ -29,3 +31,22 @@ std::optional<QImage> daemonScreenshot(quint64 windowId);
 std::optional<QImage> screenContents();
 
 } // namespace HostWindow
+
+// Tells when X reports that a window of another program changed its size or went away, so that
+// a program drawing into it follows at once instead of asking the X server over and over. Needs
+// a QGuiApplication on the xcb platform; elsewhere it never tells.
+class HostWindowWatch : public QObject, private QAbstractNativeEventFilter
+{
+    Q_OBJECT
+public:
+    explicit HostWindowWatch(quint64 window, QObject* parent = nullptr);
+    ~HostWindowWatch() override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    quint64 m_window;
+};

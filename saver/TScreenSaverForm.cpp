@@ -10,15 +10,6 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace
-{
-
-// How often a borrowed window is asked for its size and whether it still exists: X tells a
-// foreign window's owner of its changes, not us.
-constexpr int HostWatchMs = 250;
-
-} // namespace
-
 TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement placement,
                                    const TickClock& clock)
     : QWidget(nullptr, Qt::FramelessWindowHint), m_store(store), m_clock(clock),
@@ -100,9 +91,10 @@ void TScreenSaverForm::embedInto(quint64 host, QSize size)
     windowHandle()->setParent(foreign);
     windowHandle()->setFlag(Qt::WindowTransparentForInput);
     fitHost(size);
-    m_hostWatch = new QTimer(this);
-    connect(m_hostWatch, &QTimer::timeout, this, &TScreenSaverForm::followHost);
-    m_hostWatch->start(HostWatchMs);
+    // Queued: the watch tells from inside the handling of X's events, and following the host may
+    // make the engine anew.
+    connect(new HostWindowWatch(host, this), &HostWindowWatch::changed, this,
+            &TScreenSaverForm::followHost, Qt::QueuedConnection);
 }
 
 void TScreenSaverForm::followHost()

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-class QTimer;
 class TScreenSaverDataModule;
 
 // Where the saver window shows itself.
@@ -80,5 +79,4 @@ private:
     std::unique_ptr<TPaintMachine> Machine;
     MainThreadHandOver m_handOver{this};
     std::unique_ptr<TScreenSaverThread> Worker;
-    QTimer* m_hostWatch = nullptr;
 };

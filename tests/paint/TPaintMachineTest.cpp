@@ -535,11 +535,11 @@ TEST_F(TPaintMachineTest, EverythingANewWordOrAFadeStepChangesLiesInTheAreaItRep
         {"no shadow, waiting for the last step", 0, false, 3, true},
         {"preview", 1, true, 3, false},
     };
-    const auto outside = [](const QImage& before, const QImage& after, const QRect& area) {
+    const auto outside = [](const QImage& before, const QImage& after, const QRegion& area) {
         int count = 0;
         for (int y = 0; y < after.height(); ++y)
             for (int x = 0; x < after.width(); ++x)
-                count += !area.contains(x, y) && before.pixel(x, y) != after.pixel(x, y);
+                count += !area.contains(QPoint(x, y)) && before.pixel(x, y) != after.pixel(x, y);
         return count;
     };
     for (const Case& c : cases) {
@@ -559,6 +559,11 @@ TEST_F(TPaintMachineTest, EverythingANewWordOrAFadeStepChangesLiesInTheAreaItRep
             machine->ComposeFrame();
             EXPECT_EQ(outside(before, machine->GetFrame(), machine->changedArea()), 0)
                 << "word " << word << " " << machine->Current.English.toStdString();
+            // Nothing of an earlier word is left: outside the new word and clock the frame is
+            // the background.
+            EXPECT_EQ(outside(machine->background(), machine->GetFrame(), machine->changedArea()),
+                      0)
+                << "word " << word;
             for (int step : {5, 14}) {
                 const QImage unfaded = machine->GetFrame().copy();
                 machine->DrawTranslationStep(step);
