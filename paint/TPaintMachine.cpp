@@ -64,6 +64,12 @@ TPaintMachine::TPaintMachine(int width, int height, TScreenSaverDataModule& stor
     if (m_environment.screenSize.isEmpty())
         m_environment.screenSize = QSize(width, height);
 
+    // The short date and the long time of the user's locale, asked once: the clock is checked
+    // five times a second. Qt's long time format also names the time zone, which a desk clock
+    // does not show, so that part is left out.
+    m_dateFormat = m_locale.dateFormat(QLocale::ShortFormat);
+    m_timeFormat = m_locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+
     Settings.Load();
     CreateFonts();
     // The background first: taking the desktop needs room for a moment, and the frame is not
@@ -432,14 +438,9 @@ void TPaintMachine::DrawBlendedText(const LumoCanvas& canvas, int x, int y, cons
 
 QString TPaintMachine::GetClockText() const
 {
-    // The short date and the long time of the user's locale. Qt's long time format also names
-    // the time zone, which a desk clock does not show, so that part is left out.
-    const QLocale locale;
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
     const QDateTime now = QDateTime::currentDateTime();
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(now.time(), timeFormat.trimmed()) + QLatin1Char(' ');
+    return m_locale.toString(now.date(), m_dateFormat) + QLatin1Char(' ') +
+           m_locale.toString(now.time(), m_timeFormat) + QLatin1Char(' ');
 }
 
 QRect TPaintMachine::DrawClock()

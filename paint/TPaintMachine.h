@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLocale>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -159,4 +160,7 @@ private:
     QRect m_wordArea;
     QRect m_clockArea;
     QRegion m_changedArea;
+    QLocale m_locale;
+    QString m_dateFormat;
+    QString m_timeFormat;
 };
