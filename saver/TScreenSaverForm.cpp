@@ -1,6 +1,7 @@
 #include "saver/TScreenSaverForm.h"
 
 #include "platform/HostWindow.h"
+#include "platform/KeyboardClaim.h"
 #include "platform/PrimaryScreen.h"
 #include "support/MakeDoubleBuffered.h"
 
@@ -30,6 +31,11 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
             m_placement.kind = SaverPlacement::FullScreen;
     }
     if (m_placement.kind == SaverPlacement::FullScreen) {
+        // The keyboard is ours from the start: a key pressed while the engine is still being
+        // made, before the window is on the screen, ends the run as well instead of reaching the
+        // program that had the focus.
+        connect(new KeyboardClaim(this), &KeyboardClaim::keyPressed, this,
+                &TScreenSaverForm::CloseSaver, Qt::QueuedConnection);
         // Above everything and out of the window manager's hands: no task-bar entry, no frame.
         setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::BypassWindowManagerHint);

@@ -112,6 +112,30 @@ TEST_F(SaverEndToEndTest, FullScreenStaysUnderAStillCursorAndClosesOnAnyInput)
     }
 }
 
+TEST_F(SaverEndToEndTest, AKeyPressedBeforeTheWindowShowsEndsTheRun)
+{
+    // A large picture to decode keeps the window off the screen for a while after the start.
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (y * 3) & 0xFF);
+    }
+    ASSERT_TRUE(picture.save(path("large.jpg"), "JPG", 95));
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.Wall = 2;
+    settings.BackgroundFile = path("large.jpg");
+    settings.BitmapPosition = 2;
+    settings.Save();
+
+    Saver saver({"/s"});
+    ASSERT_TRUE(waitFor(keyboardGrabbed, 10000));
+    EXPECT_TRUE(visibleWindows(Title).isEmpty()) << "the keyboard is taken before the window shows";
+    xdotool({"key", "a"});
+    EXPECT_TRUE(saver.endsWithin(10000)) << "the key ends the run";
+}
+
 TEST_F(SaverEndToEndTest, OnlyOneCopyRunsFullScreenButThePreviewStillRuns)
 {
     auto first = fullScreen();

@@ -146,6 +146,20 @@ WindowManager::WindowManager() : m_run(QStringLiteral("openbox"), {QStringLitera
         10000);
 }
 
+bool keyboardGrabbed()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ::Display* dpy = x11->display();
+    // X answers AlreadyGrabbed before it looks at the time; a time ahead of the server's is
+    // refused (GrabInvalidTime) without taking anything.
+    const ::Time ahead = 0x40000000;
+    const int status =
+        XGrabKeyboard(dpy, DefaultRootWindow(dpy), False, GrabModeAsync, GrabModeAsync, ahead);
+    if (status == GrabSuccess)
+        XUngrabKeyboard(dpy, CurrentTime);
+    return status == AlreadyGrabbed;
+}
+
 QImage screenshot(quint64 window)
 {
     return QGuiApplication::primaryScreen()

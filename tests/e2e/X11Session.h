@@ -65,6 +65,10 @@ private:
     bool m_running = false;
 };
 
+// Whether a program holds the keyboard grabbed. Asked without taking the keyboard, not even for
+// a moment, so the answer disturbs no program that is just grabbing it.
+bool keyboardGrabbed();
+
 // The whole screen, or a window's content.
 QImage screenshot(quint64 window = 0);
 // Pixels of that exact colour.
