@@ -1,9 +1,9 @@
 // The saver in the root window beside XScreenSaver's own text hack, on the X server it runs on
 // (start it with bench/saver-beside-fontglide, or under xvfb-run at 1920x1080):
-//  - CPU over 30 s and peak memory of `wordglow --root` with default settings, then of
-//    `fontglide -root`, one after the other on the same display;
+//  - CPU over 30 s and peak memory of `wordglow --root` with default settings and of
+//    `fontglide -root`, the two taking turns on the same display;
 //  - where the saver's memory goes: its frame, its background, the desktop snapshot, the window's
-//    back buffer (measured as a bare Qt window), the rest;
+//    back buffer, Qt and the libraries (a bare Qt window less its back buffer), the rest;
 //  - how soon the full-screen saver's window goes after a key, with the heaviest settings.
 //
 //   root_bench DICT [FONTGLIDE]
@@ -184,18 +184,22 @@ int main(int argc, char** argv)
     }
     std::printf("  wordglow's peak memory: %.1f MB (goal: at most 45 MB)\n", ours.peakMb);
 
-    // The pictures the engine keeps are 24-bit at the window's size; the back buffer is the
-    // window's own, as large in any Qt program, so a bare Qt window of the same size stands for it.
+    // The pictures the engine keeps are 24-bit at the window's size. A bare Qt window of the
+    // same size stands for Qt and the libraries, less the back buffer Qt keeps for it, which the
+    // saver does without: its frame is put on the window as it is.
     const QImage frame(screen, QImage::Format_BGR888);
     const QImage backBuffer(screen, QImage::Format_RGB32);
     const RunFigures bareWindow = measure(bare, {}, 1);
-    const double rest = ours.peakMb - bareWindow.peakMb - 2 * megabytes(frame);
-    std::printf(
-        "where wordglow's memory goes:\n"
-        "  frame %.1f MB, background %.1f MB (the snapshot is read into it, no copy kept),\n"
-        "  window back buffer %.1f MB within a bare Qt window's %.1f MB peak,\n"
-        "  the rest (fonts, dictionary, worker) %.1f MB\n",
-        megabytes(frame), megabytes(frame), megabytes(backBuffer), bareWindow.peakMb, rest);
+    const double qtAndLibraries = bareWindow.peakMb - megabytes(backBuffer);
+    const double rest = ours.peakMb - qtAndLibraries - 2 * megabytes(frame);
+    std::printf("where wordglow's %.1f MB go:\n"
+                "  frame %.1f MB, background %.1f MB (the desktop snapshot is read into it, no "
+                "copy kept),\n"
+                "  window back buffer none (a bare Qt window keeps %.1f MB of its %.1f MB peak "
+                "for one),\n"
+                "  Qt and the libraries %.1f MB, the rest (fonts, dictionary, worker) %.1f MB\n",
+                ours.peakMb, megabytes(frame), megabytes(frame), megabytes(backBuffer),
+                bareWindow.peakMb, qtAndLibraries, rest);
 
     TRegInfo heavy(ProgramVariant::Saver);
     heavy.Load();

@@ -3,6 +3,7 @@
 #include "platform/HostWindow.h"
 #include "platform/KeyboardClaim.h"
 #include "platform/PrimaryScreen.h"
+#include "platform/WindowPixels.h"
 #include "support/MakeDoubleBuffered.h"
 
 #include <QCloseEvent>
@@ -14,9 +15,11 @@
 TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement placement,
                                    const TickClock& clock)
     : QWidget(nullptr, Qt::FramelessWindowHint), m_store(store), m_clock(clock),
-      m_placement(placement)
+      m_placement(placement), m_paintsOnScreen(WindowPixels::available())
 {
-    setDoubleBuffered(this, true);
+    // The frame is the window's back buffer: it is copied to the window as it is, where X allows,
+    // instead of through a second picture of the whole window that Qt would keep.
+    setDoubleBuffered(this, !m_paintsOnScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setWindowTitle(QStringLiteral("Lumo Vocabulary Screen Saver"));
@@ -166,8 +169,19 @@ void TScreenSaverForm::grabKeyboardWhenMapped(int triesLeft)
         QTimer::singleShot(50, this, [this, triesLeft] { grabKeyboardWhenMapped(triesLeft - 1); });
 }
 
+QPaintEngine* TScreenSaverForm::paintEngine() const
+{
+    // Painting on the screen, the window has no engine of Qt's: paintEvent puts the pixels.
+    return m_paintsOnScreen ? nullptr : QWidget::paintEngine();
+}
+
 void TScreenSaverForm::paintEvent(QPaintEvent* event)
 {
+    if (m_paintsOnScreen) {
+        for (const QRect& rect : event->region())
+            WindowPixels::put(winId(), Machine->GetFrame(), rect);
+        return;
+    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QImage& frame = Machine->GetFrame();

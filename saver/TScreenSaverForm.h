@@ -48,6 +48,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -73,6 +74,7 @@ private:
     TScreenSaverDataModule& m_store;
     const TickClock& m_clock;
     SaverPlacement m_placement;
+    const bool m_paintsOnScreen;
     bool m_connected = false;
     bool Ready = false;
     QPoint StartMouse;
