@@ -347,7 +347,12 @@ TEST_F(SaverEndToEndTest, EveryModeEndsCleanlyWhenAskedToEnd)
     }
 }
 
-TEST_F(SaverEndToEndTest, SettingsDialogIsCentredOnTheScreenWithItsFrame)
+// Run on an X server of their own (see tests/CMakeLists.txt).
+class SaverUnderAWindowManagerTest : public SaverEndToEndTest
+{
+};
+
+TEST_F(SaverUnderAWindowManagerTest, SettingsDialogIsCentredOnTheScreenWithItsFrame)
 {
     WindowManager manager;
     ASSERT_TRUE(manager.running());

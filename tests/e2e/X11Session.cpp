@@ -160,6 +160,12 @@ bool keyboardGrabbed()
     return status == AlreadyGrabbed;
 }
 
+WindowManager::~WindowManager()
+{
+    m_run.terminate();
+    m_run.endsWithin(5000);
+}
+
 QImage screenshot(quint64 window)
 {
     return QGuiApplication::primaryScreen()

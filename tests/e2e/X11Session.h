@@ -57,6 +57,10 @@ class WindowManager
 {
 public:
     WindowManager();
+    // Asked to end, the manager takes its marks off the display (a killed one leaves them).
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
     // True once the manager has taken over the display.
     bool running() const { return m_running; }
 
