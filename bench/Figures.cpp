@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <unistd.h>
 #include <utility>
 
 namespace Figures
@@ -27,6 +28,25 @@ QString peakMemory(qint64 pid)
         if (line.startsWith("VmHWM:"))
             return QString::fromLatin1(line.mid(6).trimmed());
     return QStringLiteral("?");
+}
+
+double peakMegabytes(qint64 pid)
+{
+    // "51992 kB"
+    return peakMemory(pid).section(QLatin1Char(' '), 0, 0).toDouble() / 1024;
+}
+
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(stat.readAll());
+    // After the program's name in brackets: utime and stime are fields 14 and 15.
+    const QStringList fields =
+        text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) /
+           double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace Figures

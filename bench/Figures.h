@@ -14,5 +14,10 @@ double median(std::vector<double> values);
 // The peak resident memory (VmHWM) of a running process as the kernel words it ("51992 kB"),
 // or "?" when it cannot be read.
 QString peakMemory(qint64 pid);
+// The same in megabytes (2^20 bytes); 0 when it cannot be read.
+double peakMegabytes(qint64 pid);
+
+// user + system time a running process has used, in seconds.
+double cpuSeconds(qint64 pid);
 
 } // namespace Figures

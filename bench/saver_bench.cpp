@@ -26,17 +26,6 @@ namespace
 
 constexpr int Rounds = 5;
 
-// user + system time of a process, in seconds.
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QString text = QString::fromLatin1(stat.readAll());
-    const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,9 +68,9 @@ int main(int argc, char** argv)
 
     QProcess run;
     ScreenTiming::timeToColor(saver, {QStringLiteral("/s")}, qRgb(0, 255, 0), run, 30000);
-    const double before = cpuSeconds(run.processId());
+    const double before = Figures::cpuSeconds(run.processId());
     QThread::sleep(30);
-    const double used = cpuSeconds(run.processId()) - before;
+    const double used = Figures::cpuSeconds(run.processId()) - before;
     std::printf("full-screen run with Speed 5: %.2f s CPU in 30 s = %.2f%% of one core; "
                 "peak memory %s\n",
                 used, used / 30 * 100, qPrintable(Figures::peakMemory(run.processId())));

@@ -65,10 +65,18 @@ TPaintMachine::TPaintMachine(int width, int height, TScreenSaverDataModule& stor
     if (m_environment.screenSize.isEmpty())
         m_environment.screenSize = QSize(width, height);
 
+    // The short date and the long time of the user's locale, asked once: the clock is checked
+    // five times a second. Qt's long time format also names the time zone, which a desk clock
+    // does not show, so that part is left out.
+    m_dateFormat = m_locale.dateFormat(QLocale::ShortFormat);
+    m_timeFormat = m_locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+
     Settings.Load();
     CreateFonts();
-    Frame = createBitmap(QSize(width, height));
+    // The background first: taking the desktop needs room for a moment, and the frame is not
+    // needed before.
     CreateBackground();
+    Frame = createBitmap(QSize(width, height));
     if (m_environment.fullScreen) {
         ShadowOffset = 5;
     } else {
@@ -119,8 +127,8 @@ void TPaintMachine::CreateBackground()
             if (snapshot->size() != screen)
                 snapshot = snapshot->scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                .convertToFormat(QImage::Format_BGR888);
-            Background = createBitmap(screen);
-            copyRect(Background, *snapshot, QRect(QPoint(0, 0), screen));
+            // The snapshot is the background itself, not copied into one.
+            Background = std::move(*snapshot);
         } else {
             Background = CreateBlackScreen(screen);
         }
@@ -209,8 +217,44 @@ void TPaintMachine::ComposeFrame()
         Messages.removeOne(std::exchange(m_lockMessage, QString()));
         ConnectDatabase();
     }
+    composeFrame(WordChoice::NewRandomWord);
+}
+
+TPaintMachine::Progress TPaintMachine::progress() const
+{
+    return {Current, Messages, WordTick, ClockTick, FadeStep, m_composed};
+}
+
+void TPaintMachine::ContinueFrom(const Progress& progress)
+{
+    // This engine's own messages (a picture that failed to load again) come first, as they did
+    // in the engine it replaces; the ones recorded since (the dictionary's) follow.
+    for (const QString& message : progress.Messages)
+        if (!Messages.contains(message))
+            Messages.append(message);
+    WordTick = progress.WordTick;
+    ClockTick = progress.ClockTick;
+    if (!progress.Composed)
+        return;
+    Current = progress.Current;
+    composeFrame(WordChoice::CurrentWord);
+    FadeStep = progress.FadeStep;
+    if (FadeStep > 0)
+        DrawTranslationStep(FadeStep);
+}
+
+void TPaintMachine::composeFrame(WordChoice choice)
+{
+    m_composed = true;
+    // Outside the last word and the clocks drawn since, the frame shows the background already:
+    // only those are cleaned, instead of copying the whole background for every word.
+    // Kept apart: the word stands at the top and the clock at the bottom.
+    const QRegion before = QRegion(m_wordArea) + m_clockArea;
+    m_wordArea = QRect();
+    m_clockArea = QRect();
     LumoCanvas canvas = frameCanvas(EnglishFont);
-    copyRect(Frame, Background, Frame.rect());
+    for (const QRect& rect : before)
+        copyRect(Frame, Background, rect);
     try {
         if (!Messages.isEmpty())
             composeMessages(canvas);
@@ -225,7 +269,7 @@ void TPaintMachine::ComposeFrame()
         else if (!hasRecords())
             composeNotice(canvas, {QStringLiteral("There are no records in the Database")}, 72, 12);
         else
-            composeWord(canvas);
+            composeWord(canvas, choice);
     } catch (const StoreError& error) {
         // The saver has nobody to show a dialog to: a dictionary that fails while it runs
         // becomes a message on the screen, like one that failed to open.
@@ -238,10 +282,12 @@ void TPaintMachine::ComposeFrame()
     }
     if (Settings.ShowTime)
         DrawClock();
+    m_changedArea = before + m_wordArea + m_clockArea;
 }
 
 void TPaintMachine::composeMessages(LumoCanvas& canvas)
 {
+    m_wordArea = Frame.rect();
     const int rowHeight = Frame.height() / (int(Messages.size()) + 1);
     for (int i = 0; i < Messages.size(); ++i) {
         const QString& message = Messages[i];
@@ -257,6 +303,7 @@ void TPaintMachine::composeMessages(LumoCanvas& canvas)
 void TPaintMachine::composeNotice(LumoCanvas& canvas, const QStringList& lines, int fullScreenSize,
                                   int previewSize)
 {
+    m_wordArea = Frame.rect();
     canvas.font.setBold(true);
     canvas.font.setPointSize(m_environment.fullScreen ? fullScreenSize : previewSize);
     canvas.color = Red;
@@ -270,11 +317,13 @@ void TPaintMachine::composeNotice(LumoCanvas& canvas, const QStringList& lines, 
     }
 }
 
-void TPaintMachine::composeWord(LumoCanvas& canvas)
+void TPaintMachine::composeWord(LumoCanvas& canvas, WordChoice choice)
 {
-    TEnBgRecord record;
-    m_store.ReadRandomRecord(record);
-    Current = record;
+    if (choice == WordChoice::NewRandomWord) {
+        TEnBgRecord record;
+        m_store.ReadRandomRecord(record);
+        Current = record;
+    }
 
     const int top = m_environment.fullScreen ? 10 : 1;
     const int x = centerX(canvas, Current.English);
@@ -343,8 +392,20 @@ QRect TPaintMachine::DrawTranslationStep(int step)
     return drawn;
 }
 
+// Adds a line of text and its shadow to the word's area.
+void TPaintMachine::markDrawn(const QFont& font, int x, int y, const QString& text)
+{
+    const QSize extent = textExtent(font, text);
+    // Glyphs may reach a little beyond their advance and line height: an italic stroke, an
+    // accent on a capital.
+    const int overhang = extent.height() / 4;
+    m_wordArea |= QRect(x, y, extent.width() + ShadowOffset, extent.height() + ShadowOffset)
+                      .adjusted(-overhang, -overhang, overhang, overhang);
+}
+
 void TPaintMachine::DrawWideText(const LumoCanvas& canvas, int x, int y, const QString& text)
 {
+    markDrawn(canvas.font, x, y, text);
     const int sx = x + ShadowOffset;
     const int sy = y + ShadowOffset;
     if (Settings.Shadow == BlackShadow)
@@ -370,6 +431,7 @@ void TPaintMachine::DrawMessageShadow(const LumoCanvas& canvas, int x, int y, co
 void TPaintMachine::DrawBlendedText(const LumoCanvas& canvas, int x, int y, const QString& text,
                                     quint16 backgroundWeight, quint16 textWeight)
 {
+    markDrawn(canvas.font, x, y, text);
     const int sx = x + ShadowOffset;
     const int sy = y + ShadowOffset;
     if (Settings.Shadow == BlackShadow) {
@@ -386,14 +448,9 @@ void TPaintMachine::DrawBlendedText(const LumoCanvas& canvas, int x, int y, cons
 
 QString TPaintMachine::GetClockText() const
 {
-    // The short date and the long time of the user's locale. Qt's long time format also names
-    // the time zone, which a desk clock does not show, so that part is left out.
-    const QLocale locale;
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
     const QDateTime now = QDateTime::currentDateTime();
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(now.time(), timeFormat.trimmed()) + QLatin1Char(' ');
+    return m_locale.toString(now.date(), m_dateFormat) + QLatin1Char(' ') +
+           m_locale.toString(now.time(), m_timeFormat) + QLatin1Char(' ');
 }
 
 QRect TPaintMachine::DrawClock()
@@ -418,13 +475,28 @@ QRect TPaintMachine::DrawClock()
     else
         drawPlainText(Frame, canvas.font, canvas.color, m, rect.top(), text);
     ClockText = text;
+    // The shadow reaches two pixels beyond the text.
+    m_clockArea |= rect.adjusted(0, 0, 2, 2);
     return rect;
 }
 
 void TPaintMachine::StampAuthorLine()
 {
-    const QImage clean = Background.copy();
-    PaintAuthorLine(Background, clean);
+    // The line stands on the bottom edge, so it is painted into the bottom band alone, taken out
+    // with a clean copy of it for the effects to draw from: a second picture of the whole screen
+    // would only be held for this moment. The band is as high as the line at its largest size.
+    QFont largest = clockFont().font;
+    largest.setBold(true);
+    largest.setPointSize(20);
+    const int height =
+        qMin(Background.height(), textExtent(largest, AuthorLine).height() + margin() + 2);
+    const QRect band(0, Background.height() - height, Background.width(), height);
+    QImage target = Background.copy(band);
+    const QImage clean = target.copy();
+    PaintAuthorLine(target, clean);
+    QPainter painter(&Background);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(band.topLeft(), target);
 }
 
 void TPaintMachine::PaintAuthorLine(QImage& target, const QImage& source)

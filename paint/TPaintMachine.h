@@ -8,7 +8,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLocale>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QStringList>
 #include <array>
@@ -73,6 +75,27 @@ public:
 
     // Composes a whole frame for a new random word, or the message, problem or empty screen.
     void ComposeFrame();
+    // Where the last ComposeFrame made the frame differ from the one before: the old and the
+    // new word with their shadows, and the clock. Only that needs to reach the screen.
+    const QRegion& changedArea() const { return m_changedArea; }
+    // Where the lines of the current word, shadows included, lie on the frame.
+    QRect wordArea() const { return m_wordArea; }
+
+    // Where an engine stands: the word it shows, its messages and its timing. An engine made
+    // again for a window that changed size goes on from there instead of starting over.
+    struct Progress {
+        TEnBgRecord Current;
+        QStringList Messages;
+        quint32 WordTick = 0;
+        quint32 ClockTick = 0;
+        int FadeStep = -1;
+        // Whether a frame has been composed yet; before that there is no word to go on with.
+        bool Composed = false;
+    };
+    Progress progress() const;
+    // Takes over the progress of the engine this one replaces and composes its word again, at
+    // the fade step it had reached.
+    void ContinueFrom(const Progress& progress);
     // Redraws the translation of the current word at a fade step; returns what it drew.
     QRect DrawTranslationStep(int step);
     // Erases the old clock and draws the current one; returns the clock's rectangle.
@@ -107,11 +130,14 @@ private:
     QString m_lockMessage;
     void composeNotice(LumoCanvas& canvas, const QStringList& lines, int fullScreenSize,
                        int previewSize);
-    void composeWord(LumoCanvas& canvas);
+    enum class WordChoice { NewRandomWord, CurrentWord };
+    void composeFrame(WordChoice choice);
+    void composeWord(LumoCanvas& canvas, WordChoice choice);
     using TranslationLineVisitor =
         std::function<void(const LumoCanvas& canvas, int x, int y, const QString& line)>;
     void forEachTranslationLine(const TranslationLineVisitor& visit);
 
+    void markDrawn(const QFont& font, int x, int y, const QString& text);
     void DrawWideText(const LumoCanvas& canvas, int x, int y, const QString& text);
     void DrawMessageShadow(const LumoCanvas& canvas, int x, int y, const QString& text);
     void DrawBlendedText(const LumoCanvas& canvas, int x, int y, const QString& text,
@@ -133,4 +159,11 @@ private:
     // Top of the transcription line of the current word, as composed: the translation lines of
     // every fade step stand on it, so that each step replaces the one before at the same place.
     int m_transcriptionTop = 20;
+    bool m_composed = false;
+    QRect m_wordArea;
+    QRect m_clockArea;
+    QRegion m_changedArea;
+    QLocale m_locale;
+    QString m_dateFormat;
+    QString m_timeFormat;
 };

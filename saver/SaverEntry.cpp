@@ -14,19 +14,21 @@
 namespace
 {
 
+// Ends the event loop, and with it the run, whatever windows are open. Once our window lives
+// inside a foreign one, QApplication::quit() no longer ends the loop (it first asks every window
+// to close, and an embedded one does not count); exit() ends it unconditionally.
+void endRun()
+{
+    QCoreApplication::exit(0);
+}
+
 // Runs the saver window until it closes, its host goes, or the program is asked to end.
 void runWindow(const SaverPlacement& placement, const TickClock& clock)
 {
     TScreenSaverDataModule store(ProgramVariant::Saver);
     TScreenSaverForm window(store, placement, clock);
-    TerminationSignal termination;
-    // Once our window lives inside a foreign one, QApplication::quit() no longer ends the loop
-    // (it first asks every window to close, and an embedded one does not count); exit() ends it
-    // unconditionally.
-    const auto end = [] { QCoreApplication::exit(0); };
-    QObject::connect(&window, &TScreenSaverForm::hostLost, end);
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, end);
-    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, end);
+    QObject::connect(&window, &TScreenSaverForm::hostLost, endRun);
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, endRun);
     window.show();
     QApplication::exec();
 }
@@ -49,6 +51,11 @@ int runScreenSaver(const QStringList& arguments, const QString& environmentWindo
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumo Vocabulary Screen Saver"));
     installFaceSubstitutes();
+    // Asked to end (by a screen saver daemon, by the session), every mode leaves through its
+    // normal path: windows and the dictionary are closed, the one-copy lock is let go, and the
+    // exit code is 0 as after any other end of the run.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::terminationRequested, endRun);
 
     // A window a screen saver daemon hands over is drawn into whatever else runs: the daemon
     // decides how many of us it starts.

@@ -3,6 +3,7 @@
 #include "maker/MakerInfo.h"
 #include "platform/TickClock.h"
 #include "platform/ValueStore.h"
+#include "platform/WindowFrame.h"
 #include "store/ScreenSaverDataModule.h"
 #include "support/DialogControls.h"
 #include "support/LumoGraphics.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QUrl>
 
 namespace
@@ -152,6 +154,30 @@ TLumoPropertyForm::TLumoPropertyForm(TScreenSaverDataModule& store,
 }
 
 TLumoPropertyForm::~TLumoPropertyForm() = default;
+
+void TLumoPropertyForm::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved))
+        centreOnScreen();
+    QDialog::setVisible(visible);
+}
+
+// By its outer edges: the window manager tells the frame it will add before the dialog shows,
+// so the dialog appears in its place instead of being moved there once framed. Where nobody
+// answers there is no frame to count.
+void TLumoPropertyForm::centreOnScreen()
+{
+    const QMargins frame = WindowFrame::expectedExtents(winId()).value_or(QMargins());
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = size().grownBy(frame);
+    const QPoint outerTopLeft = area.topLeft() + QPoint((area.width() - outer.width()) / 2,
+                                                        (area.height() - outer.height()) / 2);
+    // The inside's place: the window manager keeps it and puts the frame around it.
+    setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
+}
 
 void TLumoPropertyForm::connectHandlers()
 {

@@ -68,6 +68,8 @@ public:
     // Escape ends here as well as the Cancel and Close buttons.
     void reject() override;
     void done(int result) override;
+    // Shown the first time centred on the screen, frame included.
+    void setVisible(bool visible) override;
 
     void OptionPageControlChange(int index);
     void LanguageColorButtonClick(QObject* sender);
@@ -88,6 +90,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void centreOnScreen();
     void connectHandlers();
     void LoadSettings();
     void EnablePictureControls();

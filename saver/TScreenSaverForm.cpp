@@ -1,7 +1,9 @@
 #include "saver/TScreenSaverForm.h"
 
 #include "platform/HostWindow.h"
+#include "platform/KeyboardClaim.h"
 #include "platform/PrimaryScreen.h"
+#include "platform/WindowPixels.h"
 #include "support/MakeDoubleBuffered.h"
 
 #include <QCloseEvent>
@@ -10,20 +12,14 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace
-{
-
-// How often a borrowed window is asked for its size and whether it still exists: X tells a
-// foreign window's owner of its changes, not us.
-constexpr int HostWatchMs = 250;
-
-} // namespace
-
 TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement placement,
                                    const TickClock& clock)
-    : QWidget(nullptr, Qt::FramelessWindowHint), m_placement(placement)
+    : QWidget(nullptr, Qt::FramelessWindowHint), m_store(store), m_clock(clock),
+      m_placement(placement), m_paintsOnScreen(WindowPixels::available())
 {
-    setDoubleBuffered(this, true);
+    // The frame is the window's back buffer: it is copied to the window as it is, where X allows,
+    // instead of through a second picture of the whole window that Qt would keep.
+    setDoubleBuffered(this, !m_paintsOnScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setWindowTitle(QStringLiteral("Lumo Vocabulary Screen Saver"));
@@ -38,6 +34,11 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
             m_placement.kind = SaverPlacement::FullScreen;
     }
     if (m_placement.kind == SaverPlacement::FullScreen) {
+        // The keyboard is ours from the start: a key pressed while the engine is still being
+        // made, before the window is on the screen, ends the run as well instead of reaching the
+        // program that had the focus.
+        connect(new KeyboardClaim(this), &KeyboardClaim::keyPressed, this,
+                &TScreenSaverForm::CloseSaver, Qt::QueuedConnection);
         // Above everything and out of the window manager's hands: no task-bar entry, no frame.
         setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::BypassWindowManagerHint);
@@ -49,10 +50,18 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
         embedInto(m_placement.hostWindow, size);
     }
 
+    Machine = std::make_unique<TPaintMachine>(size.width(), size.height(), m_store,
+                                              paintEnvironment(size));
+    startWorker(TScreenSaverThread::Start::Fresh);
+    Ready = true;
+}
+
+PaintEnvironment TScreenSaverForm::paintEnvironment(QSize size) const
+{
     PaintEnvironment environment;
     environment.variant = ProgramVariant::Saver;
     environment.fullScreen = m_placement.kind != SaverPlacement::Preview;
-    environment.clock = &clock;
+    environment.clock = &m_clock;
     if (m_placement.kind == SaverPlacement::Borrowed) {
         // A daemon's window may be a whole screen or its settings' small preview: the pictures
         // are made for the window, not for the primary screen.
@@ -62,11 +71,15 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
         // The preview shows the whole screen made small.
         environment.screenSize = PrimaryScreen::size();
     }
-    Machine = std::make_unique<TPaintMachine>(size.width(), size.height(), store, environment);
+    return environment;
+}
+
+void TScreenSaverForm::startWorker(TScreenSaverThread::Start start)
+{
     SaverJobs& jobs = *this;
-    Worker = std::make_unique<TScreenSaverThread>(*Machine, jobs, m_handOver, clock);
+    Worker = std::make_unique<TScreenSaverThread>(*Machine, jobs, m_handOver, m_clock, start);
+    Worker->Running = isVisible();
     Worker->start();
-    Ready = true;
 }
 
 TScreenSaverForm::~TScreenSaverForm()
@@ -87,9 +100,10 @@ void TScreenSaverForm::embedInto(quint64 host, QSize size)
     windowHandle()->setParent(foreign);
     windowHandle()->setFlag(Qt::WindowTransparentForInput);
     fitHost(size);
-    m_hostWatch = new QTimer(this);
-    connect(m_hostWatch, &QTimer::timeout, this, &TScreenSaverForm::followHost);
-    m_hostWatch->start(HostWatchMs);
+    // Queued: the watch tells from inside the handling of X's events, and following the host may
+    // make the engine anew.
+    connect(new HostWindowWatch(host, this), &HostWindowWatch::changed, this,
+            &TScreenSaverForm::followHost, Qt::QueuedConnection);
 }
 
 void TScreenSaverForm::followHost()
@@ -103,9 +117,9 @@ void TScreenSaverForm::followHost()
     fitHost(*hostSize);
 }
 
-// The frame keeps the size the engine was made for; a resized host shows it from the top left
-// corner, as the window follows the host's size. The native window is resized itself: the
-// widget's own geometry does not reach a window that lives inside a foreign one.
+// The window follows the host's size, and the frame is made again for it. The native window is
+// resized itself: the widget's own geometry does not reach a window that lives inside a foreign
+// one.
 void TScreenSaverForm::fitHost(QSize hostSize)
 {
     const QRect rect(QPoint(0, 0), hostSize);
@@ -113,6 +127,26 @@ void TScreenSaverForm::fitHost(QSize hostSize)
         windowHandle()->setGeometry(rect);
     if (geometry() != rect)
         setGeometry(rect);
+    if (Machine && !hostSize.isEmpty() && Machine->GetFrame().size() != hostSize)
+        remakeMachine(hostSize);
+}
+
+// The engine's pictures and layout are made for one size. For another, a new engine is made
+// that goes on with the word shown and the timing reached; the worker, which holds on to the
+// engine, is stopped for that and a new one takes over its timing.
+void TScreenSaverForm::remakeMachine(QSize size)
+{
+    stopWorker();
+    const TPaintMachine::Progress progress = Machine->progress();
+    // One engine at a time: the old one's pictures go before the new one's are made.
+    Machine.reset();
+    Machine = std::make_unique<TPaintMachine>(size.width(), size.height(), m_store,
+                                              paintEnvironment(size));
+    Machine->ContinueFrom(progress);
+    m_handOver.reopen();
+    startWorker(progress.Composed ? TScreenSaverThread::Start::TakeOver
+                                  : TScreenSaverThread::Start::Fresh);
+    update();
 }
 
 void TScreenSaverForm::showEvent(QShowEvent* event)
@@ -135,8 +169,19 @@ void TScreenSaverForm::grabKeyboardWhenMapped(int triesLeft)
         QTimer::singleShot(50, this, [this, triesLeft] { grabKeyboardWhenMapped(triesLeft - 1); });
 }
 
+QPaintEngine* TScreenSaverForm::paintEngine() const
+{
+    // Painting on the screen, the window has no engine of Qt's: paintEvent puts the pixels.
+    return m_paintsOnScreen ? nullptr : QWidget::paintEngine();
+}
+
 void TScreenSaverForm::paintEvent(QPaintEvent* event)
 {
+    if (m_paintsOnScreen) {
+        for (const QRect& rect : event->region())
+            WindowPixels::put(winId(), Machine->GetFrame(), rect);
+        return;
+    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QImage& frame = Machine->GetFrame();
@@ -197,23 +242,30 @@ void TScreenSaverForm::stopWorker()
 
 void TScreenSaverForm::ConnectDatabase()
 {
+    // A worker that starts over before the first word asks again; the dictionary is open.
+    if (m_connected)
+        return;
     Machine->ConnectDatabase();
+    m_connected = true;
 }
 
 void TScreenSaverForm::ShowNextWord()
 {
     Machine->ComposeFrame();
-    update();
+    // Most of a new frame is the background the old one showed as well: only what changed is
+    // copied to the screen, which is most of the work a word costs.
+    update(Machine->changedArea());
 }
 
 void TScreenSaverForm::UpdateClock()
 {
+    // With the shadow's two pixels beyond the clock's rectangle.
     if (Machine->Settings.ShowTime && Machine->ClockChanged())
-        update(Machine->DrawClock());
+        update(Machine->DrawClock().adjusted(0, 0, 2, 2));
 }
 
 void TScreenSaverForm::ShowFadeStep()
 {
     Machine->DrawTranslationStep(Machine->FadeStep);
-    update();
+    update(Machine->wordArea());
 }

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-class QTimer;
 class TScreenSaverDataModule;
 
 // Where the saver window shows itself.
@@ -49,6 +48,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -62,17 +62,23 @@ private:
     void UpdateClock() override;
     void ShowFadeStep() override;
 
+    PaintEnvironment paintEnvironment(QSize size) const;
+    void startWorker(TScreenSaverThread::Start start);
     void embedInto(quint64 host, QSize size);
     void followHost();
     void fitHost(QSize hostSize);
+    void remakeMachine(QSize size);
     void grabKeyboardWhenMapped(int triesLeft);
     void stopWorker();
 
+    TScreenSaverDataModule& m_store;
+    const TickClock& m_clock;
     SaverPlacement m_placement;
+    const bool m_paintsOnScreen;
+    bool m_connected = false;
     bool Ready = false;
     QPoint StartMouse;
     std::unique_ptr<TPaintMachine> Machine;
     MainThreadHandOver m_handOver{this};
     std::unique_ptr<TScreenSaverThread> Worker;
-    QTimer* m_hostWatch = nullptr;
 };

@@ -24,11 +24,16 @@ bool MainThreadHandOver::run(const std::function<void()>& job)
         return true;
     }
     auto done = std::make_shared<bool>(false);
+    quint64 generation = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        generation = m_generation;
+    }
     // The job is queued to the context object: if that is gone, Qt drops the call.
     QMetaObject::invokeMethod(
         m_context,
-        [this, job, done] {
-            if (isClosed())
+        [this, job, done, generation] {
+            if (!runsJobsOf(generation))
                 return;
             job();
             {
@@ -58,6 +63,19 @@ void MainThreadHandOver::close()
     m_changed.notify_all();
 }
 
+void MainThreadHandOver::reopen()
+{
+    std::lock_guard lock(m_mutex);
+    m_closed = false;
+    ++m_generation;
+}
+
+bool MainThreadHandOver::runsJobsOf(quint64 generation) const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_closed && m_generation == generation;
+}
+
 bool MainThreadHandOver::isClosed() const
 {
     std::lock_guard lock(m_mutex);
@@ -65,18 +83,21 @@ bool MainThreadHandOver::isClosed() const
 }
 
 TScreenSaverThread::TScreenSaverThread(TPaintMachine& machine, SaverJobs& jobs,
-                                       MainThreadHandOver& handOver, const TickClock& clock)
+                                       MainThreadHandOver& handOver, const TickClock& clock,
+                                       Start start)
     : StepLength(fadeStepLength(machine.Settings.BGDelay)), m_machine(machine), m_jobs(jobs),
-      m_handOver(handOver), m_clock(clock)
+      m_handOver(handOver), m_clock(clock), m_start(start)
 {
 }
 
 void TScreenSaverThread::run()
 {
-    m_machine.ClockTick = m_clock.ticks();
-    m_machine.WordTick = m_machine.ClockTick;
-    m_handOver.run([this] { m_jobs.ConnectDatabase(); });
-    m_handOver.run([this] { m_jobs.ShowNextWord(); });
+    if (m_start == Start::Fresh) {
+        m_machine.ClockTick = m_clock.ticks();
+        m_machine.WordTick = m_machine.ClockTick;
+        m_handOver.run([this] { m_jobs.ConnectDatabase(); });
+        m_handOver.run([this] { m_jobs.ShowNextWord(); });
+    }
     while (!isInterruptionRequested() && !m_handOver.isClosed()) {
         int pause = PollMs;
         if (Running) {

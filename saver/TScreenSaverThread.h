@@ -28,7 +28,8 @@ quint16 fadeStepLength(qint32 bgDelay);
 
 // Runs jobs on the main thread for the worker and waits for each to finish. Once closed, no job
 // starts any more and a worker waiting for one is let go at once, so closing the window never
-// leaves the worker waiting on a job the main thread will not run.
+// leaves the worker waiting on a job the main thread will not run. Reopened for a new worker, it
+// still drops the jobs the old one had queued.
 class MainThreadHandOver
 {
 public:
@@ -39,13 +40,18 @@ public:
     void pause(int ms);
     // Main thread side.
     void close();
+    void reopen();
     bool isClosed() const;
 
 private:
+    bool runsJobsOf(quint64 generation) const;
+
     QObject* m_context;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_closed = false;
+    // Counts the openings, so that a job queued before a close does not run after a reopen.
+    quint64 m_generation = 0;
 };
 
 // The saver's time keeper: every 10 ms it checks whether the clock, the next word or the next
@@ -55,8 +61,11 @@ private:
 class TScreenSaverThread : public QThread
 {
 public:
+    // A fresh worker opens the dictionary and shows the first word; one that takes over from
+    // another (the window changed size) goes on with the word and the timing the engine has.
+    enum class Start { Fresh, TakeOver };
     TScreenSaverThread(TPaintMachine& machine, SaverJobs& jobs, MainThreadHandOver& handOver,
-                       const TickClock& clock);
+                       const TickClock& clock, Start start = Start::Fresh);
 
     // Set while the window is shown; the cycle does its work only while it is set.
     std::atomic<bool> Running{false};
@@ -81,4 +90,5 @@ private:
     SaverJobs& m_jobs;
     MainThreadHandOver& m_handOver;
     const TickClock& m_clock;
+    const Start m_start;
 };

@@ -257,23 +257,28 @@ std::optional<QImage> TakeDesktopSnapshot(quint64 daemonWindow)
 {
     if (daemonWindow != 0) {
         if (auto kept = HostWindow::daemonScreenshot(daemonWindow)) {
-            QImage snapshot = kept->convertToFormat(QImage::Format_BGR888);
-            use96Dpi(snapshot);
-            return snapshot;
+            use96Dpi(*kept);
+            return kept;
         }
     }
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    const QPixmap shot = screen->grabWindow(0);
-    if (shot.isNull())
-        return std::nullopt;
-    QImage snapshot = shot.toImage().convertToFormat(QImage::Format_BGR888);
-    // On a scaled screen the grab holds device pixels; the background is made in screen pixels.
+    // Read from X directly, strip by strip, into the picture kept; Qt's grab holds the whole
+    // screen twice more on the way.
+    std::optional<QImage> snapshot = HostWindow::screenContents();
+    if (!snapshot) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return std::nullopt;
+        const QPixmap shot = screen->grabWindow(0);
+        if (shot.isNull())
+            return std::nullopt;
+        snapshot = shot.toImage().convertToFormat(QImage::Format_BGR888);
+    }
+    // Several monitors, or a scaled screen whose grab holds device pixels: the background is made
+    // for the primary screen, in screen pixels.
     const QSize size = PrimaryScreen::size();
-    if (snapshot.size() != size)
-        snapshot = snapshot.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    use96Dpi(snapshot);
+    if (snapshot->size() != size)
+        snapshot = snapshot->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    use96Dpi(*snapshot);
     return snapshot;
 }
 

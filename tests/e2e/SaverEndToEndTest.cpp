@@ -112,6 +112,30 @@ TEST_F(SaverEndToEndTest, FullScreenStaysUnderAStillCursorAndClosesOnAnyInput)
     }
 }
 
+TEST_F(SaverEndToEndTest, AKeyPressedBeforeTheWindowShowsEndsTheRun)
+{
+    // A large picture to decode keeps the window off the screen for a while after the start.
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (y * 3) & 0xFF);
+    }
+    ASSERT_TRUE(picture.save(path("large.jpg"), "JPG", 95));
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.Wall = 2;
+    settings.BackgroundFile = path("large.jpg");
+    settings.BitmapPosition = 2;
+    settings.Save();
+
+    Saver saver({"/s"});
+    ASSERT_TRUE(waitFor(keyboardGrabbed, 10000));
+    EXPECT_TRUE(visibleWindows(Title).isEmpty()) << "the keyboard is taken before the window shows";
+    xdotool({"key", "a"});
+    EXPECT_TRUE(saver.endsWithin(10000)) << "the key ends the run";
+}
+
 TEST_F(SaverEndToEndTest, OnlyOneCopyRunsFullScreenButThePreviewStillRuns)
 {
     auto first = fullScreen();
@@ -206,6 +230,149 @@ TEST_F(SaverEndToEndTest, BorrowedWindowShowsTheDesktopTheDaemonKeptScaledToTheW
     EXPECT_EQ(shot.pixel(600, 20) & 0xFFFFFF, purple & 0xFFFFFF);
     saver.terminate();
     EXPECT_TRUE(saver.endsWithin(5000));
+}
+
+TEST_F(SaverEndToEndTest, FullScreenShowsTheDesktopItCovers)
+{
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.Wall = 1;
+    settings.Save();
+    const QRgb orange = qRgb(255, 128, 0);
+    auto desktop = hostWindow({300, 200});
+    desktop->setStyleSheet(QStringLiteral("background: #ff8000"));
+    desktop->move(600, 500);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto geometry = windowGeometry(desktop->winId());
+            return geometry && geometry->topLeft() == QPoint(600, 500) &&
+                   (screenshot().pixel(750, 650) & 0xFFFFFF) == (orange & 0xFFFFFF);
+        },
+        5000));
+
+    auto saver = fullScreen();
+    desktop->hide();
+    waitFor([] { return false; }, 300);
+    const QImage screen = screenshot();
+    EXPECT_EQ(screen.pixel(750, 650) & 0xFFFFFF, orange & 0xFFFFFF) << "the snapshot of the window";
+    EXPECT_EQ(screen.pixel(100, 650) & 0xFFFFFF, 0u) << "the empty desktop around it";
+    EXPECT_GT(countColor(screen, qRgb(0, 255, 0)), 200) << "the word over it";
+    EXPECT_TRUE(saver->running());
+}
+
+TEST_F(SaverEndToEndTest, AResizedHostGetsAFrameMadeForItsNewSize)
+{
+    // A picture stretched over the background shows whether the frame covers the whole window:
+    // a frame left at the old size leaves the grown part black.
+    const QRgb sand = qRgb(200, 160, 90);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(sand);
+    ASSERT_TRUE(picture.save(path("sand.bmp"), "BMP"));
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.Wall = 2;
+    settings.BackgroundFile = path("sand.bmp");
+    settings.BitmapPosition = 0;
+    settings.Shadow = 0;
+    settings.Save();
+
+    struct Case {
+        const char* name;
+        QSize from;
+        QSize to;
+        bool borrowed;
+    };
+    const std::vector<Case> cases{
+        {"preview grown", {300, 200}, {420, 300}, false},
+        {"borrowed window grown", {480, 360}, {720, 540}, true},
+        {"borrowed window turned", {640, 400}, {400, 640}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto host = hostWindow(c.from);
+        const QString id = QString::number(host->winId());
+        Saver saver(c.borrowed ? QStringList{"-window-id", id} : QStringList{"/p", id});
+        ASSERT_TRUE(waitFor(
+            [&] { return countColor(screenshot(host->winId()), qRgb(0, 255, 0)) > 0; }, 10000));
+
+        host->resize(c.to);
+        QImage shot;
+        const QPoint farCorner(c.to.width() - 3, c.to.height() - 3);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                shot = screenshot(host->winId());
+                return shot.size() == c.to &&
+                       (shot.pixel(farCorner) & 0xFFFFFF) == (sand & 0xFFFFFF);
+            },
+            5000))
+            << "the frame covers the whole grown window";
+        // The word is laid out again: centred in the new width.
+        int left = shot.width();
+        int right = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if ((shot.pixel(x, y) & 0xFFFFFF) == 0x00FF00) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "the word is still shown";
+        EXPECT_NEAR((left + right) / 2, c.to.width() / 2, 6);
+        EXPECT_TRUE(saver.running());
+        saver.terminate();
+        EXPECT_TRUE(saver.endsWithin(5000));
+    }
+}
+
+TEST_F(SaverEndToEndTest, EveryModeEndsCleanlyWhenAskedToEnd)
+{
+    struct Case {
+        QStringList arguments;
+        QString title;
+    };
+    const std::vector<Case> cases{
+        {{"/s"}, Title},
+        {{"/c"}, QStringLiteral("Properties - ") + Title},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        Saver saver(c.arguments);
+        ASSERT_TRUE(waitFor([&] { return !visibleWindows(c.title).isEmpty(); }, 10000));
+        saver.terminate();
+        EXPECT_TRUE(saver.endsWithin(5000, 0)) << "SIGTERM ends the run with exit code 0";
+        // The one-copy lock has been let go with it.
+        Saver next(c.arguments);
+        EXPECT_TRUE(waitFor([&] { return !visibleWindows(c.title).isEmpty(); }, 10000));
+        next.terminate();
+        EXPECT_TRUE(next.endsWithin(5000, 0));
+    }
+}
+
+// Run on an X server of their own (see tests/CMakeLists.txt).
+class SaverUnderAWindowManagerTest : public SaverEndToEndTest
+{
+};
+
+TEST_F(SaverUnderAWindowManagerTest, SettingsDialogIsCentredOnTheScreenWithItsFrame)
+{
+    WindowManager manager;
+    ASSERT_TRUE(manager.running());
+    const QString dialogTitle = QStringLiteral("Properties - ") + Title;
+    Saver dialog({"/c"});
+    ASSERT_TRUE(waitFor([&] { return !visibleWindows(dialogTitle).isEmpty(); }, 10000));
+    const quint64 window = visibleWindows(dialogTitle).first();
+    std::optional<QRect> outer;
+    // Framed, the outer rectangle is larger than the inside.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            outer = outerGeometry(window);
+            return outer && windowGeometry(window) &&
+                   outer->size() != windowGeometry(window)->size();
+        },
+        5000));
+    EXPECT_NEAR(outer->center().x(), 1024 / 2, 1);
+    EXPECT_NEAR(outer->center().y(), 768 / 2, 1);
+    dialog.terminate();
+    EXPECT_TRUE(dialog.endsWithin(5000));
 }
 
 TEST_F(SaverEndToEndTest, UnknownCommandLinesStartNothing)

@@ -115,6 +115,57 @@ std::optional<QRect> windowGeometry(quint64 window)
                  h.captured(1).toInt());
 }
 
+std::optional<QRect> outerGeometry(quint64 window)
+{
+    static const QRegularExpression root(QStringLiteral("Root window id: (0x[0-9a-f]+)"));
+    static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+    // Up the tree to the window whose parent is the root.
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString out =
+            run(QStringLiteral("xwininfo"),
+                {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(window)});
+        const auto rootMatch = root.match(out);
+        const auto parentMatch = parent.match(out);
+        if (!rootMatch.hasMatch() || !parentMatch.hasMatch())
+            return std::nullopt;
+        if (parentMatch.captured(1) == rootMatch.captured(1))
+            return windowGeometry(window);
+        window = parentMatch.captured(1).toULongLong(nullptr, 16);
+    }
+    return std::nullopt;
+}
+
+WindowManager::WindowManager() : m_run(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")})
+{
+    m_running = waitFor(
+        [] {
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QLatin1String("window id"));
+        },
+        10000);
+}
+
+bool keyboardGrabbed()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ::Display* dpy = x11->display();
+    // X answers AlreadyGrabbed before it looks at the time; a time ahead of the server's is
+    // refused (GrabInvalidTime) without taking anything.
+    const ::Time ahead = 0x40000000;
+    const int status =
+        XGrabKeyboard(dpy, DefaultRootWindow(dpy), False, GrabModeAsync, GrabModeAsync, ahead);
+    if (status == GrabSuccess)
+        XUngrabKeyboard(dpy, CurrentTime);
+    return status == AlreadyGrabbed;
+}
+
+WindowManager::~WindowManager()
+{
+    m_run.terminate();
+    m_run.endsWithin(5000);
+}
+
 QImage screenshot(quint64 window)
 {
     return QGuiApplication::primaryScreen()

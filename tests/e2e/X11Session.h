@@ -47,6 +47,32 @@ QList<quint64> children(quint64 window);
 // Where the window stands on the screen and its size; nullopt when it is gone.
 std::optional<QRect> windowGeometry(quint64 window);
 
+// The window a window manager has put around window (its frame, title bar included), or the
+// window itself when nothing manages it; nullopt when it is gone.
+std::optional<QRect> outerGeometry(quint64 window);
+
+// A window manager (openbox) on the test's display while the object lives, for what only a
+// managed window shows: frames, placement, focus.
+class WindowManager
+{
+public:
+    WindowManager();
+    // Asked to end, the manager takes its marks off the display (a killed one leaves them).
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    // True once the manager has taken over the display.
+    bool running() const { return m_running; }
+
+private:
+    ProgramRun m_run;
+    bool m_running = false;
+};
+
+// Whether a program holds the keyboard grabbed. Asked without taking the keyboard, not even for
+// a moment, so the answer disturbs no program that is just grabbing it.
+bool keyboardGrabbed();
+
 // The whole screen, or a window's content.
 QImage screenshot(quint64 window = 0);
 // Pixels of that exact colour.

@@ -99,7 +99,8 @@ protected:
                                           int colorDepth = 24)
     {
         settings.Save();
-        environment = PaintEnvironment{variant, fullScreen, QSize(1024, 768), colorDepth, &clock, 0};
+        environment =
+            PaintEnvironment{variant, fullScreen, QSize(1024, 768), colorDepth, &clock, 0};
         auto machine =
             std::make_unique<TPaintMachine>(size.width(), size.height(), store, environment);
         return machine;
@@ -490,4 +491,118 @@ TEST_F(TPaintMachineTest, LockedDictionaryIsTriedAgainAtTheNextWord)
     EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
     EXPECT_TRUE(machine->Current.English == "cat" || machine->Current.English == "dog")
         << machine->Current.English.toStdString();
+}
+
+TEST_F(TPaintMachineTest, AnEngineMadeAgainAtAnotherSizeGoesOnWithTheWordAndItsFadeStep)
+{
+    addWords({{1, "fade", "избледняване", "feɪd", 0}, {2, "glow", "светя", "ɡləʊ", 0}});
+    settings.AlphaColors = true;
+    settings.Speed = 10;
+    settings.BGDelay = 3;
+    settings.Shadow = 0;
+    settings.EnglishColor = 0x00FF00;
+    settings.BulgarianColor = 0x0000FF;
+    auto first = engine();
+    first->ConnectDatabase();
+    first->ComposeFrame();
+    first->FadeStep = 7;
+    first->DrawTranslationStep(7);
+    first->WordTick = 4321;
+    first->ClockTick = 4567;
+
+    auto second = engine({600, 800});
+    second->ContinueFrom(first->progress());
+    EXPECT_EQ(second->Current.English, first->Current.English);
+    EXPECT_EQ(second->Current.Bulgarian, first->Current.Bulgarian);
+    EXPECT_EQ(second->FadeStep, 7);
+    EXPECT_EQ(second->WordTick, 4321u);
+    EXPECT_EQ(second->ClockTick, 4567u);
+    const QImage& frame = second->GetFrame();
+    ASSERT_EQ(frame.size(), QSize(600, 800));
+    // The translation stands at step 7, not at step 0 as a newly composed word would.
+    EXPECT_GT(countPixels(frame, is(255 / 14, 0, 0)), 0);
+    EXPECT_EQ(countPixels(frame, is(255 / 22, 0, 0)), 0);
+    // The word is centred in the new width.
+    int left = frame.width();
+    int right = -1;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (tintOf(0, 255, 0)(frame.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_NEAR((left + right) / 2, 300, 6);
+}
+
+TEST_F(TPaintMachineTest, AnEngineMadeAgainBeforeTheFirstWordKeepsOnlyMessagesAndTicks)
+{
+    settings.DataFile = path("missing/words.db");
+    auto first = engine();
+    first->ConnectDatabase();
+    ASSERT_FALSE(first->Messages.isEmpty());
+    auto second = engine({320, 240});
+    second->ContinueFrom(first->progress());
+    EXPECT_EQ(second->Messages, first->Messages);
+    EXPECT_FALSE(second->progress().Composed);
+    EXPECT_EQ(second->FadeStep, -1);
+}
+
+// The owner copies only the changed area to the screen, so nothing may change outside it.
+TEST_F(TPaintMachineTest, EverythingANewWordOrAFadeStepChangesLiesInTheAreaItReports)
+{
+    addWords({{1, "fade", "избледняване\nизбледнявам", "feɪd", 0},
+              {2, "Jiffy", "миг", "ˈdʒɪfi", 0},
+              {3, "a", "", "", 0},
+              {4, "extraordinarily", "необикновено\n\nизвънредно\nкрайно", "ɪkˈstrɔːdnrəli", 0}});
+    struct Case {
+        const char* name;
+        qint32 shadow;
+        bool alpha;
+        qint32 bgDelay;
+        bool fullScreen;
+    };
+    const std::vector<Case> cases{
+        {"black shadow", 1, false, 0, true},
+        {"real shadow, alpha, fading", 2, true, 3, true},
+        {"no shadow, waiting for the last step", 0, false, 3, true},
+        {"preview", 1, true, 3, false},
+    };
+    const auto outside = [](const QImage& before, const QImage& after, const QRegion& area) {
+        int count = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                count += !area.contains(QPoint(x, y)) && before.pixel(x, y) != after.pixel(x, y);
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Wall = 2;
+        settings.BackgroundFile = path("grey.bmp");
+        writeGreyBitmap(path("grey.bmp"));
+        settings.ShowTime = true;
+        settings.Shadow = c.shadow;
+        settings.AlphaColors = c.alpha;
+        settings.Speed = 10;
+        settings.BGDelay = c.bgDelay;
+        auto machine = engine(c.fullScreen ? QSize(1024, 768) : QSize(168, 132), c.fullScreen);
+        machine->ConnectDatabase();
+        for (int word = 0; word < 12; ++word) {
+            const QImage before = machine->GetFrame().copy();
+            machine->ComposeFrame();
+            EXPECT_EQ(outside(before, machine->GetFrame(), machine->changedArea()), 0)
+                << "word " << word << " " << machine->Current.English.toStdString();
+            // Nothing of an earlier word is left: outside the new word and clock the frame is
+            // the background.
+            EXPECT_EQ(outside(machine->background(), machine->GetFrame(), machine->changedArea()),
+                      0)
+                << "word " << word;
+            for (int step : {5, 14}) {
+                const QImage unfaded = machine->GetFrame().copy();
+                machine->DrawTranslationStep(step);
+                EXPECT_EQ(outside(unfaded, machine->GetFrame(), machine->wordArea()), 0)
+                    << "step " << step;
+            }
+        }
+    }
 }

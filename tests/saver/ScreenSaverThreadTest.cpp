@@ -4,8 +4,13 @@
 #include "store/ScreenSaverDataModule.h"
 #include "tests/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QThread>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 TEST(RunModeTest, CommandLines)
 {
@@ -232,4 +237,65 @@ TEST_F(ScreenSaverThreadTest, SleepsUntilTheFirstCheckThatCanFindSomethingDue)
     machine->ClockTick = 0xFFFFFFF0u;
     machine->WordTick = 0xFFFFFFF0u;
     EXPECT_EQ(worker->idleTime(0xFFFFFFF0u), 201u);
+}
+
+TEST_F(ScreenSaverThreadTest, AFreshWorkerOpensAndShowsAWordOneThatTakesOverGoesOn)
+{
+    struct Case {
+        const char* name;
+        TScreenSaverThread::Start start;
+        std::vector<std::string> calls;
+        quint32 wordTick;
+    };
+    const std::vector<Case> cases{
+        {"fresh", TScreenSaverThread::Start::Fresh, {"connect", "word"}, 5000},
+        {"taking over", TScreenSaverThread::Start::TakeOver, {}, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(60, 0, 5000);
+        jobs.calls.clear();
+        machine->WordTick = 4000;
+        worker = std::make_unique<TScreenSaverThread>(*machine, jobs, handOver, clock, c.start);
+        worker->Running = true;
+        worker->start();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        handOver.close();
+        worker->wait();
+        handOver.reopen();
+        EXPECT_EQ(jobs.calls, c.calls);
+        EXPECT_EQ(machine->WordTick, c.wordTick);
+    }
+}
+
+TEST(MainThreadHandOverTest, AJobQueuedBeforeAReopenNeverRunsButNewOnesDo)
+{
+    QObject mainThread;
+    MainThreadHandOver handOver(&mainThread);
+    std::atomic<bool> oldJobRan{false};
+    std::thread oldWorker([&] { handOver.run([&] { oldJobRan = true; }); });
+    // The job is queued, the main thread has not got to it yet.
+    QThread::msleep(50);
+    handOver.close();
+    oldWorker.join();
+    handOver.reopen();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(oldJobRan);
+
+    std::atomic<bool> newJobDone{false};
+    bool newJobRan = false;
+    std::thread newWorker([&] {
+        newJobRan = handOver.run([] {});
+        newJobDone = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!newJobDone && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    newWorker.join();
+    EXPECT_TRUE(newJobRan);
+    EXPECT_FALSE(oldJobRan);
 }
