@@ -945,10 +945,15 @@ TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFront
 
 // Under a window manager, a main window maximised by the user and left that way is stored with
 // the bounds it had before, so that the next start opens it at its normal size.
-TEST_F(EditorEndToEndTest, AMaximisedWindowIsStoredWithItsNormalBounds)
+// Run on an X server of their own (see tests/CMakeLists.txt).
+class EditorUnderAWindowManagerTest : public EditorEndToEndTest
 {
-    ProgramRun windowManager(QStringLiteral("openbox"), {});
-    waitFor([] { return false; }, 1000);
+};
+
+TEST_F(EditorUnderAWindowManagerTest, AMaximisedWindowIsStoredWithItsNormalBounds)
+{
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
     editorSettings({{"Left", 100}, {"Top", 120}, {"Width", 500}, {"Height", 300}});
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
@@ -972,10 +977,10 @@ TEST_F(EditorEndToEndTest, AMaximisedWindowIsStoredWithItsNormalBounds)
 
 // Stored bounds whose frame would run off the screen (the inside fits, the title bar and borders
 // do not) bring the whole window onto the screen.
-TEST_F(EditorEndToEndTest, TheWholeFrameOfTheMainWindowStaysOnTheScreen)
+TEST_F(EditorUnderAWindowManagerTest, TheWholeFrameOfTheMainWindowStaysOnTheScreen)
 {
-    ProgramRun windowManager(QStringLiteral("openbox"), {});
-    waitFor([] { return false; }, 1000);
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
     editorSettings({{"Left", 1024 - 500}, {"Top", 768 - 300}, {"Width", 500}, {"Height", 300}});
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
