@@ -3,9 +3,10 @@
 //    same order into nothing;
 //  - in the real editor on the X server it runs on (start it under xvfb-run): from HTML Preview
 //    to the first screen of the listing (its first red heading), and from then to its end
-//    (the footer's link) by Ctrl+End; the peak memory of the editor and of the editor with every
-//    process it started (the web engine's), sampled meanwhile; the editor's memory before the
-//    listing and after its window closed.
+//    (the footer's link) by Ctrl+End, on a listing shown in pages after following the link to
+//    the last page with the keyboard (Tab, Tab, Return: Next, Last); the peak memory of the editor
+//    and of the editor with every process it started (the web engine's), sampled meanwhile; the
+//    editor's memory before the listing and after its window closed.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/report_bench DICT...
 #include "editor/ReportDocuments.h"
@@ -116,7 +117,8 @@ double sqliteReadMs(const QString& path)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void measureBuild(const QString& path, const QString& name)
+// The number of records.
+int measureBuild(const QString& path, const QString& name)
 {
     std::vector<double> ours, sqlite;
     int records = 0;
@@ -129,6 +131,7 @@ void measureBuild(const QString& path, const QString& name)
                 "rows in the same order: %.0f ms (median of %d)\n",
                 qPrintable(name), records, bytes / 1e6, Figures::median(ours),
                 Figures::median(sqlite), Rounds);
+    return records;
 }
 
 // Waits for color on the screen, sampling the memory of the editor's tree meanwhile, and doing
@@ -152,7 +155,7 @@ double waitShowing(QRgb color, const QElapsedTimer& timer, int timeoutMs, qint64
     return timer.nsecsElapsed() / 1e6;
 }
 
-void measureEditor(const QString& editor, const QString& name)
+void measureEditor(const QString& editor, const QString& name, bool paged)
 {
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -185,9 +188,12 @@ void measureEditor(const QString& editor, const QString& name)
                                          QStringLiteral("--name"), QStringLiteral("^Information$")})
                                     .section(QLatin1Char('\n'), 0, 0);
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), information});
+    timer.restart();
+    if (paged)
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                 QStringLiteral("Return")});
     // While the engine still reads the document, the end it scrolls to is not yet the last;
     // the key is pressed again until the footer shows, as a user would.
-    timer.restart();
     const double end = waitShowing(LinkBlue, timer, 120000, pid, treePeak, [] {
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     });
@@ -229,8 +235,8 @@ int main(int argc, char** argv)
         TRegInfo settings(ProgramVariant::Saver);
         settings.DataFile = path;
         settings.Save();
-        measureBuild(path, name);
-        measureEditor(editor, name);
+        const int records = measureBuild(path, name);
+        measureEditor(editor, name, records > ReportDocuments::BlockedListing::pagedAbove);
     }
     return 0;
 }

@@ -67,8 +67,10 @@ QByteArray EncodeText(const QString& text)
     QByteArray encoded;
     if (text.isEmpty())
         return encoded;
-    // Enough for every code unit as a five-digit reference.
-    encoded.reserve(text.size() * 8);
+    // Enough for every code unit as a five-digit reference, and written through a pointer: a
+    // listing holds millions of these, and an append() per piece is what would cost.
+    encoded.resize(text.size() * 8);
+    char* out = encoded.data();
     TLumoWideStrings lines;
     lines.SetText(text);
     for (int index = 0; index < lines.Count(); ++index) {
@@ -77,26 +79,32 @@ QByteArray EncodeText(const QString& text)
             continue;
         for (const QChar unit : line) {
             if (unit.unicode() == ModifierGrave) {
-                encoded += '`';
+                *out++ = '`';
                 continue;
             }
-            // Written straight into the text: a listing holds millions of these.
-            char digits[8];
-            const auto end =
-                std::to_chars(std::begin(digits), std::end(digits), unit.unicode()).ptr;
-            encoded.append("&#", 2).append(digits, end - digits).append(';');
+            *out++ = '&';
+            *out++ = '#';
+            out = std::to_chars(out, out + 5, unit.unicode()).ptr;
+            *out++ = ';';
         }
-        if (index < lines.Count() - 1)
-            encoded += ", ";
+        if (index < lines.Count() - 1) {
+            *out++ = ',';
+            *out++ = ' ';
+        }
     }
+    encoded.truncate(out - encoded.constData());
     return encoded;
 }
 
 QByteArray escapeMarkup(const QString& text)
 {
-    QByteArray escaped;
     const QByteArray utf8 = text.toUtf8();
-    escaped.reserve(utf8.size());
+    // Most words hold none of the four.
+    if (std::none_of(utf8.begin(), utf8.end(),
+                     [](char c) { return c == '&' || c == '<' || c == '>' || c == '"'; }))
+        return utf8;
+    QByteArray escaped;
+    escaped.reserve(utf8.size() * 6);
     for (const char c : utf8) {
         switch (c) {
         case '&':
@@ -184,6 +192,14 @@ ListingDocument::ListingDocument()
 
 void ListingDocument::line(std::initializer_list<QByteArrayView> parts)
 {
+    qsizetype length = LineEnd.size();
+    for (const QByteArrayView part : parts)
+        length += part.size();
+    // Grown here, by doubling: reserve() lets the allocator move the text's pages, where an
+    // append() that has to grow the text copies all of it to a new block, which on a long
+    // listing costs seconds and holds the text twice at the peak.
+    if (m_text.capacity() - m_text.size() < length)
+        m_text.reserve(std::max(2 * m_text.capacity(), m_text.size() + length));
     for (const QByteArrayView part : parts)
         m_text.append(part);
     m_text.append(LineEnd);
@@ -256,32 +272,84 @@ const QByteArray BlockedListing::BlockOpening = QByteArrayLiteral(
     "<div style=\"content-visibility:auto;contain-intrinsic-size:auto 3000px\">\r\n");
 const QByteArray BlockedListing::BlockClosing = QByteArrayLiteral("</div>\r\n");
 
-BlockedListing::BlockedListing(const ListingDocument& listing, QObject* parent)
+const QByteArray BlockedListing::PageClosing = QByteArrayLiteral("</body>\r\n</html>\r\n");
+
+int BlockedListing::pageCount(const ListingDocument& listing)
+{
+    if (listing.recordCount() <= pagedAbove)
+        return 1;
+    return (listing.recordCount() + recordsPerPage - 1) / recordsPerPage;
+}
+
+int BlockedListing::pageOfQuery(const QString& query, int pageCount)
+{
+    if (query.isEmpty())
+        return 0;
+    if (!query.startsWith(QLatin1String("page=")))
+        return -1;
+    bool number = false;
+    const int page = query.mid(5).toInt(&number);
+    return number && page >= 1 && page <= pageCount ? page - 1 : -1;
+}
+
+QByteArray BlockedListing::pageBar(int page, int pageCount)
+{
+    // Navy rather than the links' blue, so the bar reads as the window's own and not as a part
+    // of the document.
+    const auto link = [&](const QByteArray& label, int to) {
+        if (to == page || to < 0 || to >= pageCount)
+            return label;
+        return "<a href=\"?page=" + QByteArray::number(to + 1) + "\" style=\"color:navy\">" +
+               label + "</a>";
+    };
+    return "<p style=\"background:#DDDDDD;padding:4px\">" + link("First", 0) + " | " +
+           link("Previous", page - 1) + " | Page " + QByteArray::number(page + 1) + " of " +
+           QByteArray::number(pageCount) + " | " + link("Next", page + 1) + " | " +
+           link("Last", pageCount - 1) + "</p>\r\n";
+}
+
+BlockedListing::BlockedListing(const ListingDocument& listing, int page, QObject* parent)
     : QIODevice(parent), m_text(listing.text())
 {
     const std::vector<qsizetype>& starts = listing.blockStarts();
     const qsizetype closing = listing.closingStart() < 0 ? m_text.size() : listing.closingStart();
-    qsizetype from = 0;
-    const auto slice = [&](qsizetype to) {
-        m_pieces.push_back({m_size, from, to - from, nullptr});
-        m_size += to - from;
-        from = to;
-    };
-    const auto insert = [&](const QByteArray& lines) {
-        m_pieces.push_back({m_size, 0, lines.size(), &lines});
-        m_size += lines.size();
-    };
-    for (std::size_t block = 0; block < starts.size(); ++block) {
-        slice(starts[block]);
-        if (block > 0)
-            insert(BlockClosing);
-        insert(BlockOpening);
+    const int pages = pageCount(listing);
+    static_assert(recordsPerPage % ListingDocument::recordsPerBlock == 0);
+    constexpr std::size_t blocksPerPage = recordsPerPage / ListingDocument::recordsPerBlock;
+    const std::size_t first = pages > 1 ? page * blocksPerPage : 0;
+    const std::size_t end =
+        pages > 1 ? std::min(first + blocksPerPage, starts.size()) : starts.size();
+    const bool last = end == starts.size();
+
+    slice(0, starts.empty() ? closing : starts.front());
+    if (pages > 1) {
+        m_pageBar = pageBar(page, pages);
+        insert(m_pageBar);
     }
-    slice(closing);
-    if (!starts.empty())
+    for (std::size_t block = first; block < end; ++block) {
+        insert(BlockOpening);
+        slice(starts[block], block + 1 < starts.size() ? starts[block + 1] : closing);
         insert(BlockClosing);
-    slice(m_text.size());
+    }
+    if (pages > 1)
+        insert(m_pageBar);
+    if (last)
+        slice(closing, m_text.size());
+    else
+        insert(PageClosing);
     open(QIODevice::ReadOnly);
+}
+
+void BlockedListing::slice(qsizetype from, qsizetype to)
+{
+    m_pieces.push_back({m_size, from, to - from, nullptr});
+    m_size += to - from;
+}
+
+void BlockedListing::insert(const QByteArray& lines)
+{
+    m_pieces.push_back({m_size, 0, lines.size(), &lines});
+    m_size += lines.size();
 }
 
 qint64 BlockedListing::readData(char* data, qint64 maxSize)

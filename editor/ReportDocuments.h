@@ -86,20 +86,35 @@ void appendRecords(EnglishTable& table, ListingDocument& listing,
 
 // The finished listing as the view reads it: the same text with every block of records wrapped
 // in a div that the engine lays out only when it scrolls into view. A long listing would
-// otherwise take the engine minutes and gigabytes to lay out at once. Read-only; reading does
-// not copy the listing.
+// otherwise take the engine minutes and gigabytes to lay out at once. Above pagedAbove records
+// even parsing it all would, so the view gets it in pages of recordsPerPage records instead:
+// each page the head lines, a bar of links to the other pages above and below its records, and
+// on the last page the closing lines. Read-only; reading does not copy the listing.
 class BlockedListing : public QIODevice
 {
     Q_OBJECT
 
 public:
-    explicit BlockedListing(const ListingDocument& listing, QObject* parent = nullptr);
+    // page counts from 0; a listing of one page is shown whole, without the bar.
+    explicit BlockedListing(const ListingDocument& listing, int page = 0,
+                            QObject* parent = nullptr);
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }
 
+    static constexpr int pagedAbove = 100000;
+    static constexpr int recordsPerPage = 20000;
+    static int pageCount(const ListingDocument& listing);
+    // The page a link of the bar names by the query of its address ("page=N", N from 1), or
+    // -1 when the query names none of the listing's pages. The empty query is the first page.
+    static int pageOfQuery(const QString& query, int pageCount);
+    // The bar of links for page (from 0) of pageCount.
+    static QByteArray pageBar(int page, int pageCount);
+
     static const QByteArray BlockOpening;
     static const QByteArray BlockClosing;
+    // Ends a page other than the last, which ends with the listing's closing lines.
+    static const QByteArray PageClosing;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -115,7 +130,11 @@ private:
         // ...or one of the inserted lines, when not null.
         const QByteArray* inserted;
     };
+    void slice(qsizetype from, qsizetype to);
+    void insert(const QByteArray& lines);
+
     QByteArray m_text;
+    QByteArray m_pageBar;
     std::vector<Piece> m_pieces;
     qint64 m_size = 0;
 };

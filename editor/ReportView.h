@@ -20,8 +20,10 @@ public:
     // The view's widget, owned by the parent it was made for.
     virtual QWidget* widget() = 0;
     // Shows the document that open() gives, read as UTF-8 HTML. The view calls open() whenever
-    // it loads the document, and takes the device it gets.
-    virtual void setDocument(const std::function<QIODevice*()>& open) = 0;
+    // it loads the document, with the query of the address it loads: empty at first, the
+    // query of a link such as "?page=2" when one within the document is followed. It takes the
+    // device it gets; null means there is no such document.
+    virtual void setDocument(const std::function<QIODevice*(const QString& query)>& open) = 0;
     // Called with the view's status text: the address of the link under the mouse, or nothing.
     virtual void setStatusTextHandler(const std::function<void(const QString&)>& handler) = 0;
     // Added to the view's context menu.

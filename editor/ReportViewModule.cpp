@@ -34,15 +34,17 @@ class DocumentSchemeHandler : public QWebEngineUrlSchemeHandler
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
-    std::function<QIODevice*()> open;
+    std::function<QIODevice*(const QString&)> open;
 
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
-        if (!open || job->requestUrl() != DocumentUrl) {
+        const QUrl url = job->requestUrl();
+        QIODevice* device =
+            open && url.adjusted(QUrl::RemoveQuery) == DocumentUrl ? open(url.query()) : nullptr;
+        if (!device) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        QIODevice* device = open();
         device->setParent(job);
         // The listing's meta line names the Cyrillic code page the documents were once written
         // in; the text is UTF-8 now, and the content type, which wins over the meta line, says
@@ -104,7 +106,7 @@ public:
 
     QWidget* widget() override { return this; }
 
-    void setDocument(const std::function<QIODevice*()>& open) override
+    void setDocument(const std::function<QIODevice*(const QString&)>& open) override
     {
         m_handler->open = open;
         load(DocumentUrl);

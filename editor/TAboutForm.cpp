@@ -1,6 +1,5 @@
 #include "editor/TAboutForm.h"
 
-#include "editor/TEditForm.h"
 #include "maker/MakerInfo.h"
 #include "paint/PreviewMonitor.h"
 #include "paint/TPaintMachine.h"
@@ -84,7 +83,7 @@ void TAboutForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (parentWidget())
-        move(TEditForm::centredOn(parentWidget()->frameGeometry(), frameGeometry().size()));
+        placeCentredOn(*this, *parentWidget());
     if (!event->spontaneous() && !m_shown) {
         m_shown = true;
         FormShow();

@@ -13,6 +13,7 @@
 #include "platform/DataFolder.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
+#include "support/DialogControls.h"
 #include "support/MakeDoubleBuffered.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <exception>
+#include <memory>
 #include <utility>
 
 using namespace AdminFormRules;
@@ -34,6 +36,8 @@ namespace
 {
 
 const QString ErrorTitle = QStringLiteral("Error");
+// Time a window manager takes to frame a window that has just been shown.
+constexpr int FrameSettleMs = 300;
 const QString ConfirmTitle = QStringLiteral("Confirm");
 const QString InformationTitle = QStringLiteral("Information");
 
@@ -63,6 +67,7 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
     FormCreate(parameters);
     // Made once, after the window, and opened as often as needed.
     m_editForm = new TEditForm(m_store, this, m_dialogs);
+    createSpeechParts(std::move(environment.audioOutput));
 }
 
 TAdminForm::~TAdminForm()
@@ -142,6 +147,14 @@ void TAdminForm::FormCreate(const QStringList& parameters)
     // onto the screen would leave it blank on X11, so only its controls get the attribute set.
     MakeDoubleBuffered(this);
 
+    // Indexing a large dictionary made by another program takes a while before the window can
+    // come up: a wait window says so meanwhile.
+    m_store.setLongWorkNotice([this](const QString& text) -> std::shared_ptr<void> {
+        auto wait = std::make_shared<TMessageForm>(nullptr, text);
+        wait->centreOn(*this);
+        wait->showPainted();
+        return wait;
+    });
     m_store.OpenDatabase(DataFolder::resolve(FRegInfo->DataFile, FMessages), FMessages);
     if (!m_store.table().isOpen()) {
         // Started hidden, the window never comes up to show why it cannot work; show it now and
@@ -289,13 +302,26 @@ void TAdminForm::withModalDialog(const std::function<void()>& work)
     work();
 }
 
+bool TAdminForm::refusedAsReadOnly()
+{
+    // Said before any dialog opens, so that nobody types a word that cannot be stored.
+    if (!m_store.ReadOnly())
+        return false;
+    showFailure(m_store.ReadOnlyMessage());
+    return true;
+}
+
 void TAdminForm::NewExecute()
 {
+    if (refusedAsReadOnly())
+        return;
     guarded([this] { withModalDialog([this] { m_editForm->ShowData(TEditForm::NewMode); }); });
 }
 
 void TAdminForm::RedactExecute()
 {
+    if (refusedAsReadOnly())
+        return;
     guarded([this] { withModalDialog([this] { m_editForm->ShowData(TEditForm::EditMode); }); });
 }
 
@@ -307,6 +333,8 @@ void TAdminForm::EnglishDBGridDblClick()
 
 void TAdminForm::DeleteExecute()
 {
+    if (refusedAsReadOnly())
+        return;
     guarded([this] {
         withModalDialog([this] {
             const QString word = m_store.table().fieldValue(EnglishTable::Field::ENAME).toString();
@@ -331,6 +359,8 @@ void TAdminForm::DeleteExecute()
 
 void TAdminForm::DeleteAllExecute()
 {
+    if (refusedAsReadOnly())
+        return;
     if (!m_dialogs.confirm(this, deleteAllTitle(), deleteAllQuestion(),
                            AdminFormDialogs::DefaultButton::No))
         return;
@@ -442,6 +472,9 @@ void TAdminForm::showEvent(QShowEvent* event)
     if (!m_shownBefore) {
         m_shownBefore = true;
         QMetaObject::invokeMethod(this, &TAdminForm::FormActivate, Qt::QueuedConnection);
+        // Once the window manager has put its frame around the window, the whole of it is
+        // brought onto the screen.
+        QTimer::singleShot(FrameSettleMs, this, [this] { keepFrameOnScreen(*this); });
     }
 }
 

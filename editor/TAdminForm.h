@@ -5,6 +5,7 @@
 #include "editor/NoteLibrary.h"
 #include "editor/NotepopSettings.h"
 #include "platform/TickClock.h"
+#include "speech/AudioOutput.h"
 #include "store/TEnBgRecord.h"
 #include "ui_AdminForm.h"
 
@@ -18,6 +19,7 @@ class QCloseEvent;
 class QMenu;
 class QTimer;
 class QWheelEvent;
+class Pronouncer;
 class TAppRegInfo;
 class TDataSource;
 class TEditForm;
@@ -31,6 +33,8 @@ struct AdminFormEnvironment {
     NoteLibrary notes = linkedNoteLibrary();
     // The system's when null.
     const TickClock* clock = nullptr;
+    // Where spoken words are heard.
+    std::function<std::unique_ptr<AudioOutput>()> audioOutput = systemAudioOutput;
 };
 
 // The dictionary editor's main window: the words in a grid in word order, the current word's
@@ -118,6 +122,12 @@ public:
     void WMDrawClipboard();
     void ComeForward();
 
+    // Speaks the current English word (Tools: Pronounce, F5, the grid's context menu).
+    void PronounceExecute();
+    // Tools: Speak Learning Notes, kept in the setting Speak Notes.
+    void SpeakNotesClick();
+    Pronouncer& pronouncer() const { return *m_pronouncer; }
+
 Q_SIGNALS:
     // The program is to end: the window has closed (exit code 0), or it found no dictionary to
     // work on (1).
@@ -141,6 +151,11 @@ private:
     void DestroyTrayIcon();
     void JoinClipboardViewers();
     void ShowLearningNote();
+    // The voice (TAdminFormSpeech.cpp): the engine loads only when a word is first spoken or
+    // transcribed.
+    void createSpeechParts(std::function<std::unique_ptr<AudioOutput>()> audioOutput);
+    void showSpeechProblem(const QString& text);
+    void speakNoteWord();
     // Hides the window into the tray; where no tray holds the icon, minimises it instead, so
     // that it can still be found.
     void hideToTray();
@@ -152,6 +167,8 @@ private:
     void setRecordCommands(const AdminFormRules::RecordCommands& commands);
     // Runs work with FNoModalDialog false, and sets it back also when work fails.
     void withModalDialog(const std::function<void()>& work);
+    // Shows why a dictionary that can only be read takes no change; true when it did.
+    bool refusedAsReadOnly();
     // Runs work; a failure of the store or the settings reaches the user in the program's error
     // box, as it would at the top of the event loop, which Qt cannot carry an exception to.
     void guarded(const std::function<void()>& work);
@@ -183,6 +200,7 @@ private:
     QTimer* LearnTimer = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     TEditForm* m_editForm = nullptr;
+    Pronouncer* m_pronouncer = nullptr;
 
     bool m_showOnStart = true;
     TDataSource* m_dataSource = nullptr;

@@ -90,6 +90,7 @@ void TAdminForm::ShowLearningNote()
     m_notes.showLearnForm(&m_noteSettings, noteText(FNoteRecord.English),
                           noteText(FNoteRecord.Bulgarian), noteText(FNoteRecord.Transcription),
                           FNoteRecord.Level);
+    speakNoteWord();
 }
 
 void TAdminForm::StartStopTMIClick()

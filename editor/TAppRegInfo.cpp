@@ -1,5 +1,6 @@
 #include "editor/TAppRegInfo.h"
 
+#include "editor/NormalBounds.h"
 #include "platform/Autostart.h"
 #include "platform/PrimaryScreen.h"
 #include "platform/ValueStore.h"
@@ -37,7 +38,7 @@ struct Setting {
 
 // The one declaration of the key's values, in the order Load reads and Save writes them: both
 // walk this table, so a value cannot be read under one name and written under another.
-constexpr std::array<Setting, 20> settings{{
+constexpr std::array<Setting, 21> settings{{
     {.name = "Left", .field = &TAppRegInfo::Left},
     {.name = "Top", .field = &TAppRegInfo::Top},
     {.name = "Width", .field = &TAppRegInfo::Width},
@@ -60,6 +61,7 @@ constexpr std::array<Setting, 20> settings{{
     {.name = "HideOrClose", .field = &TAppRegInfo::HideOrClose},
     {.name = "CopyFromClipboard", .field = &TAppRegInfo::CopyFromClipboard},
     {.name = "Axis", .field = &TAppRegInfo::Axis, .zeroOutside = Range{0, 1}},
+    {.name = "Speak Notes", .field = &TAppRegInfo::SpeakNotes},
 }};
 
 struct ReadValue {
@@ -107,8 +109,10 @@ TAppRegInfo::TAppRegInfo(QWidget* owner) : m_owner(owner), m_saveWhenDestroyed(t
 {
     Load();
     fitToScreen(PrimaryScreen::size(), owner ? owner->minimumSize() : QSize());
-    if (owner)
+    if (owner) {
         applyBounds(*owner);
+        m_ownerNormalBounds = new NormalBounds(*owner);
+    }
 }
 
 TAppRegInfo::~TAppRegInfo()
@@ -216,6 +220,16 @@ void TAppRegInfo::applyBounds(QWidget& window) const
 
 void TAppRegInfo::takeBounds(const QWidget& window)
 {
+    if (&window == m_owner && m_ownerNormalBounds) {
+        // The frame of a maximised window may be thinner than that of a normal one.
+        const QRect inside = m_ownerNormalBounds->geometry();
+        const QPoint frame = m_ownerNormalBounds->framePosition();
+        Left = frame.x();
+        Top = frame.y();
+        Width = inside.width();
+        Height = inside.height();
+        return;
+    }
     QRect inside = window.geometry();
     if ((window.isMaximized() || window.isFullScreen()) && window.normalGeometry().isValid())
         inside = window.normalGeometry();

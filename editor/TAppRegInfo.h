@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class NormalBounds;
 class ValueStore;
 
 // The editor's own settings: where its main window stands, whether it starts with the session,
@@ -112,8 +113,13 @@ public:
     qint32 Axis = 0;
     // The close button hides the main window instead of ending the program.
     bool HideOrClose = false;
+    // Each learning note's word is spoken as the note appears. The editor's own setting: the
+    // note library's block does not carry it.
+    bool SpeakNotes = false;
 
 private:
     QPointer<QWidget> m_owner;
+    // Follows the owner's normal bounds; the owner's child, gone with it.
+    QPointer<NormalBounds> m_ownerNormalBounds;
     bool m_saveWhenDestroyed = false;
 };

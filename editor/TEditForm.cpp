@@ -5,8 +5,10 @@
 #include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
 #include "store/StoreError.h"
+#include "support/DialogControls.h"
 #include "support/TLumoWideStrings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -19,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <climits>
 #include <qdrawutil.h>
@@ -78,7 +81,9 @@ bool equalIgnoringAsciiCase(const QString& a, const QString& b)
 
 TTranscriptGrid::TTranscriptGrid(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab for the keyboard, but a click leaves the focus where it is: a line edit
+    // that loses the focus drops its selection, and the symbol clicked belongs in front of it.
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
 }
 
@@ -310,6 +315,18 @@ TEditForm::TEditForm(TScreenSaverDataModule& store, QWidget* mainWindow, AdminFo
     StatusPanel->setFixedWidth(200);
     ui.StatusBar->addWidget(StatusPanel);
 
+    // Inside the field's end, so that the described layout keeps its places.
+    TranscribeAction = new QAction(style()->standardIcon(QStyle::SP_BrowserReload),
+                                   QStringLiteral("Transcribe"), this);
+    TranscribeAction->setObjectName(QStringLiteral("TranscribeAction"));
+    TranscribeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    TranscribeAction->setShortcutContext(Qt::WindowShortcut);
+    TranscribeAction->setStatusTip(
+        QStringLiteral("Fill the transcription from the English word (Ctrl+T)"));
+    ui.TranscriptionEdit->addAction(TranscribeAction, QLineEdit::TrailingPosition);
+    addAction(TranscribeAction);
+    connect(TranscribeAction, &QAction::triggered, this, [this] { fillTranscription(true); });
+
     connect(ui.OKBitBtn, &QPushButton::clicked, this, &TEditForm::OKBitBtnClick);
     connect(ui.CancelBitBtn, &QPushButton::clicked, this, &TEditForm::reject);
     connect(ui.TranscriptStringGrid, &TTranscriptGrid::clicked, this,
@@ -349,6 +366,8 @@ void TEditForm::LoadData(int mode)
     ui.BulgarianMemo->setPlainText(memo.join(QLatin1Char('\n')));
     ui.TranscriptionEdit->setText(record.Transcription);
     setLevel(record.Level);
+    m_shownRow = m_store.table().currentRow();
+    m_shownRecord = this->record();
 }
 
 void TEditForm::setLevel(int level)
@@ -374,13 +393,6 @@ QString TEditForm::bulgarianText() const
     return ui.BulgarianMemo->storedText();
 }
 
-QPoint TEditForm::centredOn(const QRect& frame, QSize size)
-{
-    // Integer division truncates toward zero, also for a dialog wider than the window.
-    return {frame.x() + (frame.width() - size.width()) / 2,
-            frame.y() + (frame.height() - size.height()) / 2};
-}
-
 QString TEditForm::trimmedWord(const QString& text)
 {
     const auto blank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
@@ -397,21 +409,36 @@ void TEditForm::FormShow()
 {
     ui.EnglishEdit->setFocus();
     placeEnglishCaret();
+    // Each opening starts without the last one's hint.
+    StatusPanel->clear();
     if (m_mainWindow)
-        move(centredOn(m_mainWindow->frameGeometry(), frameGeometry().size()));
+        placeCentredOn(*this, *m_mainWindow);
 }
 
 void TEditForm::OKBitBtnClick()
 {
+    // Enter in the English field leaves it as much as a click on OK does.
+    if (ui.EnglishEdit->hasFocus())
+        englishFieldLeft();
     runPendingEnglishCheck();
     if (trimmedWord(ui.EnglishEdit->text()).isEmpty()) {
         m_dialogs.showError(this, boxTitle(), QStringLiteral("Enter valid word"));
         return;
     }
     const TEnBgRecord entry = record();
+    // The fields cannot show every stored value (a level beyond the spin box, a translation with
+    // a NUL): writing back what they show would change a word the user did not touch.
+    if (FMode == EditMode && entry == m_shownRecord) {
+        accept();
+        return;
+    }
     try {
         if (FMode == NewMode)
             m_store.AppendRecord(entry);
+        else if (m_store.table().currentRow() != m_shownRow)
+            // Another program's change already made the cursor show the file afresh: the row
+            // under it may be another word now.
+            throw StoreError(TScreenSaverDataModule::ChangedElsewhereMessage());
         else
             m_store.UpdateCurrent(entry);
     } catch (const std::exception& error) {
@@ -483,6 +510,31 @@ void TEditForm::EnglishEditExit()
                                       QStringLiteral("] with the same name in the DataBase"));
 }
 
+void TEditForm::fillTranscription(bool replace)
+{
+    QLineEdit* edit = ui.TranscriptionEdit;
+    if (!m_transcriber || (!replace && !edit->text().isEmpty()))
+        return;
+    const QString transcription = m_transcriber(ui.EnglishEdit->text());
+    if (transcription.isEmpty() || transcription == edit->text())
+        return;
+    // Through the edit's own insertion, as typing goes: the field's width cuts it and Undo
+    // brings back what was there.
+    edit->selectAll();
+    edit->insert(transcription);
+    edit->setCursorPosition(0);
+}
+
+void TEditForm::showStatus(const QString& text)
+{
+    StatusPanel->setText(text);
+}
+
+void TEditForm::englishFieldLeft()
+{
+    fillTranscription(false);
+}
+
 void TEditForm::runPendingEnglishCheck()
 {
     if (std::exchange(m_checkPending, false))
@@ -507,8 +559,11 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event)
         // move would leave a pressed button stuck down. If the move was a click on OK, OK runs
         // the check itself before it stores.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (FMode == NewMode && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::PopupFocusReason) {
+        const bool leftForTheDialog =
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (leftForTheDialog)
+            englishFieldLeft();
+        if (FMode == NewMode && leftForTheDialog) {
             m_checkPending = true;
             QTimer::singleShot(0, this, [this] {
                 if (isVisible())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AdminFormDialogs.h"
+#include "store/EnglishTable.h"
 #include "store/TEnBgRecord.h"
 
 #include <QDialog>
@@ -134,17 +135,25 @@ public:
     // The translation as stored: the memo's lines joined by CR LF.
     QString bulgarianText() const;
 
-    // Where a dialog of size stands centred on a main window at frame: its left edge at the main
-    // window's left plus half the difference of the widths, truncated toward zero, and likewise
-    // for the top.
-    static QPoint centredOn(const QRect& frame, QSize size);
     // The text without the blanks and control characters at either end, as OK checks the word.
     static QString trimmedWord(const QString& text);
+
+    // Where transcriptions come from: given the English word, its transcription (empty for
+    // none). Without one the dialog fills nothing.
+    using Transcriber = std::function<QString(const QString& english)>;
+    void setTranscriber(Transcriber transcriber) { m_transcriber = std::move(transcriber); }
+    // The transcription of the English word goes into the field, as if typed over its whole
+    // text: cut at the column's width and taken back by Undo. An empty field only, unless
+    // replace; nothing happens when there is no transcription to give.
+    void fillTranscription(bool replace);
+    // Shows a message in the dialog's status bar.
+    void showStatus(const QString& text);
 
     void setVisible(bool visible) override;
 
     // Each time the dialog comes up: the caret at the end of the English word, nothing
-    // selected, and the dialog centred on the main window.
+    // selected, an empty status bar, and the dialog centred on the main window (kept on the
+    // screen).
     void FormShow();
     // Refuses a word that is blank, else stores the entry and closes.
     void OKBitBtnClick();
@@ -168,15 +177,24 @@ private:
     void setLevel(int level);
     void runPendingEnglishCheck();
     void placeEnglishCaret();
+    // The English field is being left: an empty transcription is filled.
+    void englishFieldLeft();
 
     Ui::EditForm ui;
     TScreenSaverDataModule& m_store;
     AdminFormDialogs m_dialogs;
     QPointer<QWidget> m_mainWindow;
     QLabel* StatusPanel = nullptr;
+    // Fills or refills the transcription on request; a button at the field's end and Ctrl+T.
+    QAction* TranscribeAction = nullptr;
+    Transcriber m_transcriber;
     int FMode = NewMode;
     // The English field lost the focus and its check has yet to run.
     bool m_checkPending = false;
+    // Edit mode: the row the dialog was opened on, and what its fields showed of it. OK with the
+    // fields as they were stores nothing, and the row must still be the current one.
+    EnglishRow m_shownRow;
+    TEnBgRecord m_shownRecord;
     QSize m_designSize;
     QRect m_bulgarianDesign;
     QPoint m_okDesign;

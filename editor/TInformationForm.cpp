@@ -28,8 +28,11 @@ constexpr int ListingWidth = 700;
 // than the building itself on a large one.
 constexpr qint64 EventIntervalMs = 25;
 
-QIODevice* openBuffer(const QByteArray& document)
+// The statistics page has no parts to ask for.
+QIODevice* openBuffer(const QByteArray& document, const QString& query)
 {
+    if (!query.isEmpty())
+        return nullptr;
     auto* buffer = new QBuffer;
     buffer->setData(document);
     buffer->open(QIODevice::ReadOnly);
@@ -120,7 +123,7 @@ ReportDocuments::Statistics TInformationForm::statistics()
 void TInformationForm::ShowStatistics()
 {
     m_document = ReportDocuments::statisticsDocument(statistics());
-    LoadHtml([document = m_document] { return openBuffer(document); });
+    LoadHtml([document = m_document](const QString& query) { return openBuffer(document, query); });
     exec();
 }
 
@@ -132,7 +135,13 @@ void TInformationForm::ShowListing()
     buildListing(listing);
     m_document = listing.text();
     m_listing = std::move(listing);
-    LoadHtml([this] { return new ReportDocuments::BlockedListing(*m_listing); });
+    // A listing too long for the engine to take at once is shown in pages, each read when its
+    // link is followed; Ctrl+S still saves the document whole.
+    LoadHtml([this](const QString& query) -> QIODevice* {
+        using ReportDocuments::BlockedListing;
+        const int page = BlockedListing::pageOfQuery(query, BlockedListing::pageCount(*m_listing));
+        return page < 0 ? nullptr : new BlockedListing(*m_listing, page);
+    });
     exec();
 }
 
@@ -159,7 +168,7 @@ void TInformationForm::buildListing(ReportDocuments::ListingDocument& listing)
     listing.finish();
 }
 
-void TInformationForm::LoadHtml(const std::function<QIODevice*()>& open)
+void TInformationForm::LoadHtml(const std::function<QIODevice*(const QString&)>& open)
 {
     WebBrowser->setDocument(open);
 }

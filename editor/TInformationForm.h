@@ -66,7 +66,7 @@ private:
     void EscapeExecute();
     void findNext(bool backward);
     // Puts a document text into the view; open gives the device it is read from.
-    void LoadHtml(const std::function<QIODevice*()>& open);
+    void LoadHtml(const std::function<QIODevice*(const QString& query)>& open);
     // The statistics of the open table.
     ReportDocuments::Statistics statistics();
     // Builds the listing record by record; stops early when Stop is pressed.

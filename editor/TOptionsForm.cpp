@@ -1,7 +1,6 @@
 #include "editor/TOptionsForm.h"
 
 #include "editor/TAppRegInfo.h"
-#include "editor/TEditForm.h"
 #include "support/LumoGraphics.h"
 
 #include <QLineEdit>
@@ -161,5 +160,5 @@ void TOptionsForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (parentWidget())
-        move(TEditForm::centredOn(parentWidget()->frameGeometry(), frameGeometry().size()));
+        placeCentredOn(*this, *parentWidget());
 }

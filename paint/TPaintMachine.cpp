@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
+#include <utility>
 
 namespace
 {
@@ -180,6 +181,7 @@ void TPaintMachine::LoadBackgroundPicture()
 void TPaintMachine::ConnectDatabase()
 {
     m_store.OpenDatabase(DataFolder::resolve(Settings.DataFile, Messages), Messages);
+    m_lockMessage = m_store.OpenFailedOnALock() ? Messages.last() : QString();
 }
 
 void TPaintMachine::DisconnectDatabase()
@@ -209,12 +211,18 @@ bool TPaintMachine::hasRecords()
 
 void TPaintMachine::ComposeFrame()
 {
+    if (!m_lockMessage.isEmpty()) {
+        // Another program held the file locked, perhaps only for a moment: the lock's message
+        // gives way to another try.
+        Messages.removeOne(std::exchange(m_lockMessage, QString()));
+        ConnectDatabase();
+    }
     composeFrame(WordChoice::NewRandomWord);
 }
 
 TPaintMachine::Progress TPaintMachine::progress() const
 {
-    return {Current, Messages, WordTick, ClockTick, FadeStep, m_composed};
+    return {Current, Messages, m_lockMessage, WordTick, ClockTick, FadeStep, m_composed};
 }
 
 void TPaintMachine::ContinueFrom(const Progress& progress)
@@ -224,6 +232,8 @@ void TPaintMachine::ContinueFrom(const Progress& progress)
     for (const QString& message : progress.Messages)
         if (!Messages.contains(message))
             Messages.append(message);
+    // A dictionary held locked is tried again at the next word, as it would have been.
+    m_lockMessage = progress.LockMessage;
     WordTick = progress.WordTick;
     ClockTick = progress.ClockTick;
     if (!progress.Composed)
@@ -266,6 +276,8 @@ void TPaintMachine::composeFrame(WordChoice choice)
         // The saver has nobody to show a dialog to: a dictionary that fails while it runs
         // becomes a message on the screen, like one that failed to open.
         Messages.append(error.message());
+        if (error.onALock())
+            m_lockMessage = error.message();
         copyRect(Frame, Background, Frame.rect());
         canvas = frameCanvas(EnglishFont);
         composeMessages(canvas);

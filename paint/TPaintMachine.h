@@ -68,7 +68,8 @@ public:
     const QImage& background() const { return Background; }
 
     // Opens the dictionary named by DataFile (a name without a folder is in the user's data
-    // folder, DataFolder::resolve); failures go to Messages. Saver only.
+    // folder, DataFolder::resolve); failures go to Messages. Saver only. A lock held by another
+    // program is passing: the next ComposeFrame opens the file again in place of its message.
     void ConnectDatabase();
     void DisconnectDatabase();
 
@@ -85,6 +86,7 @@ public:
     struct Progress {
         TEnBgRecord Current;
         QStringList Messages;
+        QString LockMessage;
         quint32 WordTick = 0;
         quint32 ClockTick = 0;
         int FadeStep = -1;
@@ -125,6 +127,8 @@ private:
     void PaintAuthorLine(QImage& target, const QImage& source);
 
     void composeMessages(LumoCanvas& canvas);
+    // The message of a lock that made the last open or read fail, to try again; empty if none.
+    QString m_lockMessage;
     void composeNotice(LumoCanvas& canvas, const QStringList& lines, int fullScreenSize,
                        int previewSize);
     enum class WordChoice { NewRandomWord, CurrentWord };

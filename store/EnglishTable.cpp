@@ -463,6 +463,20 @@ void EnglishTable::refresh()
     Q_EMIT afterScroll();
 }
 
+bool EnglishTable::currentRowUnchanged() const
+{
+    if (!m_open || !m_current)
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    // Two rows are enough to tell that the ID is not unique: a file made by another program may
+    // lack the primary key.
+    Schema::run(query, selectRows() + QStringLiteral("where ID = ? limit 2"), {m_current->ID});
+    std::vector<EnglishRow> rows;
+    readRows(query, rows);
+    return rows.size() == 1 && rows.front() == *m_current;
+}
+
 std::vector<EnglishRow> EnglishTable::rowsAt(int position, int count) const
 {
     std::vector<EnglishRow> rows;

@@ -18,6 +18,8 @@ struct EnglishRow {
     QString TRANS;
     qint32 LEVEL = 0;
     bool enameNull = false;
+
+    bool operator==(const EnglishRow&) const = default;
 };
 
 // The editor's cursor on table English: the rows in word order (ENAME without regard to ASCII
@@ -93,6 +95,9 @@ public:
     void deleteCurrent();
     // Counts and reads the table again, keeping the current row where it still exists.
     void refresh();
+    // Whether the file still holds the current row as the cursor read it: alone under its ID and
+    // with the same values. Another program may have renumbered, changed or deleted it since.
+    bool currentRowUnchanged() const;
 
     // Reads rows without moving the cursor, for views of the table. Positions are 0-based.
     std::vector<EnglishRow> rowsAt(int position, int count) const;

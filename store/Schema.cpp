@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
+#include <cstring>
+#include <sqlite3.h>
 
 namespace Schema
 {
@@ -13,11 +17,33 @@ namespace Schema
 namespace
 {
 
-QString engineMessage(const QSqlError& error)
+sqlite3* handleOf(const QSqlDriver* driver)
+{
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+QString engineMessage(const QSqlError& error, const QSqlDriver* driver)
 {
     // The driver text ("Unable to execute statement") adds nothing a user can act on.
-    const QString text = error.databaseText();
-    return text.isEmpty() ? error.text() : text;
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    // "disk I/O error" or "unable to open database file" alone does not say why; the engine
+    // keeps the system's reason for the call that failed.
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    sqlite3* connection = handleOf(driver);
+    if (number && connection &&
+        (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_FULL)) {
+        if (const int reason = sqlite3_system_errno(connection))
+            text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(reason)));
+    }
+    return text;
 }
 
 } // namespace
@@ -35,19 +61,45 @@ QSqlDatabase openConnection(const QString& connectionName, const QString& path,
     if (file.exists() && !file.isFile())
         throw StoreError(QStringLiteral("unable to open database file: %1 is not a regular file")
                              .arg(QDir::toNativeSeparators(path)));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    db.setDatabaseName(path);
-    db.setConnectOptions(options);
-    if (!db.open())
-        throw StoreError(engineMessage(db.lastError()));
-    QSqlQuery query(db);
-    if (!query.exec(probe)) {
-        const QString message = engineMessage(query.lastError());
-        query.finish();
-        db.close();
-        throw StoreError(message);
+    QString message;
+    QString code;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(path);
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            message = engineMessage(db.lastError(), db.driver());
+            code = db.lastError().nativeErrorCode();
+        } else {
+            QSqlQuery query(db);
+            if (query.exec(probe))
+                return db;
+            message = engineMessage(query.lastError(), db.driver());
+            code = query.lastError().nativeErrorCode();
+            query.finish();
+            db.close();
+        }
     }
-    return db;
+    // Unregistered, so that the caller may try again under the same name without a warning.
+    QSqlDatabase::removeDatabase(connectionName);
+    throw StoreError(message, code);
+}
+
+// SQLite's primary result codes SQLITE_READONLY and SQLITE_CANTOPEN: the file, its folder or the
+// log and shared-memory files beside it cannot be written or made.
+bool refusedWriting(const StoreError& error)
+{
+    bool number = false;
+    const int code = error.nativeCode().toInt(&number) & 0xff;
+    return number && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN);
+}
+
+// Whether the engine opened the file for reading only, which it does without a word when the
+// file refuses writes.
+bool openedReadOnly(const QSqlDatabase& db)
+{
+    sqlite3* connection = handleOf(db.driver());
+    return connection && sqlite3_db_readonly(connection, "main") == 1;
 }
 
 // A reader waits this long for a writer of the other program instead of failing at once.
@@ -64,9 +116,70 @@ QSqlDatabase connect(const QString& connectionName, const QString& path)
 
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path)
 {
-    return openConnection(connectionName, path,
-                          BusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY"),
-                          QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    const QString options = BusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY");
+    const QString probe = QStringLiteral("SELECT count(*) FROM sqlite_master");
+    try {
+        return openConnection(connectionName, path, options, probe);
+    } catch (const StoreError& error) {
+        // A dictionary in WAL mode is read through a shared-memory file beside it, which a reader
+        // cannot make in a folder it may not write. Without a log beside the file every word is in
+        // the file itself, so the engine may read it as a file nobody changes.
+        if (!refusedWriting(error) || QFileInfo::exists(path + QStringLiteral("-wal")))
+            throw;
+    }
+    const QString file =
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    return openConnection(connectionName, file + QStringLiteral("?immutable=1"),
+                          options + QStringLiteral(";QSQLITE_OPEN_URI"), probe);
+}
+
+namespace
+{
+
+// Whether the file holds table English, found without changing anything in it; false also for a
+// file that cannot be read as a database at all.
+bool holdsTableEnglish(const QString& connectionName, const QString& path)
+{
+    const QString probeName = connectionName + QStringLiteral("-probe");
+    bool holds = false;
+    try {
+        QSqlDatabase db = connectReadOnly(probeName, path);
+        {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            run(query, QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                      "WHERE type = 'table' AND name = 'English' COLLATE NOCASE"));
+            holds = query.next() && query.value(0).toInt() > 0;
+        }
+        db.close();
+    } catch (const StoreError&) {
+        // The connection that follows reports why.
+    }
+    QSqlDatabase::removeDatabase(probeName);
+    return holds;
+}
+
+} // namespace
+
+QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly)
+{
+    // Turning on WAL would change a file that is not a dictionary of ours (an empty file
+    // included) before its missing table were found: such a file is only read.
+    if (!holdsTableEnglish(connectionName, path)) {
+        readOnly = true;
+        return connectReadOnly(connectionName, path);
+    }
+    try {
+        QSqlDatabase db = connect(connectionName, path);
+        readOnly = openedReadOnly(db);
+        return db;
+    } catch (const StoreError& error) {
+        // Turning on WAL writes to the file: a file that refuses it can still be shown.
+        if (!refusedWriting(error))
+            throw;
+    }
+    readOnly = true;
+    return connectReadOnly(connectionName, path);
 }
 
 void createTables(QSqlDatabase& db)
@@ -88,8 +201,40 @@ void createTables(QSqlDatabase& db)
             .arg(BulgarianWidth)
             .arg(TranscriptionWidth)
             .arg(MaxLevel));
+    createWordOrderIndex(db);
+}
+
+bool hasWordOrderIndex(QSqlDatabase& db)
+{
+    QSqlQuery plan(db);
+    plan.setForwardOnly(true);
+    run(plan, QStringLiteral("EXPLAIN QUERY PLAN SELECT ID FROM English "
+                             "ORDER BY ENAME COLLATE NOCASE, ID LIMIT 1"));
+    while (plan.next()) {
+        if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")))
+            return false;
+    }
+    return true;
+}
+
+void createWordOrderIndex(QSqlDatabase& db)
+{
     // The editor lists words in this order: apple, Axe, banana.
     exec(db, QStringLiteral("CREATE INDEX EnglishEName ON English (ENAME COLLATE NOCASE, ID)"));
+}
+
+void shadowWithIndexedCopy(QSqlDatabase& db)
+{
+    // A table in the temporary schema comes first when a statement names English.
+    exec(db, QStringLiteral("CREATE TEMP TABLE English AS "
+                            "SELECT ID, ENAME, BULG, TRANS, LEVEL FROM main.English"));
+    exec(db,
+         QStringLiteral("CREATE INDEX temp.EnglishEName ON English (ENAME COLLATE NOCASE, ID)"));
+}
+
+QString errorText(const QSqlQuery& query)
+{
+    return engineMessage(query.lastError(), query.driver());
 }
 
 void exec(QSqlDatabase& db, const QString& statement)
@@ -101,17 +246,20 @@ void exec(QSqlDatabase& db, const QString& statement)
 void run(QSqlQuery& query, const QString& statement)
 {
     if (!query.exec(statement))
-        throw StoreError(engineMessage(query.lastError()), query.lastError().nativeErrorCode());
+        throw StoreError(engineMessage(query.lastError(), query.driver()),
+                         query.lastError().nativeErrorCode());
 }
 
 void run(QSqlQuery& query, const QString& statement, const QVariantList& values)
 {
     if (!query.prepare(statement))
-        throw StoreError(engineMessage(query.lastError()), query.lastError().nativeErrorCode());
+        throw StoreError(engineMessage(query.lastError(), query.driver()),
+                         query.lastError().nativeErrorCode());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw StoreError(engineMessage(query.lastError()), query.lastError().nativeErrorCode());
+        throw StoreError(engineMessage(query.lastError(), query.driver()),
+                         query.lastError().nativeErrorCode());
 }
 
 } // namespace Schema

@@ -24,9 +24,25 @@ QSqlDatabase connect(const QString& connectionName, const QString& path);
 // is (its journal mode included), so that a dictionary in a place the user may only read still
 // shows its words, and reading a file that is not ours changes nothing in it.
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path);
+// The editor's connection: as connect() where the file and its folder can be written, else as
+// connectReadOnly(); readOnly tells which one it got.
+QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly);
 
 // Creates table English and its indexes in the database; throws StoreError.
 void createTables(QSqlDatabase& db);
+
+// Whether the engine walks an index for the editor's word order, rather than sorting the whole
+// table for every read; a file made by another program may lack index EnglishEName.
+bool hasWordOrderIndex(QSqlDatabase& db);
+// Adds index EnglishEName to the file; throws StoreError.
+void createWordOrderIndex(QSqlDatabase& db);
+// For a file that can only be read: a copy of the table with the index, kept apart from the file
+// for this connection alone, in whose place every later statement reads; throws StoreError.
+void shadowWithIndexedCopy(QSqlDatabase& db);
+
+// The engine's message for the query's last failure, with the system's reason where the engine
+// failed on a file (a full disk, a file too large).
+QString errorText(const QSqlQuery& query);
 
 // Runs a statement that returns no rows; throws StoreError with the engine's message.
 void exec(QSqlDatabase& db, const QString& statement);

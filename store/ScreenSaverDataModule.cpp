@@ -5,11 +5,14 @@
 #include "store/StoreError.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cstdio>
 #include <exception>
+#include <sys/stat.h>
 
 namespace
 {
@@ -116,24 +119,54 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
         messages.append(QStringLiteral("The file ") + path + QStringLiteral(" does not exists !"));
         return;
     }
+    m_openFailedOnALock = false;
     try {
         disconnect();
         // The saver never writes, so it opens the file read-only: it then also shows the words
         // of a dictionary the user may only read, and leaves the file as it found it.
+        m_readOnly = false;
         QSqlDatabase db = m_variant == ProgramVariant::Editor
-                              ? Schema::connect(m_connectionName, path)
+                              ? Schema::connectForEditing(m_connectionName, path, m_readOnly)
                               : Schema::connectReadOnly(m_connectionName, path);
         if (m_variant == ProgramVariant::Editor) {
+            // The file the path names now, before anything is read from it: another program may
+            // delete or replace it later, and the editor's changes would then go nowhere.
+            m_absolutePath = QFileInfo(path).absoluteFilePath();
+            struct stat status {
+            };
+            if (::stat(QFile::encodeName(m_absolutePath).constData(), &status) == 0) {
+                m_device = status.st_dev;
+                m_inode = status.st_ino;
+            }
             // Closing the gap in the IDs after a delete rewrites half of a large table at a time;
             // with SQLite's default 2 MB of page cache that spills to the file over and over.
             // 64 MB keeps a million-word dictionary's pages in memory while it runs.
             Schema::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
+            provideWordOrderIndex(db);
             ADOTable.open(m_connectionName);
+            m_seenDataVersion = dataVersion();
         } else
             CachedMaxId = QueryMaxId();
     } catch (const StoreError& error) {
         messages.append(error.message());
+        m_openFailedOnALock = error.onALock();
     }
+}
+
+void TScreenSaverDataModule::provideWordOrderIndex(QSqlDatabase& db)
+{
+    if (Schema::hasWordOrderIndex(db))
+        return;
+    const std::shared_ptr<void> notice =
+        m_longWorkNotice &&
+                queryInteger(QStringLiteral("select Count(*) from English")).value_or(0) >=
+                    LongWorkRows
+            ? m_longWorkNotice(QStringLiteral("Indexing the words of the dictionary..."))
+            : nullptr;
+    if (m_readOnly)
+        Schema::shadowWithIndexedCopy(db);
+    else
+        Schema::createWordOrderIndex(db);
 }
 
 void TScreenSaverDataModule::CloseDatabase()
@@ -219,6 +252,71 @@ void TScreenSaverDataModule::reopenTable()
     ADOTable.open(m_connectionName);
 }
 
+QString TScreenSaverDataModule::ReadOnlyMessage() const
+{
+    return QStringLiteral("The dictionary %1 can only be read: the file or its folder does not let "
+                          "you write. Words cannot be added, changed or deleted.")
+        .arg(QDir::toNativeSeparators(m_absolutePath));
+}
+
+QString TScreenSaverDataModule::ChangedElsewhereMessage()
+{
+    return QStringLiteral("the dictionary was changed by another program. Nothing was stored; "
+                          "the words are shown as the file now holds them.");
+}
+
+qint64 TScreenSaverDataModule::dataVersion()
+{
+    return queryInteger(QStringLiteral("PRAGMA data_version")).value_or(0);
+}
+
+void TScreenSaverDataModule::requireSameFile() const
+{
+    struct stat status {
+    };
+    if (::stat(QFile::encodeName(m_absolutePath).constData(), &status) != 0 ||
+        status.st_dev != m_device || status.st_ino != m_inode)
+        throw StoreError(
+            QStringLiteral("%1 is no longer the dictionary that is open: another program deleted, "
+                           "moved or replaced it. Nothing was stored.")
+                .arg(QDir::toNativeSeparators(m_absolutePath)));
+}
+
+void TScreenSaverDataModule::write(const std::function<void()>& change)
+{
+    if (m_readOnly)
+        throw StoreError(ReadOnlyMessage());
+    try {
+        WriteTransaction transaction(m_connectionName);
+        // Both checks inside the transaction, which holds the write lock: no other program can
+        // change the file between them and the change.
+        requireSameFile();
+        const bool othersWrote = dataVersion() != m_seenDataVersion;
+        if (othersWrote)
+            CachedMaxId = -1;
+        change();
+        transaction.commit();
+        if (othersWrote)
+            ADOTable.refresh();
+    } catch (...) {
+        showAfresh();
+        throw;
+    }
+    m_seenDataVersion = dataVersion();
+}
+
+void TScreenSaverDataModule::showAfresh() noexcept
+{
+    try {
+        if (dataVersion() != m_seenDataVersion)
+            CachedMaxId = -1;
+        m_seenDataVersion = dataVersion();
+        ADOTable.refresh();
+    } catch (...) {
+        // The failure of the change is the one to report.
+    }
+}
+
 void TScreenSaverDataModule::ReadCurrent(TEnBgRecord& record)
 {
     if (!ADOTable.isOpen() || !ADOTable.hasCurrent())
@@ -232,31 +330,45 @@ void TScreenSaverDataModule::ReadCurrent(TEnBgRecord& record)
 
 void TScreenSaverDataModule::AppendRecord(const TEnBgRecord& record)
 {
-    ADOTable.append();
-    try {
-        setRecordFields(ADOTable, record);
-        const qint32 id = GetMaxId() + 1;
-        ADOTable.setFieldValue(EnglishTable::Field::ID, id);
-        ADOTable.post();
-        // Only a stored row moves the cache on: after a failed post the next append tries the
-        // same ID again.
-        CachedMaxId = id;
-    } catch (...) {
-        ADOTable.cancel();
-        throw;
-    }
+    qint32 id = 0;
+    write([&] {
+        ADOTable.append();
+        try {
+            setRecordFields(ADOTable, record);
+            // Asked inside the write transaction, not taken from the cache: another program may
+            // have added words since this one last looked.
+            id = queryInteger(QStringLiteral("select Max(ID) as MAXID from English")).value_or(0) +
+                 1;
+            ADOTable.setFieldValue(EnglishTable::Field::ID, id);
+            ADOTable.post();
+        } catch (...) {
+            ADOTable.cancel();
+            throw;
+        }
+    });
+    // Only a stored row moves the cache on.
+    CachedMaxId = id;
 }
 
 void TScreenSaverDataModule::UpdateCurrent(const TEnBgRecord& record)
 {
-    ADOTable.edit();
-    try {
-        setRecordFields(ADOTable, record);
-        ADOTable.post();
-    } catch (...) {
-        ADOTable.cancel();
-        throw;
+    if (!ADOTable.isOpen() || !ADOTable.hasCurrent()) {
+        // Let the cursor word the refusal.
+        ADOTable.edit();
+        return;
     }
+    write([&] {
+        if (!ADOTable.currentRowUnchanged())
+            throw StoreError(ChangedElsewhereMessage());
+        ADOTable.edit();
+        try {
+            setRecordFields(ADOTable, record);
+            ADOTable.post();
+        } catch (...) {
+            ADOTable.cancel();
+            throw;
+        }
+    });
 }
 
 void TScreenSaverDataModule::DeleteCurrent()
@@ -271,14 +383,15 @@ void TScreenSaverDataModule::DeleteCurrent()
     // kill or a failed statement between them would leave a gap in the IDs for good, and the
     // random pick would then miss on every draw of the missing ID.
     try {
-        WriteTransaction transaction(m_connectionName);
-        ADOTable.deleteCurrent();
-        RenumberAfter(id);
-        transaction.commit();
+        write([&] {
+            if (!ADOTable.currentRowUnchanged())
+                throw StoreError(ChangedElsewhereMessage());
+            ADOTable.deleteCurrent();
+            RenumberAfter(id);
+        });
     } catch (...) {
-        // The row is back; so is the cursor, on it.
+        // The row is back, or shown as another program left it; so is the cursor, on its ID.
         try {
-            ADOTable.refresh();
             ADOTable.locateId(id);
         } catch (...) {
             // The first failure is the one to report.
@@ -326,8 +439,10 @@ void TScreenSaverDataModule::RenumberAfter(qint32 id)
 
 void TScreenSaverDataModule::DeleteAll()
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    Schema::exec(db, QStringLiteral("delete from English"));
+    write([this] {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        Schema::exec(db, QStringLiteral("delete from English"));
+    });
     reopenTable();
     CachedMaxId = 0;
 }

@@ -6,9 +6,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <sys/types.h>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 // The vocabulary store: the one connection of a program to its dictionary file, and every query
@@ -29,10 +33,24 @@ public:
     ProgramVariant variant() const { return m_variant; }
 
     // Connects to the dictionary at path. Failures do not throw: each becomes one readable entry
-    // appended to messages, and the connection stays as the failure left it.
+    // appended to messages. A file the engine could not open leaves no connection; one that
+    // opened but whose table could not be read stays connected.
     void OpenDatabase(const QString& path, QStringList& messages);
+    // Editor: told before work on opening that may take a while (indexing a large dictionary
+    // made by another program), with a text for the user; what it returns is kept until the
+    // work ends, so that a wait window can live exactly as long.
+    using LongWorkNotice = std::function<std::shared_ptr<void>(const QString& text)>;
+    void setLongWorkNotice(LongWorkNotice notice) { m_longWorkNotice = std::move(notice); }
+    // Rows from which indexing counts as a while.
+    static constexpr int LongWorkRows = 100000;
     void CloseDatabase();
     bool Connected() const;
+    // The last OpenDatabase failed because another program held the file locked.
+    bool OpenFailedOnALock() const { return m_openFailedOnALock; }
+    // Editor: the file is only read (it or its folder refuses writes, or it holds no table
+    // English), so the words are shown and every change is refused with ReadOnlyMessage.
+    bool ReadOnly() const { return m_readOnly; }
+    QString ReadOnlyMessage() const;
 
     // Highest ID, 0 for an empty table. GetMaxId (editor) caches a nonzero answer; QueryMaxId
     // (saver) always asks. Both throw StoreError when the engine fails.
@@ -47,10 +65,18 @@ public:
 
     // Editor only, on the open cursor. Errors of the engine are not caught here: they reach the
     // caller as StoreError.
+    //
+    // Another program may write the same file while the editor runs. Every change is therefore
+    // one write transaction that first checks that the path still names the file that is open
+    // and, for an edit or a delete, that the current row is still in the file as the editor
+    // shows it; otherwise it stores nothing and throws ChangedElsewhereMessage(). After a change
+    // that found the file changed by another program, and after every failed change, the cursor
+    // reads the table afresh.
 
     // Fills record from the current row; leaves it as it was when there is none.
     void ReadCurrent(TEnBgRecord& record);
-    // Stores record as a new row with the highest ID plus one; the cursor moves to it.
+    // Stores record as a new row with the file's highest ID, read inside the write transaction,
+    // plus one; the cursor moves to it.
     void AppendRecord(const TEnBgRecord& record);
     // Stores record into the current row, which keeps its ID.
     void UpdateCurrent(const TEnBgRecord& record);
@@ -79,11 +105,23 @@ public:
     // The highest ID as cached; -1 when nothing is cached (editor).
     qint32 cachedMaxId() const { return CachedMaxId; }
 
+    // Why an edit or delete stored nothing: the row is no longer in the file as it is shown.
+    static QString ChangedElsewhereMessage();
+
 private:
     // Runs a query whose only row holds one integer column; nullopt for no row or Null.
     std::optional<qint32> queryInteger(const QString& statement);
     void disconnect();
     void reopenTable();
+    // Gives a file without the word-order index one, or where it cannot be written, a copy that
+    // has one: without it every move of the cursor sorts the whole table.
+    void provideWordOrderIndex(QSqlDatabase& db);
+    // Runs change as one write transaction of the editor, with the checks told above.
+    void write(const std::function<void()>& change);
+    void requireSameFile() const;
+    qint64 dataVersion();
+    // Reads the table afresh after a failed change; a failure of its own is not the one to report.
+    void showAfresh() noexcept;
 
     const ProgramVariant m_variant;
     const QString m_connectionName;
@@ -92,4 +130,14 @@ private:
     qint32 CachedMaxId;
     // Saver only: -1 while not counted.
     qint32 CachedCount = -1;
+
+    // Editor: the file as opened, to tell when its path names another file or none.
+    QString m_absolutePath;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_readOnly = false;
+    bool m_openFailedOnALock = false;
+    LongWorkNotice m_longWorkNotice;
+    // The file's change counter for other connections, as last seen by this one.
+    qint64 m_seenDataVersion = 0;
 };

@@ -15,6 +15,14 @@ public:
     }
     QString message() const { return QString::fromStdString(what()); }
     const QString& nativeCode() const { return m_nativeCode; }
+    // Another connection held the file locked (SQLite's SQLITE_BUSY or SQLITE_LOCKED): a later
+    // try may well succeed.
+    bool onALock() const
+    {
+        bool number = false;
+        const int code = m_nativeCode.toInt(&number) & 0xff;
+        return number && (code == 5 || code == 6);
+    }
 
 private:
     QString m_nativeCode;

@@ -8,4 +8,6 @@ struct TEnBgRecord {
     QString Bulgarian;     // BULG, one or more lines
     QString Transcription; // TRANS
     qint32 Level = 0;      // LEVEL
+
+    bool operator==(const TEnBgRecord&) const = default;
 };

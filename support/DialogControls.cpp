@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 ColorChooser systemColorChooser()
@@ -18,6 +20,44 @@ ColorChooser systemColorChooser()
         const QColor chosen = QColorDialog::getColor(initial, parent);
         return chosen.isValid() ? std::optional(chosen) : std::nullopt;
     };
+}
+
+QPoint centredOn(const QRect& frame, QSize size)
+{
+    // Integer division truncates toward zero, also for a dialog wider than the window.
+    return {frame.x() + (frame.width() - size.width()) / 2,
+            frame.y() + (frame.height() - size.height()) / 2};
+}
+
+QPoint keptInside(const QRect& frame, const QRect& area)
+{
+    const int x = std::max(area.left(), std::min(frame.x(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.y(), area.bottom() + 1 - frame.height()));
+    return {x, y};
+}
+
+void placeCentredOn(QWidget& dialog, const QWidget& owner)
+{
+    const QSize size = dialog.frameGeometry().size();
+    const QPoint centred = centredOn(owner.frameGeometry(), size);
+    const QScreen* screen = owner.screen();
+    dialog.move(screen ? keptInside(QRect(centred, size), screen->availableGeometry()) : centred);
+}
+
+void keepFrameOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize fitting = window.size().boundedTo(area.size() - frame);
+    if (fitting != window.size())
+        window.resize(fitting);
+    const QRect outer = window.frameGeometry();
+    const QPoint inside = keptInside(outer, area);
+    if (inside != outer.topLeft())
+        window.move(inside);
 }
 
 quint32 toTColor(const QColor& color)

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <functional>
 #include <optional>
@@ -19,6 +21,23 @@ class QWidget;
 using ColorChooser = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
 // QColorDialog.
 ColorChooser systemColorChooser();
+
+// Where a dialog of size stands centred on a main window at frame: its left edge at the main
+// window's left plus half the difference of the widths, truncated toward zero, and likewise for
+// the top.
+QPoint centredOn(const QRect& frame, QSize size);
+// Where a window whose frame is frame stands when it is moved as little as possible so that all
+// of it lies inside area; one larger than the area keeps its top left corner inside.
+QPoint keptInside(const QRect& frame, const QRect& area);
+// Moves the dialog, frame and all, to the centre of owner, then into the available area of the
+// owner's screen: centred on a main window at the top of the screen, its title bar would be above
+// the screen, out of reach.
+void placeCentredOn(QWidget& dialog, const QWidget& owner);
+
+// Brings a top-level window, frame and all, into the available area of its screen, smaller if it
+// does not fit. Stored bounds are the frame's position and the inside's size, so a window fitted
+// by them alone may still have its title bar or bottom edge off the screen.
+void keepFrameOnScreen(QWidget& window);
 
 // Settings hold colours as $00BBGGRR; the top byte is not a colour and is dropped.
 quint32 toTColor(const QColor& color);

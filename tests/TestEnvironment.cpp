@@ -2,6 +2,20 @@
 
 #include <QDir>
 
+#include <grp.h>
+#include <unistd.h>
+
+std::string becomeUnprivilegedUser()
+{
+    if (geteuid() != 0)
+        return std::string();
+    const uid_t nobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+        setresuid(nobody, nobody, nobody) != 0)
+        return "cannot become the user nobody";
+    return std::string();
+}
+
 void TempEnvTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());

@@ -4,6 +4,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+
+// For a test of a place the user may only read, in a child process of its own (a death test):
+// makes the process the unprivileged user nobody when the tests run as root, as setpriv
+// --reuid=65534 --regid=65534 --clear-groups would, since root may write anywhere. Returns why
+// it could not, else an empty text.
+std::string becomeUnprivilegedUser();
+
 // Every test runs with its own configuration, data and runtime folders, so that nothing touches the
 // user's real settings and no test sees what another one left behind.
 class TempEnvTest : public ::testing::Test

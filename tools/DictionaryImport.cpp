@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -80,11 +81,17 @@ private:
 class Connection
 {
 public:
-    explicit Connection(const QString& path, const QString& shownPath)
+    enum class Access { Write, Read };
+
+    // A reading connection leaves the file exactly as it is and works where the user may only
+    // read.
+    explicit Connection(const QString& path, const QString& shownPath,
+                        Access access = Access::Write)
         : m_name(QStringLiteral("lumo-vocab-%1").arg(s_serial.fetchAndAddRelaxed(1)))
     {
         try {
-            m_db = Schema::connect(m_name, path);
+            m_db = access == Access::Write ? Schema::connect(m_name, path)
+                                           : Schema::connectReadOnly(m_name, path);
         } catch (const StoreError& error) {
             QSqlDatabase::removeDatabase(m_name);
             throw VocabError(shownPath, error.message());
@@ -256,7 +263,7 @@ void insertRecords(QSqlDatabase& db, const std::vector<TEnBgRecord>& records, Pr
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral(
             "INSERT INTO English (ID, ENAME, BULG, TRANS, LEVEL) VALUES (?, ?, ?, ?, ?)")))
-        throw StoreError(insert.lastError().databaseText());
+        throw StoreError(Schema::errorText(insert));
     const qint64 total = qint64(records.size());
     for (qint64 i = 0; i < total; ++i) {
         const TEnBgRecord& record = records[size_t(i)];
@@ -267,7 +274,7 @@ void insertRecords(QSqlDatabase& db, const std::vector<TEnBgRecord>& records, Pr
         insert.bindValue(4, record.Level);
         if (!insert.exec()) {
             throw StoreError(QStringLiteral("cannot add \"%1\": %2")
-                                 .arg(record.English, insert.lastError().databaseText()));
+                                 .arg(record.English, Schema::errorText(insert)));
         }
         if (i % 1024 == 0)
             progress.update(i, total, 50, 100);
@@ -415,9 +422,7 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
     const auto fill = [&](QSqlDatabase& db) { insertRecords(db, plan.records, progress); };
     try {
         if (existingRegularFile(dictionaryPath)) {
-            Connection connection(dictionaryPath, dictionaryPath);
-            requireTable(connection.db(), dictionaryPath);
-            inTransaction(connection.db(), [&] { fill(connection.db()); });
+            changeDictionary(dictionaryPath, fill);
         } else {
             NewDictionaryFile file(dictionaryPath);
             {
@@ -436,6 +441,20 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
     return plan.counts;
 }
 
+void changeDictionary(const QString& path, const std::function<void(QSqlDatabase&)>& change)
+{
+    // Opening a missing file would create an empty database under its name.
+    if (!existingRegularFile(path))
+        throw VocabError(path, QStringLiteral("no such dictionary"));
+    try {
+        Connection connection(path, path);
+        requireTable(connection.db(), path);
+        inTransaction(connection.db(), [&] { change(connection.db()); });
+    } catch (const StoreError& error) {
+        throw VocabError(path, error.message());
+    }
+}
+
 void createDictionary(const QString& path)
 {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
@@ -452,6 +471,29 @@ void createDictionary(const QString& path)
     }
 }
 
+namespace
+{
+
+// The level as the file gives it, when an import takes it back as it is (no level is written as
+// 0); a file made by another program may hold any value there.
+qint32 exportedLevel(const QVariant& level, const std::function<QString()>& word)
+{
+    if (level.isNull())
+        return 0;
+    const int type = level.metaType().id();
+    const qlonglong value = level.toLongLong();
+    if ((type != QMetaType::LongLong && type != QMetaType::Int) || value < 0 ||
+        value > Schema::MaxLevel)
+        throw StoreError(QStringLiteral("%1 has the level \"%2\", which is not a whole number "
+                                        "from 0 to %3 and would not be read back; nothing was "
+                                        "exported")
+                             .arg(word(), level.toString())
+                             .arg(Schema::MaxLevel));
+    return qint32(value);
+}
+
+} // namespace
+
 qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
 {
     // Opening a missing file would create an empty database under its name.
@@ -464,12 +506,12 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
     if (target && target->st_dev == dictionary->st_dev && target->st_ino == dictionary->st_ino)
         throw VocabError(tsvPath, QStringLiteral("is the dictionary itself; choose another file"));
     try {
-        Connection connection(dictionaryPath, dictionaryPath);
+        Connection connection(dictionaryPath, dictionaryPath, Connection::Access::Read);
         requireTable(connection.db(), dictionaryPath);
         QSqlQuery rows(connection.db());
         rows.setForwardOnly(true);
-        Schema::run(rows,
-                    QStringLiteral("SELECT ENAME, TRANS, BULG, LEVEL FROM English ORDER BY ID"));
+        Schema::run(
+            rows, QStringLiteral("SELECT ENAME, TRANS, BULG, LEVEL, ID FROM English ORDER BY ID"));
 
         QSaveFile out(tsvPath);
         if (!out.open(QIODevice::WriteOnly))
@@ -487,7 +529,20 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
             record.English = rows.value(0).toString();
             record.Transcription = rows.value(1).toString();
             record.Bulgarian = rows.value(2).toString();
-            record.Level = rows.value(3).toInt();
+            const auto word = [&] {
+                return QStringLiteral("the word %1 (ID %2)")
+                    .arg(record.English, rows.value(4).toString());
+            };
+            record.Level = exportedLevel(rows.value(3), word);
+            for (const QString* text :
+                 {&record.English, &record.Transcription, &record.Bulgarian}) {
+                // A control character other than a line break or tab has no written form that an
+                // import takes.
+                if (!Tsv::unescapeField(Tsv::escapeField(*text)))
+                    throw StoreError(QStringLiteral("%1 holds a control character that an import "
+                                                    "would refuse; nothing was exported")
+                                         .arg(word()));
+            }
             buffer += Tsv::formatRecord(record).toUtf8();
             buffer += '\n';
             ++count;
@@ -495,7 +550,7 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
                 flush();
         }
         if (rows.lastError().isValid())
-            throw StoreError(rows.lastError().databaseText());
+            throw StoreError(Schema::errorText(rows));
         flush();
         if (!out.commit())
             throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));

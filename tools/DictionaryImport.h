@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <functional>
+
+class QSqlDatabase;
 #include <vector>
 
 struct ImportOptions {
@@ -50,6 +52,11 @@ bool fitRecord(TEnBgRecord& record, ImportCounts& counts);
 // VocabError.
 ImportCounts importDictionary(const QString& dictionaryPath, const QString& source,
                               const ImportOptions& options = {});
+
+// Runs change on the existing dictionary at path inside one write transaction, which is rolled
+// back when change throws (and the exception passed on). Throws VocabError when the file is
+// missing, not a dictionary or refuses the change.
+void changeDictionary(const QString& path, const std::function<void(QSqlDatabase&)>& change);
 
 // A new, empty dictionary at path; throws VocabError when something is already there.
 void createDictionary(const QString& path);

@@ -17,7 +17,7 @@ constexpr quint32 MaxLevel = 65535;
 
 QString shown(QChar c)
 {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+    if (c.category() == QChar::Other_Control)
         return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
     return QString(c);
 }
@@ -85,6 +85,15 @@ std::optional<QString> unescapeField(QStringView field, QString* error)
     for (qsizetype i = 0; i < field.size(); ++i) {
         const QChar c = field[i];
         if (c != QLatin1Char('\\')) {
+            // Only a line break may stand inside a text, and only written as \n.
+            if (c.category() == QChar::Other_Control) {
+                if (error) {
+                    *error = QStringLiteral("control character %1 inside the field; a line "
+                                            "break is written \\n")
+                                 .arg(shown(c));
+                }
+                return std::nullopt;
+            }
             out += c;
             continue;
         }

@@ -2,8 +2,11 @@
 
 #include "maker/StandardOptions.h"
 #include "platform/ProgramVariant.h"
+#include "speech/SpeechEngine.h"
+#include "speech/SpeechError.h"
 #include "store/ScreenSaverDataModule.h"
 #include "tools/DictionaryImport.h"
+#include "tools/DictionaryTranscribe.h"
 #include "tools/VocabError.h"
 
 #include <QCoreApplication>
@@ -21,6 +24,7 @@ const char* const UsageText =
     "       lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]\n"
     "       lumo-vocab export DICT FILE.tsv\n"
     "       lumo-vocab show DICT [N]\n"
+    "       lumo-vocab transcribe DICT [--all]\n"
     "\n"
     "create   makes a new, empty dictionary DICT.\n"
     "import   adds the words of SOURCE to DICT (created when missing), after its last word.\n"
@@ -31,6 +35,8 @@ const char* const UsageText =
     "export   writes every word of DICT to a tab-separated file.\n"
     "show     prints the number of words in DICT and N random words (3 when not given),\n"
     "         read the way the screen saver reads them.\n"
+    "transcribe  gives the words of DICT without a transcription (every word with --all) the\n"
+    "         IPA of the espeak-ng speech engine, British voice; all or nothing.\n"
     "\n"
     "A tab-separated file has the header line English<TAB>Transcription<TAB>Bulgarian<TAB>Level\n"
     "and one word a line; inside a field \\n is a line break, \\t a tab, \\r a carriage return\n"
@@ -41,6 +47,12 @@ void print(FILE* stream, const QString& text)
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
+}
+
+int failure(const QString& problem)
+{
+    print(stderr, QStringLiteral("lumo-vocab: %1\n").arg(problem));
+    return ExitFailure;
 }
 
 int usage(const QString& problem)
@@ -89,6 +101,28 @@ int showDictionary(const QString& path, int words)
     return 0;
 }
 
+int transcribe(const QString& path, TranscribeOptions options)
+{
+    SpeechEngine engine;
+    options.progress = [](int percent) {
+        print(stderr, QStringLiteral("transcribing: %1%\n").arg(percent));
+    };
+    try {
+        const TranscribeCounts counts = transcribeDictionary(
+            path, [&engine](const QString& word) { return engine.transcription(word); }, options);
+        print(stdout, QStringLiteral("transcribed: %1\n"
+                                     "without a transcription: %2\n"
+                                     "cut transcriptions: %3\n")
+                          .arg(counts.transcribed)
+                          .arg(counts.withoutOne)
+                          .arg(counts.cut));
+        return 0;
+    } catch (const SpeechError& error) {
+        print(stderr, QStringLiteral("%1: %2 Nothing was changed.\n").arg(path, error.text()));
+        return ExitFailure;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +142,7 @@ int main(int argc, char** argv)
 
     const QString command = arguments.takeFirst();
     ImportOptions options;
+    TranscribeOptions transcribeOptions;
     QStringList paths;
     bool optionsEnded = false;
     for (const QString& argument : std::as_const(arguments)) {
@@ -121,9 +156,15 @@ int main(int argc, char** argv)
             options.withProperNouns = true;
         else if (command == QLatin1String("import") && argument == QLatin1String("--with-affixes"))
             options.withAffixes = true;
+        else if (command == QLatin1String("transcribe") && argument == QLatin1String("--all"))
+            transcribeOptions.all = true;
         else
             return usage(QStringLiteral("unknown option %1").arg(argument));
     }
+
+    // An empty name would reach Qt, which warns about it on its own lines and names no file.
+    if (paths.contains(QString()))
+        return failure(QStringLiteral("a file name is empty; name the dictionary or file to use"));
 
     try {
         if (command == QLatin1String("create")) {
@@ -156,6 +197,11 @@ int main(int argc, char** argv)
             const qint64 count = exportDictionary(paths[0], paths[1]);
             print(stdout, QStringLiteral("exported: %1\n").arg(count));
             return 0;
+        }
+        if (command == QLatin1String("transcribe")) {
+            if (paths.size() != 1)
+                return usage(QStringLiteral("transcribe takes one dictionary"));
+            return transcribe(paths[0], transcribeOptions);
         }
     } catch (const VocabError& error) {
         print(stderr, error.text() + QLatin1Char('\n'));

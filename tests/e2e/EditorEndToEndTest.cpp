@@ -2,6 +2,8 @@
 #include "maker/MakerInfo.h"
 #include "paint/TRegInfo.h"
 #include "platform/ValueStore.h"
+#include "speech/SpeechEngine.h"
+#include "store/Schema.h"
 #include "tests/TestEnvironment.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QWidget>
 #include <memory>
 #include <utility>
@@ -360,6 +364,44 @@ TEST_F(EditorEndToEndTest, TypingFindsAWordAndDeleteAsksFirst)
     EXPECT_TRUE(editor.endsWithin(5000));
 }
 
+TEST_F(EditorEndToEndTest, ANewWordGetsItsTranscriptionByItselfAndF5LeavesTheEditorWorking)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "ctrl+n"});
+    ASSERT_TRUE(windowShown(QStringLiteral("New Data"), 5000));
+    focus(visibleWindows(QStringLiteral("New Data")).first());
+    xdotool({"type", "--delay", "50", "house"});
+    // Leaving the word fills the transcription; Enter is OK.
+    xdotool({"key", "Tab", "Return"});
+    ASSERT_TRUE(waitFor([] { return visibleWindows(QStringLiteral("New Data")).isEmpty(); }, 5000));
+    const QString fourWords = QStringLiteral("Lumo Vocabulary - 4 records Pos:[0-9]+");
+    ASSERT_TRUE(windowShown(fourWords, 5000));
+
+    // Pronounce, on a machine that may have no sound: the editor goes on.
+    focus(visibleWindows(fourWords).first());
+    xdotool({"key", "F5"});
+    waitFor([] { return false; }, 500);
+    EXPECT_TRUE(editor.running());
+    xdotool({"key", "alt+f", "Up", "Return"});
+    ASSERT_TRUE(editor.endsWithin(5000));
+
+    SpeechEngine engine;
+    const QString expected = engine.transcription(QStringLiteral("house"));
+    ASSERT_FALSE(expected.isEmpty());
+    QString stored;
+    {
+        QSqlDatabase db = Schema::connectReadOnly(QStringLiteral("e2e-read"), path("words.db"));
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT TRANS FROM English WHERE ENAME = 'house'")));
+        ASSERT_TRUE(query.next());
+        stored = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("e2e-read"));
+    EXPECT_EQ(stored, expected);
+}
+
 TEST_F(EditorEndToEndTest, TrayIconDocksAndItsMenuStartsTheNotesAndEndsTheProgram)
 {
     TrayHost tray;
@@ -534,8 +576,8 @@ TEST_F(EditorEndToEndTest, OptionsChangedWithOkReachTheSettingsFileWhenTheEditor
         Editor editor;
         ASSERT_TRUE(windowShown(Caption, 10000));
         focus(visibleWindows(Caption).first());
-        // Tools: the first item is hidden, so Down lands on Options.
-        xdotool({"key", "alt+t", "Down", "Return"});
+        // Tools opens with its first shown item, Options, current (the one before it is hidden).
+        xdotool({"key", "alt+t", "Return"});
         ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
         focus(visibleWindows(QStringLiteral("Options")).first());
         // The fourth box of the tab order is "Hide on close button".
@@ -563,7 +605,7 @@ TEST_F(EditorEndToEndTest, NoLearningNoteComesWhileTheOptionsAreOpen)
     ASSERT_TRUE(windowShown(Caption, 10000));
     ASSERT_TRUE(waitFor(noteShown, 10000)) << "the notes run before the dialog";
     focus(visibleWindows(Caption).first());
-    xdotool({"key", "alt+t", "Down", "Return"});
+    xdotool({"key", "alt+t", "Return"});
     ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
     // A note already up goes after its second; none comes after it while the dialog is open.
     ASSERT_TRUE(waitFor([] { return !noteShown(); }, 5000));
@@ -668,7 +710,7 @@ void openHelpItem(quint64 editorWindow, int item)
 }
 
 // The information window's page as text, as a user copies it, once it holds the footer.
-QString pageText(quint64 window, int ms)
+QString pageText(quint64 window, int ms, const QString& until = QLatin1String(Maker::CopyrightLine))
 {
     QString text;
     waitFor(
@@ -677,7 +719,7 @@ QString pageText(quint64 window, int ms)
             xdotool({"key", "ctrl+a", "ctrl+c"});
             text = run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                                  QStringLiteral("clipboard")});
-            return text.contains(QLatin1String(Maker::CopyrightLine));
+            return text.contains(until);
         },
         ms);
     return text;
@@ -834,4 +876,117 @@ TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
     EXPECT_GT(records, 0);
     EXPECT_LT(records, Words) << "Stop ended the listing early";
     EXPECT_EQ(saved.toStdString(), expectedListing(dictionary, records).toStdString());
+}
+
+TEST_F(ReportEndToEndTest, ALongListingShowsItsFirstPageAndSavesTheWholeDocument)
+{
+    constexpr int Words = ReportDocuments::BlockedListing::pagedAbove + 1;
+    constexpr int PerPage = ReportDocuments::BlockedListing::recordsPerPage;
+    const QString pages = QString::number((Words + PerPage - 1) / PerPage);
+    DictionaryFile dictionary(path("many.db"));
+    dictionary.insertSeries(Words, QStringLiteral("printf('w%06d', x)"));
+    useDictionary(dictionary.path());
+    Editor editor;
+    const QString caption = QStringLiteral("Lumo Vocabulary - %1 records Pos:1").arg(Words);
+    ASSERT_TRUE(windowShown(caption, 20000));
+    openHelpItem(visibleWindows(caption).first(), 1);
+    ASSERT_TRUE(windowShown(InformationTitle, 30000));
+    const quint64 window = visibleWindows(InformationTitle).first();
+
+    // The whole first page, down to its last word, and no more.
+    const QString first =
+        pageText(window, 15000, QStringLiteral("\nw%1\t").arg(PerPage, 6, 10, QLatin1Char('0')));
+    EXPECT_TRUE(first.startsWith(QLatin1String("First | Previous | Page 1 of ")))
+        << first.left(100).toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("\nw000001\t[wɜːd]\tдума 1\n")));
+    EXPECT_FALSE(first.contains(QLatin1String(Maker::CopyrightLine)));
+    EXPECT_FALSE(
+        first.contains(QStringLiteral("\nw%1\t").arg(PerPage + 1, 6, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(
+        first.contains(QStringLiteral("Page 1 of ") + pages + QStringLiteral(" | Next | Last")));
+
+    ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
+    // Compared whole, without printing 50 MB should they differ.
+    EXPECT_TRUE(fileContents(path("listing.html")) == expectedListing(dictionary, Words))
+        << "the whole document is saved";
+}
+
+// The symbol row beside the transcription, clicked with the mouse while the field's whole text is
+// selected, puts the symbol in front of the selection, as the keyboard does; the window is a real
+// active one, where a click moves the focus.
+TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFrontOfIt)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "ctrl+n"});
+    const QString title = QStringLiteral("New Data");
+    ASSERT_TRUE(windowShown(title, 5000));
+    const QString dialog = QString::number(visibleWindows(title).first());
+    focus(visibleWindows(title).first());
+    xdotool({"type", "--delay", "30", "zed"});
+    // The transcription field, then the first symbol cell (ʌ) of the row beside it: the row
+    // stands at (236, 69) of the dialog, its cells 17 pixels square inside a 2-pixel border.
+    xdotool({"mousemove", "--window", dialog, "60", "80", "click", "1"});
+    // Whatever the word's own transcription filled in goes.
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "30", "ab"});
+    xdotool({"key", "ctrl+a"});
+    xdotool({"mousemove", "--window", dialog, "246", "79", "click", "1"});
+    waitFor([] { return false; }, 300);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return visibleWindows(title).isEmpty(); }, 5000));
+    ASSERT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 4 records Pos:4"), 5000));
+    const QString stored = run(QStringLiteral("sqlite3"),
+                               {QStringLiteral("-readonly"), path("words.db"),
+                                QStringLiteral("SELECT TRANS FROM English WHERE ENAME = 'zed'")});
+    EXPECT_EQ(stored.trimmed(), QStringLiteral("ʌab"));
+}
+
+// Under a window manager, a main window maximised by the user and left that way is stored with
+// the bounds it had before, so that the next start opens it at its normal size.
+TEST_F(EditorEndToEndTest, AMaximisedWindowIsStoredWithItsNormalBounds)
+{
+    ProgramRun windowManager(QStringLiteral("openbox"), {});
+    waitFor([] { return false; }, 1000);
+    editorSettings({{"Left", 100}, {"Top", 120}, {"Width", 500}, {"Height", 300}});
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    run(QStringLiteral("wmctrl"), {"-r", Caption, "-b", "add,maximized_vert,maximized_horz"});
+    const quint64 window = visibleWindows(Caption).first();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto geometry = windowGeometry(window);
+            return geometry && geometry->width() > 900;
+        },
+        5000))
+        << "the window manager did not maximise the window";
+    focus(window);
+    xdotool({"key", "alt+f", "Up", "Return"});
+    ASSERT_TRUE(editor.endsWithin(5000));
+    EXPECT_EQ(editorSetting("Width"), 500u);
+    EXPECT_EQ(editorSetting("Height"), 300u);
+    EXPECT_EQ(editorSetting("Left"), 100u);
+    EXPECT_EQ(editorSetting("Top"), 120u);
+}
+
+// Stored bounds whose frame would run off the screen (the inside fits, the title bar and borders
+// do not) bring the whole window onto the screen.
+TEST_F(EditorEndToEndTest, TheWholeFrameOfTheMainWindowStaysOnTheScreen)
+{
+    ProgramRun windowManager(QStringLiteral("openbox"), {});
+    waitFor([] { return false; }, 1000);
+    editorSettings({{"Left", 1024 - 500}, {"Top", 768 - 300}, {"Width", 500}, {"Height", 300}});
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const quint64 window = visibleWindows(Caption).first();
+    // The inside is what xdotool measures; the frame lies around it.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto inside = windowGeometry(window);
+            return inside && inside->bottom() < 768 - 1 && inside->right() < 1024 - 1 &&
+                   inside->height() >= 250;
+        },
+        5000))
+        << "the window's bottom edge is off the screen";
 }

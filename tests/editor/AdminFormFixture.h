@@ -7,6 +7,7 @@
 #include "editor/TMessageForm.h"
 #include "paint/TRegInfo.h"
 #include "platform/TickClock.h"
+#include "speech/SpeechError.h"
 #include "store/ScreenSaverDataModule.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMutex>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -85,6 +87,35 @@ struct NoteLog {
     }
 };
 
+// What the window had spoken, or, with a refusal, a machine without a sound device. The window
+// plays on a thread of its own, hence the lock.
+struct AudioLog {
+    QMutex mutex;
+    std::vector<SpokenAudio> played;
+    QString refusal;
+
+    std::function<std::unique_ptr<AudioOutput>()> output()
+    {
+        struct Output : AudioOutput {
+            AudioLog& log;
+            explicit Output(AudioLog& log) : log(log) {}
+            void play(const SpokenAudio& audio) override
+            {
+                QMutexLocker lock(&log.mutex);
+                if (!log.refusal.isEmpty())
+                    throw SpeechError(log.refusal);
+                log.played.push_back(audio);
+            }
+        };
+        return [this] { return std::make_unique<Output>(*this); };
+    }
+    std::size_t count()
+    {
+        QMutexLocker lock(&mutex);
+        return played.size();
+    }
+};
+
 // Counts the times the form asks for the program to end.
 struct EndCounter {
     explicit EndCounter(TAdminForm& form)
@@ -138,8 +169,10 @@ protected:
         dialogs.showInformation = [this](QWidget*, const QString&, const QString& text) {
             m_log.informations.push_back(text);
         };
-        const AdminFormEnvironment environment{
-            .dialogs = dialogs, .notes = m_notes.library(), .clock = &m_clock};
+        const AdminFormEnvironment environment{.dialogs = dialogs,
+                                               .notes = m_notes.library(),
+                                               .clock = &m_clock,
+                                               .audioOutput = m_audio.output()};
         m_form = std::make_unique<TAdminForm>(*m_store, parameters, environment);
         return *m_form;
     }
@@ -164,6 +197,7 @@ protected:
     std::unique_ptr<TAdminForm> m_form;
     DialogLog m_log;
     NoteLog m_notes;
+    AudioLog m_audio;
     // Close below the wrap of the tick count, so that every test's periods may cross it.
     ManualTickClock m_clock{0xFFFFF000u};
 };

@@ -1,5 +1,11 @@
 #include "tests/editor/AdminFormFixture.h"
 
+#include <QFile>
+#include <QScopeGuard>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
 TEST_F(AdminFormTest, CaptionCountsTheWordsAndFollowsThePosition)
 {
     m_dictionary->insert({{1, "pear", "круша", "peə", 1},
@@ -486,4 +492,49 @@ TEST_F(AdminFormTest, MissingDictionaryNamedWithoutFolderIsReportedWhereItWasLoo
     ASSERT_EQ(m_log.errors.size(), 1u);
     EXPECT_EQ(m_log.errors[0], QStringLiteral("The file ") + dataHome() +
                                    QStringLiteral("/lumo-vocabulary/gone.db does not exists !"));
+}
+
+// A dictionary the user may only read: the window lists its words, and every command that would
+// change it says why it cannot, once, before any dialog or question. Run as the user nobody in a
+// child process when the tests run as root, who may write anywhere.
+TEST_F(AdminFormTest, DictionaryThatCanOnlyBeReadIsShownAndEveryChangeRefusedWithOneMessage)
+{
+    m_dictionary->insertNumbered(3);
+    m_dictionary.reset();
+    const auto reachable = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup |
+                           QFile::ReadOther | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup |
+                           QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(path("words.db"), QFile::ReadOwner | QFile::ReadUser |
+                                                            QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(path(""), reachable));
+    const auto restore = qScopeGuard(
+        [this, reachable] { QFile::setPermissions(path(""), reachable | QFile::WriteOwner); });
+    if (geteuid() != 0 && QFile(path("words.db")).open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this user may write the file despite its rights, and is not root, so "
+                        "no other user can be taken";
+
+    EXPECT_EXIT(
+        {
+            // A dialog that opens after all would wait for ever.
+            alarm(10);
+            std::string problem = becomeUnprivilegedUser();
+            if (problem.empty()) {
+                TAdminForm& form = open();
+                if (!m_store->ReadOnly() || m_store->table().rowCount() != 3)
+                    problem = "the dictionary is not shown as one that can only be read";
+                for (const char* name : {"New", "Redact", "Delete", "DeleteAll"}) {
+                    const size_t before = m_log.errors.size();
+                    action(name).trigger();
+                    if (m_log.errors.size() != before + 1 ||
+                        m_log.errors.back() != m_store->ReadOnlyMessage() ||
+                        !m_log.questions.empty())
+                        problem += std::string(name) + " was not refused with the one message; ";
+                }
+                if (!form.noModalDialog() || m_store->table().rowCount() != 3)
+                    problem += "the window did not come back as it was";
+            }
+            std::fputs(problem.c_str(), stderr);
+            std::_Exit(problem.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -1,10 +1,14 @@
 #include "editor/TEditForm.h"
 
+#include "speech/SpeechEngine.h"
 #include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
+#include "support/DialogControls.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
+#include "tools/ColumnFit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
@@ -432,7 +436,7 @@ TEST_F(EditFormTest, CentresOnTheMainWindowTruncatingTowardZero)
         {{10, 10, 471, 322}, {472, 323}, {10, 10}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TEditForm::centredOn(c.frame, c.dialog), c.expected)
+        EXPECT_EQ(centredOn(c.frame, c.dialog), c.expected)
             << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x"
             << c.frame.height();
 
@@ -441,9 +445,19 @@ TEST_F(EditFormTest, CentresOnTheMainWindowTruncatingTowardZero)
         form->LoadData(TEditForm::NewMode);
         form->show();
         EXPECT_EQ(form->frameGeometry().topLeft(),
-                  TEditForm::centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
+                  centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
         form->hide();
     }
+
+    // A main window at the top of the screen, smaller than the dialog: centred, the dialog's
+    // title bar would be above the screen; it comes down into the available area instead.
+    m_main->setGeometry(0, 0, 400, 200);
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    const QRect available = m_main->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form->frameGeometry().topLeft()));
+    EXPECT_EQ(form->frameGeometry().top(), available.top());
+    form->hide();
 }
 
 TEST_F(EditFormTest, HintsGoToTheStatusBarWithoutToolTips)
@@ -466,6 +480,16 @@ TEST_F(EditFormTest, HintsGoToTheStatusBarWithoutToolTips)
         EXPECT_TRUE(panel->text().isEmpty());
         EXPECT_TRUE(widget->toolTip().isEmpty());
     }
+
+    // Closed with the pointer still over OK, the dialog gets no leave; the next opening starts
+    // without the old hint all the same.
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), ok()->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(ok(), &enter);
+    ASSERT_FALSE(panel->text().isEmpty());
+    form->hide();
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    EXPECT_TRUE(panel->text().isEmpty());
 }
 
 TEST_F(EditFormTest, LevelOnlyByTheUpDownFromZeroToNineWithoutWrapping)
@@ -588,7 +612,7 @@ TEST_F(EditFormTest, ShowDataRunsTheDialogModallyOverTheMainWindow)
         EXPECT_TRUE(form->isModal());
         EXPECT_EQ(form->parentWidget(), m_main.get());
         EXPECT_EQ(form->frameGeometry().topLeft(),
-                  TEditForm::centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
+                  centredOn(m_main->frameGeometry(), form->frameGeometry().size()));
         typeText(english(), QStringLiteral("moon"));
         ok()->click();
     });
@@ -862,6 +886,8 @@ TEST_F(EditFormTest, TranslationTheLineBreaksTakePastTheWidthIsShownWholeAndItsR
     memo()->moveCursor(QTextCursor::End);
     typeText(memo(), QStringLiteral("ю"));
     EXPECT_EQ(form->bulgarianText(), lines.join(QStringLiteral("\r\n")));
+    // A change elsewhere, so that OK writes the translation back.
+    level()->stepBy(1);
     ok()->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("constraint"), Qt::CaseInsensitive))
@@ -875,6 +901,75 @@ TEST_F(EditFormTest, TranslationTheLineBreaksTakePastTheWidthIsShownWholeAndItsR
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(finished, QDialog::Accepted);
     EXPECT_EQ(stored()[1][2].toString().size(), Schema::BulgarianWidth);
+}
+
+// What the fields cannot show as stored (a NUL inside a translation, a level beyond the spin
+// box, lines broken by LF alone or padded with blanks) is not written back by an OK that
+// changed nothing: the file's change counter stays as it was.
+TEST_F(EditFormTest, RedactConfirmedWithoutAChangeWritesNothing)
+{
+    struct Case {
+        const char* name;
+        QString translation;
+        int level;
+    };
+    const std::vector<Case> cases{
+        {"NUL inside the translation", QStringLiteral("дума") + QChar(0) + QStringLiteral("скрита"),
+         1},
+        {"level beyond the spin box", QStringLiteral("дума"), 65535},
+        {"lines broken by LF and padded", QStringLiteral("  едно \nдве"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished.reset();
+        ASSERT_TRUE(
+            m_file
+                ->exec(QStringLiteral("update English set BULG = ?, LEVEL = ? where ID = 2"),
+                       {c.translation, c.level})
+                .isEmpty());
+        m_store->table().refresh();
+        ASSERT_TRUE(m_store->table().locateId(2));
+        const auto row = [this] {
+            return m_file->select(
+                QStringLiteral("select hex(ENAME), hex(BULG), hex(TRANS), LEVEL from English "
+                               "where ID = 2"));
+        };
+        const auto before = row();
+        const auto version = m_file->select(QStringLiteral("PRAGMA data_version"));
+        form->LoadData(TEditForm::EditMode);
+        form->show();
+        ok()->click();
+        EXPECT_EQ(finished, QDialog::Accepted);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+        EXPECT_EQ(row(), before);
+        EXPECT_EQ(m_file->select(QStringLiteral("PRAGMA data_version")), version)
+            << "the editor committed a change";
+    }
+}
+
+// Another program changed the word while the dialog was open: OK stores nothing, says so and
+// keeps what was typed; a second OK stores nothing either, because the word under the cursor is
+// no longer the one the dialog was opened on.
+TEST_F(EditFormTest, RedactOfAWordAnotherProgramChangedStoresNothingAlsoOnASecondOk)
+{
+    ASSERT_TRUE(m_store->table().locateId(3));
+    form->LoadData(TEditForm::EditMode);
+    form->show();
+    english()->setText(QStringLiteral("pear"));
+    ASSERT_TRUE(
+        m_file->exec(QStringLiteral("update English set BULG = 'другаде' where ID = 3")).isEmpty());
+    const std::vector<QVariantList> before = stored();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ok()->click();
+        ASSERT_EQ(errors.size(), attempt);
+        EXPECT_TRUE(errors.back().contains(QStringLiteral("changed by another program")))
+            << errors.back().toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(finished.has_value());
+        EXPECT_EQ(english()->text(), QStringLiteral("pear"));
+        EXPECT_EQ(stored(), before);
+    }
 }
 
 class EditFormEmptyTableTest : public EditFormTest
@@ -908,4 +1003,114 @@ TEST_F(EditFormEmptyTableTest, NewModeOnAnEmptyTableStoresTheFirstWordAsOne)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], 1);
     EXPECT_EQ(rows[0][1], QStringLiteral("first"));
+}
+
+// The transcription that comes by itself: the engine's, cut at the column's width as typed text
+// is. The engine's own output is the reference, so that these tests check the dialog's rules.
+class EditFormTranscriptionTest : public EditFormTest
+{
+protected:
+    void SetUp() override
+    {
+        EditFormTest::SetUp();
+        form->setTranscriber([this](const QString& word) { return engine.transcription(word); });
+    }
+
+    QString expectedFor(const QString& word)
+    {
+        return ColumnFit::cutToWidth(engine.transcription(word), Schema::TranscriptionWidth);
+    }
+
+    QAction* transcribeAction() { return control<QAction>(*form, "TranscribeAction"); }
+
+    SpeechEngine engine;
+};
+
+TEST_F(EditFormTranscriptionTest, LeavingTheWordFillsAnEmptyTranscriptionOnly)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        QString english;
+        // Typed over the transcription field before the word is left; none: as it opened.
+        std::optional<QString> typed;
+        // Empty: the engine's transcription of the word.
+        std::optional<QString> expected;
+    };
+    const QString floccinaucinihilipilifications = u"floccinaucinihilipilifications"_qs;
+    const std::vector<Case> cases{
+        {"new word", TEditForm::NewMode, u"thought"_qs, std::nullopt, std::nullopt},
+        {"phrase", TEditForm::NewMode, u"a cup of tea"_qs, std::nullopt, std::nullopt},
+        {"apostrophe", TEditForm::NewMode, u"don't"_qs, std::nullopt, std::nullopt},
+        {"30 characters, cut", TEditForm::NewMode, floccinaucinihilipilifications, std::nullopt,
+         std::nullopt},
+        {"typed one is kept", TEditForm::NewMode, u"thought"_qs, u"θɔːt!"_qs, u"θɔːt!"_qs},
+        {"not Latin", TEditForm::NewMode, u"къща"_qs, std::nullopt, QString()},
+        {"blank", TEditForm::NewMode, u"   "_qs, std::nullopt, QString()},
+        {"stored one is kept", TEditForm::EditMode, u"thought"_qs, std::nullopt, u"haʊs"_qs},
+        {"stored one cleared", TEditForm::EditMode, u"house"_qs, QString(), std::nullopt},
+    };
+    showActive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_store->table().locateId(1));
+        form->LoadData(c.mode);
+        english()->setFocus(Qt::TabFocusReason);
+        english()->setText(c.english);
+        if (c.typed) {
+            transcription()->setText(*c.typed);
+            english()->setFocus(Qt::TabFocusReason);
+        }
+        transcription()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(transcription()->hasFocus());
+        EXPECT_EQ(transcription()->text(), c.expected.value_or(expectedFor(c.english)));
+        // The field stays the user's to edit.
+        typeText(transcription(), u"x"_qs);
+        EXPECT_TRUE(transcription()->text().endsWith(u'x') ||
+                    transcription()->text().size() == Schema::TranscriptionWidth);
+    }
+    EXPECT_EQ(expectedFor(floccinaucinihilipilifications).size(), Schema::TranscriptionWidth)
+        << "the long word's case does not reach the cut";
+    QTest::qWait(20);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(EditFormTranscriptionTest, OkFromTheWordFieldStoresTheFilledTranscription)
+{
+    form->LoadData(TEditForm::NewMode);
+    showActive();
+    typeText(english(), u"through"_qs);
+    ASSERT_TRUE(english()->hasFocus());
+    // Enter: the default button, with the focus still in the word.
+    sendKey(english(), Qt::Key_Return);
+    EXPECT_EQ(finished, QDialog::Accepted);
+    const std::vector<QVariantList> rows = stored();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3][1], u"through"_qs);
+    EXPECT_EQ(rows[3][3].toString(), expectedFor(u"through"_qs));
+    EXPECT_FALSE(rows[3][3].toString().isEmpty());
+}
+
+TEST_F(EditFormTranscriptionTest, TranscribeRefillsOnRequestAndUndoBringsBackWhatWasTyped)
+{
+    EXPECT_TRUE(transcription()->actions().contains(transcribeAction()))
+        << "the button at the field's end";
+    EXPECT_EQ(transcribeAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    ASSERT_TRUE(m_store->table().locateId(2));
+    form->LoadData(TEditForm::EditMode);
+    showActive();
+    ASSERT_EQ(transcription()->text(), u"siː"_qs);
+    transcription()->setFocus(Qt::TabFocusReason);
+    transcription()->selectAll();
+    typeText(transcription(), u"sea?"_qs);
+    transcribeAction()->trigger();
+    EXPECT_EQ(transcription()->text(), expectedFor(u"sea"_qs));
+    transcription()->undo();
+    EXPECT_EQ(transcription()->text(), u"sea?"_qs);
+
+    // A word the engine has nothing for leaves the field alone.
+    english()->setText(u"море"_qs);
+    transcribeAction()->trigger();
+    EXPECT_EQ(transcription()->text(), u"sea?"_qs);
 }

@@ -13,23 +13,32 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 using namespace ReportDocuments;
 
 namespace
 {
 
-// Shows nothing: keeps the text the window hands over, read from the device as the engine reads
-// it.
+// Shows nothing: keeps the text the window hands over at first, read from the device as the
+// engine reads it, and reads others as a followed link would.
 class RecordingView : public QWidget, public ReportView
 {
 public:
     explicit RecordingView(QWidget* parent) : QWidget(parent) {}
     QWidget* widget() override { return this; }
-    void setDocument(const std::function<QIODevice*()>& open) override
+    void setDocument(const std::function<QIODevice*(const QString&)>& open) override
     {
-        const std::unique_ptr<QIODevice> device(open());
-        shown = device->readAll();
+        document = open;
+        shown = *read(QString());
+    }
+    // What the view gets for the query of an address; nothing when it gets no device.
+    std::optional<QByteArray> read(const QString& query) const
+    {
+        const std::unique_ptr<QIODevice> device(document(query));
+        if (!device)
+            return std::nullopt;
+        return device->readAll();
     }
     void setStatusTextHandler(const std::function<void(const QString&)>& handler) override
     {
@@ -39,6 +48,7 @@ public:
     void findText(const QString&, bool, const std::function<void(bool)>&) override {}
     void printToPdf(const QString&, const std::function<void(bool)>&) override {}
 
+    std::function<QIODevice*(const QString&)> document;
     QByteArray shown;
     std::function<void(const QString&)> statusText;
     QList<QAction*> contextActions;
@@ -135,6 +145,7 @@ TEST_F(InformationFormTest, StatisticsCountTheDictionaryOnDisk)
     expected.lastFilledWord = QStringLiteral("cherry");
     EXPECT_EQ(form.document().toStdString(), statisticsDocument(expected).toStdString());
     EXPECT_EQ(m_view->shown, form.document()) << "the view shows the document as built";
+    EXPECT_FALSE(m_view->read(QStringLiteral("page=2")).has_value()) << "it has no pages";
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Information"));
     EXPECT_EQ(size, QSize(600, 520));
 }
@@ -195,6 +206,30 @@ TEST_F(InformationFormTest, StopEndsTheListingWithTheRecordsSoFar)
     EXPECT_TRUE(document.endsWith("<hr>\r\n" + footerLine() + "\r\n</body>\r\n</html>\r\n"));
     EXPECT_EQ(withoutBlocks(m_view->shown), document);
     EXPECT_FALSE(progressWindowOpen());
+}
+
+TEST_F(InformationFormTest, ALongListingIsShownInPagesAndSavedWhole)
+{
+    constexpr int Words = BlockedListing::pagedAbove + 1;
+    m_dictionary->insertSeries(Words, QStringLiteral("printf('w%06d', x)"));
+    TInformationForm& form = open();
+    showAndClose([&] { form.ShowListing(); });
+
+    const QByteArray& document = form.document();
+    EXPECT_EQ(document.count("<table width="), Words) << "the document is whole";
+    const int pages = (Words + BlockedListing::recordsPerPage - 1) / BlockedListing::recordsPerPage;
+    // The first page at first; each page by its link, the last with the closing lines; no page
+    // past the last, and no other address.
+    EXPECT_EQ(m_view->read(QStringLiteral("page=1")), m_view->shown);
+    EXPECT_TRUE(m_view->shown.contains("\r\nw000001\r\n"));
+    EXPECT_FALSE(m_view->shown.contains("<hr>"));
+    const std::optional<QByteArray> last = m_view->read(QStringLiteral("page=%1").arg(pages));
+    ASSERT_TRUE(last.has_value());
+    EXPECT_TRUE(last->contains(QStringLiteral("\r\nw%1\r\n").arg(Words).toUtf8()));
+    EXPECT_TRUE(last->endsWith("<hr>\r\n" + footerLine() + "\r\n</body>\r\n</html>\r\n"));
+    for (const QString& query : {QStringLiteral("page=%1").arg(pages + 1), QStringLiteral("page=0"),
+                                 QStringLiteral("all")})
+        EXPECT_FALSE(m_view->read(query).has_value()) << query.toStdString();
 }
 
 TEST_F(InformationFormTest, AFailureClosesTheProgressWindowAndReachesTheCaller)

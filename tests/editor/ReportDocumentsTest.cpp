@@ -2,7 +2,10 @@
 #include "maker/MakerInfo.h"
 
 #include <QList>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace ReportDocuments;
 
@@ -268,4 +271,63 @@ TEST(ReportDocumentsTest, TheViewReadsTheListingInBlocksAndNothingElseChanges)
         ASSERT_TRUE(pieces.seek(read.size() / 2));
         EXPECT_EQ(pieces.readAll(), read.mid(read.size() / 2));
     }
+}
+
+TEST(ReportDocumentsTest, ALongListingIsReadInPagesThatTogetherHoldItWhole)
+{
+    constexpr int PerPage = BlockedListing::recordsPerPage;
+    for (const int count :
+         {BlockedListing::pagedAbove, BlockedListing::pagedAbove + 1, 6 * PerPage}) {
+        SCOPED_TRACE(count);
+        ListingDocument document;
+        for (int i = 0; i < count; ++i)
+            document.addRecord(QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')),
+                               QStringLiteral("t"), QStringLiteral("b"));
+        document.finish();
+        const QByteArray& text = document.text();
+        const int pages = BlockedListing::pageCount(document);
+        EXPECT_EQ(pages, count <= BlockedListing::pagedAbove ? 1 : (count + PerPage - 1) / PerPage);
+
+        // Each page: the head lines and the bar, its blocks of records, the bar again and the
+        // end of a page or, on the last, the closing lines. A single page is the listing as
+        // before, without a bar.
+        const QByteArray head = text.left(document.blockStarts().front());
+        const QByteArray closingLines = text.mid(document.closingStart());
+        QByteArray joined = head;
+        for (int page = 0; page < pages; ++page) {
+            SCOPED_TRACE(page);
+            const QByteArray read = BlockedListing(document, page).readAll();
+            const QByteArray bar = pages > 1 ? BlockedListing::pageBar(page, pages) : QByteArray();
+            const QByteArray end = page + 1 < pages ? BlockedListing::PageClosing : closingLines;
+            ASSERT_TRUE(read.startsWith(head + bar + BlockedListing::BlockOpening));
+            ASSERT_TRUE(read.endsWith(BlockedListing::BlockClosing + bar + end));
+            QByteArray records = read.sliced(
+                head.size() + bar.size(), read.size() - head.size() - 2 * bar.size() - end.size());
+            EXPECT_EQ(records.count("<table width="),
+                      pages > 1 ? std::min(PerPage, count - page * PerPage) : count);
+            joined += records.replace(BlockedListing::BlockOpening, "")
+                          .replace(BlockedListing::BlockClosing, "");
+        }
+        EXPECT_EQ(joined + closingLines, text);
+    }
+}
+
+TEST(ReportDocumentsTest, ThePageBarLinksToTheOtherPagesByTheirQuery)
+{
+    EXPECT_EQ(BlockedListing::pageBar(0, 3).toStdString(),
+              "<p style=\"background:#DDDDDD;padding:4px\">First | Previous | Page 1 of 3 | "
+              "<a href=\"?page=2\" style=\"color:navy\">Next</a> | "
+              "<a href=\"?page=3\" style=\"color:navy\">Last</a></p>\r\n");
+    EXPECT_EQ(BlockedListing::pageBar(1, 3).toStdString(),
+              "<p style=\"background:#DDDDDD;padding:4px\">"
+              "<a href=\"?page=1\" style=\"color:navy\">First</a> | "
+              "<a href=\"?page=1\" style=\"color:navy\">Previous</a> | Page 2 of 3 | "
+              "<a href=\"?page=3\" style=\"color:navy\">Next</a> | "
+              "<a href=\"?page=3\" style=\"color:navy\">Last</a></p>\r\n");
+
+    const std::vector<std::pair<QString, int>> queries = {
+        {"", 0},         {"page=1", 0},  {"page=3", 2}, {"page=4", -1}, {"page=0", -1},
+        {"page=-1", -1}, {"page=x", -1}, {"page=", -1}, {"other=2", -1}};
+    for (const auto& [query, page] : queries)
+        EXPECT_EQ(BlockedListing::pageOfQuery(query, 3), page) << query.toStdString();
 }

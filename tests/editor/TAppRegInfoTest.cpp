@@ -57,6 +57,7 @@ const std::vector<Value> allValues{
     {"HideOrClose", &TAppRegInfo::HideOrClose, 0, 1},
     {"CopyFromClipboard", &TAppRegInfo::CopyFromClipboard, 1, 0},
     {"Axis", &TAppRegInfo::Axis, 0, 1},
+    {"Speak Notes", &TAppRegInfo::SpeakNotes, 0, 1},
 };
 
 qint64 get(const TAppRegInfo& info, Member member)
@@ -173,8 +174,8 @@ TEST_F(TAppRegInfoTest, SaveThenLoadKeepsEveryValue)
                 values.push_back(asRead(value.member, value.sample));
             return values;
         }(),
-        {intMin, intMax, intMax, intMin, 1, intMax, intMax, intMin, 1, -1,
-         -1,     0,      intMin, intMax, 1, 3,      0,      1,      0, 1},
+        {intMin, intMax, intMax, intMin, 1, intMax, intMax, intMin, 1, -1, -1,
+         0,      intMin, intMax, 1,      3, 0,      1,      0,      1, 1},
     };
     for (const std::vector<qint64>& values : sets) {
         ASSERT_EQ(values.size(), allValues.size());

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <functional>
 #include <memory>
 
@@ -572,4 +573,36 @@ TEST_F(TPaintMachineTest, EverythingANewWordOrAFadeStepChangesLiesInTheAreaItRep
             }
         }
     }
+}
+
+// Another program, here the sqlite3 shell, holds the dictionary locked when the saver starts:
+// the saver shows the engine's message until the next word, then tries again and shows a word.
+TEST_F(TPaintMachineTest, LockedDictionaryIsTriedAgainAtTheNextWord)
+{
+    addWords({{1, "cat", "котка", "kæt", 1}});
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::MergedChannels);
+    holder.start(QStringLiteral("sqlite3"), {settings.DataFile});
+    ASSERT_TRUE(holder.waitForStarted()) << "the sqlite3 shell is needed";
+    // A rollback journal, in which an exclusive lock keeps every reader out.
+    holder.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
+                 "INSERT INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000))
+        said += holder.readAll();
+    ASSERT_TRUE(said.contains("held")) << said.toStdString();
+
+    auto machine = engine();
+    machine->ConnectDatabase();
+    ASSERT_EQ(machine->Messages, QStringList{"database is locked"});
+    machine->ComposeFrame();
+    EXPECT_EQ(machine->Messages, QStringList{"database is locked"}) << "still held: one message";
+
+    holder.write("COMMIT;\n.quit\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    machine->ComposeFrame();
+    EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
+    EXPECT_TRUE(machine->Current.English == "cat" || machine->Current.English == "dog")
+        << machine->Current.English.toStdString();
 }

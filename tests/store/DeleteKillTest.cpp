@@ -106,9 +106,11 @@ TEST_F(DeleteKillTest, IdsStayOneToNWhenTheEditorIsKilledInTheMiddleOfADelete)
                             << editor.readAllStandardError().toStdString();
         ASSERT_TRUE(editor.waitForFinished(10000));
         EXPECT_EQ(editor.exitStatus(), QProcess::CrashExit);
-        // What the editor printed after the kill came too late to be read; what it committed
-        // may include the delete under way.
-        editor.readAll();
+        // The deletes it finished while the test slept are in what it printed before the kill;
+        // what it committed may include the delete under way.
+        for (const QByteArray& line : editor.readAll().split('\n'))
+            if (line.trimmed().startsWith("done "))
+                ++done;
 
         const auto facts = dictionary.select("select Count(*), Count(distinct ID), Min(ID), "
                                              "Max(ID) from English");

@@ -249,6 +249,10 @@ TEST_F(MaintenanceTest, FailedRenumberingUndoesTheDelete)
     ASSERT_EQ(dictionary->exec("create trigger refuseNewIds before update of ID on English "
                                "begin select raise(abort, 'disk I/O error'); end"),
               "");
+    // Opened after the trigger came, so that the store does not take it for another program's
+    // change.
+    openStore();
+    EXPECT_EQ(store->GetMaxId(), 5);
     ASSERT_TRUE(table().locateId(2));
     EXPECT_THROW(store->DeleteCurrent(), StoreError);
     EXPECT_EQ(wordsById(*dictionary).size(), 5u);

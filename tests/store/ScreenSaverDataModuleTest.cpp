@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -72,11 +73,14 @@ TEST_P(DataModuleBothTest, FilesThatAreNoDictionaryGiveTheEngineMessage)
          [](const QString& p) {
              QSqlDatabase db = Schema::connect("other", p);
              Schema::exec(db, "create table Words (ID integer)");
+             // Another program's journal, which turning on WAL would change.
+             Schema::exec(db, "PRAGMA journal_mode=DELETE");
              db.close();
              db = QSqlDatabase();
              QSqlDatabase::removeDatabase("other");
          },
          "no such table"},
+        {"empty file", [](const QString& p) { writeFile(p, QByteArray()); }, "no such table"},
         {"truncated dictionary",
          [this](const QString& p) {
              {
@@ -95,12 +99,23 @@ TEST_P(DataModuleBothTest, FilesThatAreNoDictionaryGiveTheEngineMessage)
         SCOPED_TRACE(c.name);
         const QString file = path(QString::fromLatin1(c.name).replace(' ', '_'));
         c.make(file);
-        TScreenSaverDataModule store(GetParam());
-        QStringList messages;
-        store.OpenDatabase(file, messages);
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_FALSE(messages[0].contains("does not exists")) << messages[0].toStdString();
-        EXPECT_TRUE(messages[0].contains(c.engineWords)) << messages[0].toStdString();
+        const auto bytes = [&file] {
+            // Only a regular file is read: opening the FIFO would wait for a writer.
+            QFile in(file);
+            return QFileInfo(file).isFile() && in.open(QIODevice::ReadOnly) ? in.readAll()
+                                                                            : QByteArray();
+        };
+        const QByteArray before = bytes();
+        {
+            TScreenSaverDataModule store(GetParam());
+            QStringList messages;
+            store.OpenDatabase(file, messages);
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_FALSE(messages[0].contains("does not exists")) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(c.engineWords)) << messages[0].toStdString();
+        }
+        // Nothing that is not a dictionary of ours is changed by the attempt.
+        EXPECT_EQ(bytes(), before);
     }
 }
 

@@ -56,3 +56,21 @@ TEST(DialogControls, ColorGlyphFollowsTheButtonSize)
 }
 
 } // namespace
+
+TEST(DialogControls, AWindowIsMovedIntoTheAreaAsLittleAsPossible)
+{
+    const QRect area(0, 0, 1024, 740);
+    const struct {
+        const char* name;
+        QRect frame;
+        QPoint expected;
+    } cases[] = {
+        {"inside stays", {100, 50, 300, 200}, {100, 50}},
+        {"above the top comes down", {100, -21, 300, 200}, {100, 0}},
+        {"left of the screen comes right", {-40, 100, 300, 200}, {0, 100}},
+        {"past the bottom right comes back", {900, 700, 300, 200}, {724, 540}},
+        {"larger than the area keeps its corner inside", {-10, -10, 1100, 800}, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keptInside(c.frame, area), c.expected) << c.name;
+}

@@ -9,7 +9,11 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -681,6 +685,9 @@ TEST_F(VocabCommand, FullDiskLeavesTheDictionaryAsItWasAndSaysWhere)
         const QString failure = run.err.trimmed().section(u'\n', -1);
         EXPECT_TRUE(failure.startsWith(dictionary + u": "_qs)) << run.err.toStdString();
         EXPECT_FALSE(failure.contains(u"Unknown error"_qs)) << run.err.toStdString();
+        // The system's reason, which the engine's "disk I/O error" alone leaves out.
+        EXPECT_TRUE(failure.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(u"imported"_qs, Qt::CaseInsensitive))
             << run.out.toStdString();
         if (row.dictionaryExists) {
@@ -696,4 +703,170 @@ TEST_F(VocabCommand, FullDiskLeavesTheDictionaryAsItWasAndSaysWhere)
     const CommandRun roomy = lumoVocab({u"import"_qs, path("roomy.db"), source});
     EXPECT_EQ(roomy.exitCode, 0) << roomy.err.toStdString();
     EXPECT_EQ(rows(path("roomy.db")).size(), 20000u);
+}
+
+TEST_F(VocabCommand, EmptyNameGivesOneLineAndNoWarnings)
+{
+    makeDictionary(path("d.db"), {{1, u"one"_qs, u""_qs, u"едно"_qs, 0}});
+    writeBytes(path("words.tsv"), "two\t\tдве\t0\n");
+    const std::vector<QStringList> commands{
+        {u"create"_qs, u""_qs},
+        {u"show"_qs, u""_qs},
+        {u"export"_qs, u""_qs, path("out.tsv")},
+        {u"export"_qs, path("d.db"), u""_qs},
+        {u"import"_qs, u""_qs, path("words.tsv")},
+        {u"import"_qs, path("d.db"), u""_qs},
+    };
+    const QStringList before = files();
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(u" | "_qs).toStdString());
+        const CommandRun run = lumoVocab(command);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err,
+                  u"lumo-vocab: a file name is empty; name the dictionary or file to use\n"_qs);
+        EXPECT_EQ(files(), before);
+    }
+}
+
+// A control character inside a field is refused with the file and line: it would reach the
+// screen as a box or cut a text short, and the editor could not show it.
+TEST_F(VocabCommand, ControlCharacterInAFieldIsRefusedWithFileAndLine)
+{
+    makeDictionary(path("d.db"), {{1, u"one"_qs, u""_qs, u"едно"_qs, 0}});
+    const QByteArray dictionary = fileBytes(path("d.db"));
+    struct Case {
+        const char* name;
+        QByteArray line;
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {"start of heading in the word", QByteArray("tw\x01o\t\tдве\t0\n"), "U+0001"},
+        {"NUL in the translation", QByteArray("two\t\tдв\0е\t0\n", 14), "U+0000"},
+        {"vertical tab in the transcription", QByteArray("two\ttu\x0b\tдве\t0\n"), "U+000B"},
+        {"delete in the word", QByteArray("two\x7f\t\tдве\t0\n"), "U+007F"},
+        {"carriage return inside a line", QByteArray("two\t\tдве\rтри\t0\n"), "U+000D"},
+        {"C1 control in the translation", QByteArray("two\t\tдве\xc2\x85\t0\n"), "U+0085"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path("words.tsv"), "English\tTranscription\tBulgarian\tLevel\n"
+                                      "three\t\tтри\t0\n" +
+                                          c.line);
+        const CommandRun run = lumoVocab({u"import"_qs, path("d.db"), path("words.tsv")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(path("words.tsv") + u":3: "_qs)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(u"control character "_qs + QLatin1String(c.shown)))
+            << run.err.toStdString();
+        EXPECT_EQ(fileBytes(path("d.db")), dictionary);
+    }
+    // Line breaks, written as escapes, still go in.
+    writeBytes(path("words.tsv"), "two\t\tдве\\nдвама\\r\\nдвойка\t0\n");
+    const CommandRun run = lumoVocab({u"import"_qs, path("d.db"), path("words.tsv")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(rows(path("d.db")).back().bulgarian, u"две\nдвама\r\nдвойка"_qs);
+}
+
+// A file made by another program may hold any level or text: an export writes only what an import
+// takes back, and refuses the file, naming the word, rather than write something else.
+TEST_F(VocabCommand, ExportWritesOnlyLevelsAndTextsAnImportTakesBack)
+{
+    const QString dictionary = path("foreign.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"vocab-foreign"_qs);
+        db.setDatabaseName(dictionary);
+        ASSERT_TRUE(db.open());
+        Schema::exec(db, u"CREATE TABLE English (ID INTEGER PRIMARY KEY, ENAME TEXT, BULG TEXT, "
+                         "TRANS TEXT, LEVEL)"_qs);
+    }
+    QSqlDatabase::removeDatabase(u"vocab-foreign"_qs);
+    // The second word, two, with this translation and level, each an SQL expression.
+    const auto setTwo = [&](const QString& bulgarian, const QString& level) {
+        const QString name = u"vocab-foreign-level"_qs;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, name);
+            db.setDatabaseName(dictionary);
+            ASSERT_TRUE(db.open());
+            Schema::exec(db, u"DELETE FROM English"_qs);
+            Schema::exec(db, u"INSERT INTO English VALUES (1, 'one', 'едно', '', 1), "
+                             "(2, 'two', %1, '', %2)"_qs.arg(bulgarian, level));
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    for (const char* level : {"70000", "-1", "'high'", "2.5", "x'01'"}) {
+        SCOPED_TRACE(level);
+        setTwo(u"'две'"_qs, QLatin1String(level));
+        const CommandRun run = lumoVocab({u"export"_qs, dictionary, path("out.tsv")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(dictionary + u": the word two (ID 2) has the level"_qs))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("out.tsv")));
+    }
+    // Nor is a text written that an import would refuse.
+    setTwo(u"'дв' || char(1) || 'е'"_qs, u"3"_qs);
+    const CommandRun control = lumoVocab({u"export"_qs, dictionary, path("out.tsv")});
+    EXPECT_EQ(control.exitCode, 1);
+    EXPECT_TRUE(control.err.startsWith(dictionary + u": the word two (ID 2) holds a control"_qs))
+        << control.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("out.tsv")));
+    // No level at all is written as 0, which an import takes back.
+    setTwo(u"'две'"_qs, u"NULL"_qs);
+    const CommandRun exported = lumoVocab({u"export"_qs, dictionary, path("out.tsv")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    const CommandRun imported = lumoVocab({u"import"_qs, path("back.db"), path("out.tsv")});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(rows(path("back.db")).back().level, 0);
+}
+
+// Reading a dictionary (show, export) changes nothing, and works where the user may only read:
+// run as the user nobody when the tests run as root.
+TEST_F(VocabCommand, ReadingADictionaryTheUserMayOnlyReadChangesNothing)
+{
+    QStringList prefix;
+    if (geteuid() == 0) {
+        if (QStandardPaths::findExecutable(u"setpriv"_qs).isEmpty())
+            GTEST_SKIP() << "running as root without setpriv: no other user can be taken";
+        prefix = {u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs,
+                  QStringLiteral(LUMO_VOCAB_TOOL)};
+    }
+    const QString shelf = path("shelf");
+    const QString out = path("out");
+    ASSERT_TRUE(QDir().mkpath(shelf));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString dictionary = shelf + u"/words.db"_qs;
+    makeDictionary(dictionary,
+                   {{1, u"one"_qs, u""_qs, u"едно"_qs, 0}, {2, u"two"_qs, u""_qs, u"две"_qs, 7}});
+    {
+        // A file another program made with a rollback journal, which turning on WAL would change.
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"vocab-journal"_qs);
+        db.setDatabaseName(dictionary);
+        ASSERT_TRUE(db.open());
+        Schema::exec(db, u"PRAGMA journal_mode=DELETE"_qs);
+    }
+    QSqlDatabase::removeDatabase(u"vocab-journal"_qs);
+    const auto all = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther |
+                     QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dictionary, QFile::ReadOwner | QFile::ReadUser |
+                                                      QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(shelf, all));
+    ASSERT_TRUE(QFile::setPermissions(out, all | QFile::WriteOwner | QFile::WriteUser |
+                                               QFile::WriteGroup | QFile::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(path(QString()), all | QFile::WriteOwner));
+    if (geteuid() != 0 && QFile(dictionary).open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this user may write the file despite its rights";
+    const QByteArray before = fileBytes(dictionary);
+    const auto tool = [&](const QStringList& arguments) {
+        return prefix.isEmpty() ? lumoVocab(arguments)
+                                : run(u"setpriv"_qs, prefix + arguments, 120000);
+    };
+
+    const CommandRun shown = tool({u"show"_qs, dictionary, u"2"_qs});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.startsWith(dictionary + u": 2 words\n"_qs)) << shown.out.toStdString();
+    const CommandRun exported = tool({u"export"_qs, dictionary, out + u"/words.tsv"_qs});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(fileBytes(out + u"/words.tsv"_qs),
+              "English\tTranscription\tBulgarian\tLevel\none\t\tедно\t0\ntwo\t\tдве\t7\n");
+    EXPECT_EQ(fileBytes(dictionary), before);
+    EXPECT_EQ(QDir(shelf).entryList(QDir::Files | QDir::Hidden), QStringList{u"words.db"_qs});
+    QFile::setPermissions(path(QString()), all | QFile::WriteOwner);
 }
