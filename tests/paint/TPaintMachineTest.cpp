@@ -503,6 +503,36 @@ TEST_F(TPaintMachineTest, AnEngineMadeAgainAtAnotherSizeGoesOnWithTheWordAndItsF
     EXPECT_NEAR((left + right) / 2, 300, 6);
 }
 
+// The dictionary was held locked when the window changed size: the new engine tries it again at
+// the next word, as the old one would have.
+TEST_F(TPaintMachineTest, AnEngineMadeAgainTriesALockedDictionaryAgainAtTheNextWord)
+{
+    addWords({{1, "cat", "котка", "kæt", 1}});
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), {settings.DataFile});
+    ASSERT_TRUE(holder.waitForStarted()) << "the sqlite3 shell is needed";
+    holder.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
+                 "INSERT INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000))
+        said += holder.readAll();
+    ASSERT_TRUE(said.contains("held"));
+    auto first = engine();
+    first->ConnectDatabase();
+    first->ComposeFrame();
+    ASSERT_EQ(first->Messages, QStringList{"database is locked"});
+
+    auto second = engine({640, 480});
+    second->ContinueFrom(first->progress());
+    EXPECT_EQ(second->Messages, QStringList{"database is locked"});
+    holder.write("COMMIT;\n.quit\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    second->ComposeFrame();
+    EXPECT_TRUE(second->Messages.isEmpty()) << second->Messages.join('\n').toStdString();
+    EXPECT_FALSE(second->Current.English.isEmpty());
+}
+
 TEST_F(TPaintMachineTest, AnEngineMadeAgainBeforeTheFirstWordKeepsOnlyMessagesAndTicks)
 {
     settings.DataFile = path("missing/words.db");
