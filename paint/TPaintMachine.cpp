@@ -222,7 +222,7 @@ void TPaintMachine::ComposeFrame()
 
 TPaintMachine::Progress TPaintMachine::progress() const
 {
-    return {Current, Messages, WordTick, ClockTick, FadeStep, m_composed};
+    return {Current, Messages, m_lockMessage, WordTick, ClockTick, FadeStep, m_composed};
 }
 
 void TPaintMachine::ContinueFrom(const Progress& progress)
@@ -232,6 +232,8 @@ void TPaintMachine::ContinueFrom(const Progress& progress)
     for (const QString& message : progress.Messages)
         if (!Messages.contains(message))
             Messages.append(message);
+    // A dictionary held locked is tried again at the next word, as it would have been.
+    m_lockMessage = progress.LockMessage;
     WordTick = progress.WordTick;
     ClockTick = progress.ClockTick;
     if (!progress.Composed)

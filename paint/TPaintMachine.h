@@ -86,6 +86,7 @@ public:
     struct Progress {
         TEnBgRecord Current;
         QStringList Messages;
+        QString LockMessage;
         quint32 WordTick = 0;
         quint32 ClockTick = 0;
         int FadeStep = -1;

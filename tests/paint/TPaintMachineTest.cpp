@@ -461,38 +461,6 @@ TEST_F(TPaintMachineTest, TheEditorsEngineLeavesTheFirstFrameToItsOwner)
     EXPECT_EQ(editor->FadeStep, -1);
 }
 
-// Another program, here the sqlite3 shell, holds the dictionary locked when the saver starts:
-// the saver shows the engine's message until the next word, then tries again and shows a word.
-TEST_F(TPaintMachineTest, LockedDictionaryIsTriedAgainAtTheNextWord)
-{
-    addWords({{1, "cat", "котка", "kæt", 1}});
-    QProcess holder;
-    holder.setProcessChannelMode(QProcess::MergedChannels);
-    holder.start(QStringLiteral("sqlite3"), {settings.DataFile});
-    ASSERT_TRUE(holder.waitForStarted()) << "the sqlite3 shell is needed";
-    // A rollback journal, in which an exclusive lock keeps every reader out.
-    holder.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
-                 "INSERT INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
-    QByteArray said;
-    while (!said.contains("held") && holder.waitForReadyRead(10000))
-        said += holder.readAll();
-    ASSERT_TRUE(said.contains("held")) << said.toStdString();
-
-    auto machine = engine();
-    machine->ConnectDatabase();
-    ASSERT_EQ(machine->Messages, QStringList{"database is locked"});
-    machine->ComposeFrame();
-    EXPECT_EQ(machine->Messages, QStringList{"database is locked"}) << "still held: one message";
-
-    holder.write("COMMIT;\n.quit\n");
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
-    machine->ComposeFrame();
-    EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
-    EXPECT_TRUE(machine->Current.English == "cat" || machine->Current.English == "dog")
-        << machine->Current.English.toStdString();
-}
-
 TEST_F(TPaintMachineTest, AnEngineMadeAgainAtAnotherSizeGoesOnWithTheWordAndItsFadeStep)
 {
     addWords({{1, "fade", "избледняване", "feɪd", 0}, {2, "glow", "светя", "ɡləʊ", 0}});
@@ -533,6 +501,36 @@ TEST_F(TPaintMachineTest, AnEngineMadeAgainAtAnotherSizeGoesOnWithTheWordAndItsF
             }
     ASSERT_GE(right, 0);
     EXPECT_NEAR((left + right) / 2, 300, 6);
+}
+
+// The dictionary was held locked when the window changed size: the new engine tries it again at
+// the next word, as the old one would have.
+TEST_F(TPaintMachineTest, AnEngineMadeAgainTriesALockedDictionaryAgainAtTheNextWord)
+{
+    addWords({{1, "cat", "котка", "kæt", 1}});
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), {settings.DataFile});
+    ASSERT_TRUE(holder.waitForStarted()) << "the sqlite3 shell is needed";
+    holder.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
+                 "INSERT INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000))
+        said += holder.readAll();
+    ASSERT_TRUE(said.contains("held"));
+    auto first = engine();
+    first->ConnectDatabase();
+    first->ComposeFrame();
+    ASSERT_EQ(first->Messages, QStringList{"database is locked"});
+
+    auto second = engine({640, 480});
+    second->ContinueFrom(first->progress());
+    EXPECT_EQ(second->Messages, QStringList{"database is locked"});
+    holder.write("COMMIT;\n.quit\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    second->ComposeFrame();
+    EXPECT_TRUE(second->Messages.isEmpty()) << second->Messages.join('\n').toStdString();
+    EXPECT_FALSE(second->Current.English.isEmpty());
 }
 
 TEST_F(TPaintMachineTest, AnEngineMadeAgainBeforeTheFirstWordKeepsOnlyMessagesAndTicks)
@@ -605,4 +603,36 @@ TEST_F(TPaintMachineTest, EverythingANewWordOrAFadeStepChangesLiesInTheAreaItRep
             }
         }
     }
+}
+
+// Another program, here the sqlite3 shell, holds the dictionary locked when the saver starts:
+// the saver shows the engine's message until the next word, then tries again and shows a word.
+TEST_F(TPaintMachineTest, LockedDictionaryIsTriedAgainAtTheNextWord)
+{
+    addWords({{1, "cat", "котка", "kæt", 1}});
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::MergedChannels);
+    holder.start(QStringLiteral("sqlite3"), {settings.DataFile});
+    ASSERT_TRUE(holder.waitForStarted()) << "the sqlite3 shell is needed";
+    // A rollback journal, in which an exclusive lock keeps every reader out.
+    holder.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
+                 "INSERT INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000))
+        said += holder.readAll();
+    ASSERT_TRUE(said.contains("held")) << said.toStdString();
+
+    auto machine = engine();
+    machine->ConnectDatabase();
+    ASSERT_EQ(machine->Messages, QStringList{"database is locked"});
+    machine->ComposeFrame();
+    EXPECT_EQ(machine->Messages, QStringList{"database is locked"}) << "still held: one message";
+
+    holder.write("COMMIT;\n.quit\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    machine->ComposeFrame();
+    EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
+    EXPECT_TRUE(machine->Current.English == "cat" || machine->Current.English == "dog")
+        << machine->Current.English.toStdString();
 }
