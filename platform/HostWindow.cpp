@@ -8,59 +8,23 @@
 #include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
+#include "platform/X11Connection.h"
+
 namespace HostWindow
 {
 
 namespace
 {
 
-::Display* display()
-{
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
-
-// Xlib reports a request on a vanished window through an error handler that by default ends the
-// process; while we ask about a foreign window, an error only means "not there".
-bool lastRequestFailed = false;
-
-int rememberError(::Display*, XErrorEvent*)
-{
-    lastRequestFailed = true;
-    return 0;
-}
-
-// Runs request with errors noted instead of ending the process; true when it raised none.
-template <typename Request> bool withoutErrors(::Display* dpy, Request request)
-{
-    XSync(dpy, False);
-    lastRequestFailed = false;
-    const auto previous = XSetErrorHandler(rememberError);
-    request();
-    XSync(dpy, False);
-    XSetErrorHandler(previous);
-    return !lastRequestFailed;
-}
+using X11Connection::display;
+using X11Connection::withoutErrors;
 
 // The pixmap a window's _SCREENSAVER_SCREENSHOT names, or 0.
 ::Pixmap screenshotPixmap(::Display* dpy, ::Window window)
 {
-    const Atom property = XInternAtom(dpy, "_SCREENSAVER_SCREENSHOT", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    ::Pixmap pixmap = 0;
-    const bool ok = withoutErrors(dpy, [&] {
-        XGetWindowProperty(dpy, window, property, 0, 1, False, XA_PIXMAP, &type, &format, &count,
-                           &after, &data);
-    });
-    if (ok && data && type == XA_PIXMAP && format == 32 && count == 1)
-        pixmap = *reinterpret_cast<const ::Pixmap*>(data);
-    if (data)
-        XFree(data);
-    return pixmap;
+    const auto items =
+        X11Connection::property(dpy, window, "_SCREENSAVER_SCREENSHOT", XA_PIXMAP, 1);
+    return items.size() == 1 ? ::Pixmap(items.front()) : 0;
 }
 
 // The rows of an image of the drawable read at a time: reading a whole screen at once would hold
@@ -171,7 +135,7 @@ quint64 rootWindow()
 HostWindowWatch::HostWindowWatch(quint64 window, QObject* parent)
     : QObject(parent), m_window(window)
 {
-    ::Display* dpy = HostWindow::display();
+    ::Display* dpy = X11Connection::display();
     if (!dpy)
         return;
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -179,7 +143,7 @@ HostWindowWatch::HostWindowWatch(quint64 window, QObject* parent)
     // root window).
     XWindowAttributes attributes{};
     Status exists = 0;
-    const bool ok = HostWindow::withoutErrors(dpy, [&] {
+    const bool ok = X11Connection::withoutErrors(dpy, [&] {
         exists = XGetWindowAttributes(dpy, ::Window(window), &attributes);
         if (exists)
             XSelectInput(dpy, ::Window(window), attributes.your_event_mask | StructureNotifyMask);

@@ -6,10 +6,11 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+#include "platform/X11Connection.h"
+
 KeyboardClaim::KeyboardClaim(QObject* parent) : QObject(parent)
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    ::Display* dpy = x11 ? x11->display() : nullptr;
+    ::Display* dpy = X11Connection::display();
     if (!dpy)
         return;
     m_root = DefaultRootWindow(dpy);

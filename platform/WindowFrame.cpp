@@ -6,6 +6,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
+
+#include "platform/X11Connection.h"
 
 namespace WindowFrame
 {
@@ -13,53 +16,24 @@ namespace WindowFrame
 namespace
 {
 
-::Display* display()
-{
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
+using X11Connection::display;
 
 // Whether the running window manager says it answers the request; without one, or with one that
 // does not, waiting for an answer would only delay the window.
 bool managerAnswers(::Display* dpy, Atom request)
 {
-    const Atom supported = XInternAtom(dpy, "_NET_SUPPORTED", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool answers = false;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), supported, 0, 4096, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) == Success &&
-        data && type == XA_ATOM && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !answers; ++i)
-            answers = atoms[i] == request;
-    }
-    if (data)
-        XFree(data);
-    return answers;
+    const auto supported =
+        X11Connection::property(dpy, DefaultRootWindow(dpy), "_NET_SUPPORTED", XA_ATOM, 4096);
+    return std::find(supported.begin(), supported.end(), request) != supported.end();
 }
 
-std::optional<QMargins> frameExtents(::Display* dpy, ::Window window, Atom extents)
+std::optional<QMargins> frameExtents(::Display* dpy, ::Window window)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::optional<QMargins> result;
-    if (XGetWindowProperty(dpy, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && type == XA_CARDINAL && format == 32 && count == 4) {
-        // Xlib hands 32-bit properties over as longs, in the order left, right, top, bottom.
-        const auto* values = reinterpret_cast<const long*>(data);
-        result = QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
-    }
-    if (data)
-        XFree(data);
-    return result;
+    // In the order left, right, top, bottom.
+    const auto values = X11Connection::property(dpy, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (values.size() != 4)
+        return std::nullopt;
+    return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
 }
 
 } // namespace
@@ -72,7 +46,6 @@ std::optional<QMargins> expectedExtents(quint64 window, int timeoutMs)
     const Atom request = XInternAtom(dpy, "_NET_REQUEST_FRAME_EXTENTS", False);
     if (!managerAnswers(dpy, request))
         return std::nullopt;
-    const Atom extents = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = ::Window(window);
@@ -84,7 +57,7 @@ std::optional<QMargins> expectedExtents(quint64 window, int timeoutMs)
     QElapsedTimer waited;
     waited.start();
     do {
-        if (auto margins = frameExtents(dpy, ::Window(window), extents))
+        if (auto margins = frameExtents(dpy, ::Window(window)))
             return margins;
         QThread::msleep(5);
     } while (waited.elapsed() < timeoutMs);

@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <vector>
 
+#include "platform/X11Connection.h"
+
 namespace WindowPixels
 {
 
@@ -15,11 +17,7 @@ namespace
 // Rows converted and sent at a time: a strip of a wide screen is a few hundred kilobytes.
 constexpr int StripRows = 32;
 
-::Display* display()
-{
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
+using X11Connection::display;
 
 } // namespace
 
