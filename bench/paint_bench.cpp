@@ -99,6 +99,12 @@ int main(int argc, char** argv)
                         size.width(), size.height(), store,
                         PaintEnvironment{ProgramVariant::Saver, true, size, 0, nullptr, 0});
                     machine.ConnectDatabase();
+                    // A frame with a message instead of a word would be timed as if it were one.
+                    if (!machine.Messages.isEmpty()) {
+                        std::fprintf(stderr, "paint_bench: %s\n",
+                                     qPrintable(machine.Messages.join(QStringLiteral("; "))));
+                        return 1;
+                    }
                     const double compose = medianMs([&] { machine.ComposeFrame(); });
                     const double step = medianMs([&] { machine.DrawTranslationStep(7); });
                     const double clock = medianMs([&] { machine.DrawClock(); });
