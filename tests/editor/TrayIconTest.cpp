@@ -16,8 +16,6 @@ protected:
     TrayIconTest()
     {
         m_window.setWindowIcon(m_window.style()->standardIcon(QStyle::SP_ComputerIcon));
-        for (QAction* command : {&m_open, &m_about, &m_exit})
-            m_window.addAction(command);
     }
 
     TrayIcon& create()
