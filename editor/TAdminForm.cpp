@@ -1,6 +1,8 @@
 #include "editor/TAdminForm.h"
 
+#include "editor/ClipboardLookUp.h"
 #include "editor/EnglishGrid.h"
+#include "editor/NoteScheduler.h"
 #include "editor/TAboutForm.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TDataSource.h"
@@ -8,9 +10,10 @@
 #include "editor/TInformationForm.h"
 #include "editor/TMessageForm.h"
 #include "editor/TOptionsForm.h"
-#include "editor/WindowActivation.h"
+#include "editor/TrayIcon.h"
 #include "paint/TRegInfo.h"
 #include "platform/DataFolder.h"
+#include "platform/WindowActivation.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
 #include "support/DialogControls.h"
@@ -26,6 +29,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -49,12 +53,18 @@ QFont pixelFont(const QString& family, int pixels, bool bold = false)
     return font;
 }
 
+// Only a shown window has a native window to bring forward.
+void bringToFront(QWidget& window)
+{
+    if (QWindow* native = window.windowHandle())
+        WindowActivation::bringToFront(*native);
+}
+
 } // namespace
 
 TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& parameters,
                        AdminFormEnvironment environment, QWidget* parent)
     : QMainWindow(parent), m_store(store), m_dialogs(std::move(environment.dialogs)),
-      m_notes(std::move(environment.notes)),
       m_clock(environment.clock ? *environment.clock : m_systemClock)
 {
     // The window's icon, which the tray shows too, lives in this static library; without the
@@ -62,9 +72,8 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
     Q_INIT_RESOURCE(editor);
     ui.setupUi(this);
     setDesignLook();
-    createResidentParts();
     connectHandlers();
-    FormCreate(parameters);
+    FormCreate(parameters, environment.notes);
     // Made once, after the window, and opened as often as needed.
     m_editForm = new TEditForm(m_store, this, m_dialogs);
     createSpeechParts(std::move(environment.audioOutput));
@@ -133,7 +142,7 @@ void TAdminForm::attachSearchEditChange()
         connect(ui.SearchEdit, &QLineEdit::textChanged, this, &TAdminForm::SearchEditChange);
 }
 
-void TAdminForm::FormCreate(const QStringList& parameters)
+void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& notes)
 {
     m_showOnStart = !startsHidden(parameters);
     FCloseAllowed = false;
@@ -190,10 +199,39 @@ void TAdminForm::FormCreate(const QStringList& parameters)
         part->installEventFilter(this);
     m_wheelHandlersAttached = true;
 
-    CreateTrayIcon();
-    UpdateStartStopItem();
-    RestartLearnTimer();
+    createTrayAndNotes(notes);
     FBusy = false;
+}
+
+void TAdminForm::JoinClipboardViewers()
+{
+    m_clipboardLookUp = new ClipboardLookUp(
+        *FAppRegInfo, [this] { return FBusy; }, [this] { return FNoModalDialog; }, this);
+    connect(m_clipboardLookUp, &ClipboardLookUp::lookUpRequested, this,
+            &TAdminForm::lookUpCopiedText);
+    connect(m_clipboardLookUp, &ClipboardLookUp::forwardRequested, this, &TAdminForm::bringForward);
+}
+
+void TAdminForm::createTrayAndNotes(const NoteLibrary& notes)
+{
+    const auto noModalDialog = [this] { return FNoModalDialog; };
+    m_trayIcon = new TrayIcon(*this, {.open = ui.Open, .about = ui.About, .exit = ui.Exit},
+                              *FAppRegInfo, noModalDialog);
+    if (!TrayIcon::holdsIcon())
+        ui.StatusBar->showMessage(
+            QStringLiteral("No notification area is running: Hide minimises the window."));
+    m_noteScheduler = new NoteScheduler(m_store, *FAppRegInfo, notes, m_clock, noModalDialog, this);
+    connect(m_noteScheduler, &NoteScheduler::failed, this, &TAdminForm::showFailure);
+    connect(m_trayIcon, &TrayIcon::residentModeChanged, m_noteScheduler,
+            &NoteScheduler::RestartLearnTimer);
+    m_noteScheduler->RestartLearnTimer();
+}
+
+void TAdminForm::lookUpCopiedText(const QString& text)
+{
+    ui.SearchEdit->setText(text);
+    // Once more for the same text, which the field does not report as a change.
+    SearchEditChange();
 }
 
 void TAdminForm::FormActivate()
@@ -405,8 +443,10 @@ void TAdminForm::OptionsExecute()
         });
     });
     // Whatever the dialog ended with, the tray's item and the notes follow the settings.
-    UpdateStartStopItem();
-    RestartLearnTimer();
+    if (m_trayIcon)
+        m_trayIcon->UpdateStartStopItem();
+    if (m_noteScheduler)
+        m_noteScheduler->RestartLearnTimer();
 }
 
 void TAdminForm::ApplicationEventsHint(const QString& hint)
@@ -426,15 +466,36 @@ void TAdminForm::OpenExecute()
     bringForward();
 }
 
+void TAdminForm::hideToTray()
+{
+    if (trayHoldsIcon())
+        hide();
+    else
+        showMinimized();
+}
+
+bool TAdminForm::trayHoldsIcon() const
+{
+    return m_trayIcon && TrayIcon::holdsIcon();
+}
+
+void TAdminForm::showAtStart()
+{
+    if (m_showOnStart)
+        show();
+    else if (m_trayIcon && !TrayIcon::holdsIcon())
+        showMinimized();
+}
+
 void TAdminForm::bringForward()
 {
     if (isMinimized())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
-    WindowActivation::bringToFront(*this);
+    bringToFront(*this);
     // A dialog open over the window stays in front of it.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
-        WindowActivation::bringToFront(*modal);
+        bringToFront(*modal);
 }
 
 void TAdminForm::ExitExecute()
@@ -513,8 +574,11 @@ void TAdminForm::FormDestroy()
     } catch (const std::exception& error) {
         showFailure(QString::fromUtf8(error.what()));
     }
-    DestroyTrayIcon();
-    disconnect(m_clipboardViewer);
+    // The icon leaves the notification area and the clipboard is no longer watched.
+    delete m_trayIcon;
+    m_trayIcon = nullptr;
+    delete m_clipboardLookUp;
+    m_clipboardLookUp = nullptr;
 }
 
 bool TAdminForm::eventFilter(QObject* watched, QEvent* event)

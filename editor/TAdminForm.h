@@ -3,21 +3,18 @@
 #include "editor/AdminFormDialogs.h"
 #include "editor/AdminFormRules.h"
 #include "editor/NoteLibrary.h"
-#include "editor/NotepopSettings.h"
 #include "platform/TickClock.h"
 #include "speech/AudioOutput.h"
-#include "store/TEnBgRecord.h"
 #include "ui_AdminForm.h"
 
 #include <QMainWindow>
 #include <QStringList>
-#include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
 
+class ClipboardLookUp;
+class NoteScheduler;
 class QCloseEvent;
-class QMenu;
-class QTimer;
 class QWheelEvent;
 class Pronouncer;
 class TAppRegInfo;
@@ -25,6 +22,7 @@ class TDataSource;
 class TEditForm;
 class TRegInfo;
 class TScreenSaverDataModule;
+class TrayIcon;
 
 // What the main window reaches outside itself: the message boxes, the note library and the clock
 // that times the learning notes. Tests put their own in place of each.
@@ -50,10 +48,10 @@ struct AdminFormEnvironment {
 // Modal dialogs and the delete command run with FNoModalDialog false, which the learning notes,
 // the tray and the clipboard capture respect.
 //
-// With the dictionary open it also keeps the editor at hand in the background
-// (TAdminFormResident.cpp): a learning note with a random word every Sequence Interval seconds
-// while Resident Mode is on, a tray icon with its menu, and a look-up of every text copied to
-// the clipboard in any program.
+// With the dictionary open it also keeps the editor at hand in the background, through three
+// units of its own: the learning notes (NoteScheduler), the tray icon with its menu (TrayIcon)
+// and the look-up of every text copied in any program (ClipboardLookUp). Its voice lives in
+// TAdminFormSpeech.cpp.
 class TAdminForm : public QMainWindow
 {
     Q_OBJECT
@@ -68,28 +66,56 @@ public:
     bool showsOnStart() const { return m_showOnStart; }
     TRegInfo& regInfo() const { return *FRegInfo; }
     TAppRegInfo& appRegInfo() const { return *FAppRegInfo; }
-    const QStringList& messages() const { return FMessages; }
     bool busy() const { return FBusy; }
     bool noModalDialog() const { return FNoModalDialog; }
-    bool closeAllowed() const { return FCloseAllowed; }
-    // Null until the dictionary is open.
-    TDataSource* dataSource() const { return m_dataSource; }
-    TEditForm& editForm() const { return *m_editForm; }
-    // Null when the dictionary did not open.
-    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
-    QMenu& trayPopupMenu() const { return *TrayPopupMenu; }
-    QTimer& learnTimer() const { return *LearnTimer; }
-    // The word of the last learning note; its texts stay alive for the note library until the
-    // next note.
-    const TEnBgRecord& noteRecord() const { return FNoteRecord; }
+    // The units that keep the editor at hand; null when the dictionary did not open.
+    NoteScheduler* noteScheduler() const { return m_noteScheduler; }
+    TrayIcon* trayIcon() const { return m_trayIcon; }
+    ClipboardLookUp* clipboardLookUp() const { return m_clipboardLookUp; }
 
     // Shows the window as the start asks: normally, or, with "startup", not at all, since the
     // tray icon stands for it. Without a tray to hold the icon it starts minimised instead.
     void showAtStart();
     // Shows the window, restored and in front, as a second start of the program asks.
     void bringForward();
-
+    // The window has come up: shows why the dictionary did not open, once, and ends the program
+    // when there is no connection at all.
     void FormActivate();
+    // The session is about to end: let the close go ahead, whatever the close button does.
+    void WMQueryEndSession();
+
+Q_SIGNALS:
+    // The program is to end: the window has closed (exit code 0), or it found no dictionary to
+    // work on (1).
+    void endRequested(int exitCode);
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setDesignLook();
+    void connectHandlers();
+    void FormCreate(const QStringList& parameters, const NoteLibrary& notes);
+    void FormClose();
+    void FormDestroy();
+    // The units that keep the editor at hand, made once the dictionary is open.
+    void JoinClipboardViewers();
+    void createTrayAndNotes(const NoteLibrary& notes);
+    // A copied text, looked up as if typed into the search field.
+    void lookUpCopiedText(const QString& text);
+    // The voice (TAdminFormSpeech.cpp): the engine loads only when a word is first spoken or
+    // transcribed.
+    void createSpeechParts(std::function<std::unique_ptr<AudioOutput>()> audioOutput);
+    void showSpeechProblem(const QString& text);
+    void speakNoteWord(const QString& english);
+    // Hides the window into the tray; where no tray holds the icon, minimises it instead, so
+    // that it can still be found.
+    void hideToTray();
+    bool trayHoldsIcon() const;
+
     void ShowOpenMessages();
     void UpdateCaption();
     void TableAfterScroll();
@@ -111,55 +137,11 @@ public:
     void HideWinExecute();
     void OpenExecute();
     void ExitExecute();
-    // The session is about to end: let the close go ahead, whatever the close button does.
-    void WMQueryEndSession();
-
-    void WMTrayNotify(QSystemTrayIcon::ActivationReason reason);
-    void UpdateStartStopItem();
-    void StartStopTMIClick();
-    void RestartLearnTimer();
-    void LearnTimerTimer();
-    void WMDrawClipboard();
-    void ComeForward();
-
     // Speaks the current English word (Tools: Pronounce, F5, the grid's context menu).
     void PronounceExecute();
     // Tools: Speak Learning Notes, kept in the setting Speak Notes.
     void SpeakNotesClick();
-    Pronouncer& pronouncer() const { return *m_pronouncer; }
 
-Q_SIGNALS:
-    // The program is to end: the window has closed (exit code 0), or it found no dictionary to
-    // work on (1).
-    void endRequested(int exitCode);
-
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void setDesignLook();
-    void connectHandlers();
-    void FormCreate(const QStringList& parameters);
-    void FormClose();
-    void FormDestroy();
-    // The tray's menu and the note timer, which exist from the start like the form's controls.
-    void createResidentParts();
-    void CreateTrayIcon();
-    void DestroyTrayIcon();
-    void JoinClipboardViewers();
-    void ShowLearningNote();
-    // The voice (TAdminFormSpeech.cpp): the engine loads only when a word is first spoken or
-    // transcribed.
-    void createSpeechParts(std::function<std::unique_ptr<AudioOutput>()> audioOutput);
-    void showSpeechProblem(const QString& text);
-    void speakNoteWord();
-    // Hides the window into the tray; where no tray holds the icon, minimises it instead, so
-    // that it can still be found.
-    void hideToTray();
-    bool trayHoldsIcon() const;
     void GridMouseWheelDown(QWheelEvent& event);
     void GridMouseWheelUp(QWheelEvent& event);
     void attachSearchEditChange();
@@ -177,7 +159,6 @@ private:
     Ui::AdminForm ui;
     TScreenSaverDataModule& m_store;
     AdminFormDialogs m_dialogs;
-    NoteLibrary m_notes;
     SystemTickClock m_systemClock;
     const TickClock& m_clock;
 
@@ -189,16 +170,10 @@ private:
     std::unique_ptr<TAppRegInfo> FAppRegInfo;
     bool FCloseAllowed = false;
     bool FNoModalDialog = true;
-    // Start of the current note period.
-    quint32 FLastNoteTick = 0;
-    TEnBgRecord FNoteRecord;
-    // The settings as the note library reads them, filled for each note.
-    NotepopSettings m_noteSettings;
 
-    QMenu* TrayPopupMenu = nullptr;
-    QAction* StartStopTMI = nullptr;
-    QTimer* LearnTimer = nullptr;
-    QSystemTrayIcon* m_trayIcon = nullptr;
+    NoteScheduler* m_noteScheduler = nullptr;
+    TrayIcon* m_trayIcon = nullptr;
+    ClipboardLookUp* m_clipboardLookUp = nullptr;
     TEditForm* m_editForm = nullptr;
     Pronouncer* m_pronouncer = nullptr;
 
@@ -207,7 +182,6 @@ private:
     QMetaObject::Connection m_searchEditChange;
     QMetaObject::Connection m_tableAfterScroll;
     QMetaObject::Connection m_tableAfterPost;
-    QMetaObject::Connection m_clipboardViewer;
     bool m_wheelHandlersAttached = false;
     bool m_shownBefore = false;
     // True while FormActivate shows the messages, so that the activations the box causes do not

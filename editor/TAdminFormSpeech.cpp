@@ -6,6 +6,7 @@
 
 #include "editor/TAdminForm.h"
 
+#include "editor/NoteScheduler.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TEditForm.h"
 #include "speech/Pronouncer.h"
@@ -25,6 +26,8 @@ void TAdminForm::createSpeechParts(std::function<std::unique_ptr<AudioOutput>()>
 
     ui.SpeakNotes->setChecked(FAppRegInfo->SpeakNotes);
     connect(ui.SpeakNotes, &QAction::triggered, this, &TAdminForm::SpeakNotesClick);
+    if (m_noteScheduler)
+        connect(m_noteScheduler, &NoteScheduler::noteShown, this, &TAdminForm::speakNoteWord);
 }
 
 void TAdminForm::PronounceExecute()
@@ -40,10 +43,10 @@ void TAdminForm::SpeakNotesClick()
     FAppRegInfo->SpeakNotes = ui.SpeakNotes->isChecked();
 }
 
-void TAdminForm::speakNoteWord()
+void TAdminForm::speakNoteWord(const QString& english)
 {
     if (FAppRegInfo->SpeakNotes)
-        m_pronouncer->speak(FNoteRecord.English);
+        m_pronouncer->speak(english);
 }
 
 void TAdminForm::showSpeechProblem(const QString& text)

@@ -1,19 +1,15 @@
 #include "support/LumoGraphics.h"
 
-#include "platform/HostWindow.h"
-
+#include "platform/DesktopSnapshot.h"
 #include "platform/PrimaryScreen.h"
 #include "support/JpegCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QList>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
 #include <cmath>
 #include <cstring>
 
@@ -255,30 +251,9 @@ QImage CreateBlackScreen(QSize screenSize)
 
 std::optional<QImage> TakeDesktopSnapshot(quint64 daemonWindow)
 {
-    if (daemonWindow != 0) {
-        if (auto kept = HostWindow::daemonScreenshot(daemonWindow)) {
-            use96Dpi(*kept);
-            return kept;
-        }
-    }
-    // Read from X directly, strip by strip, into the picture kept; Qt's grab holds the whole
-    // screen twice more on the way.
-    std::optional<QImage> snapshot = HostWindow::screenContents();
-    if (!snapshot) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return std::nullopt;
-        const QPixmap shot = screen->grabWindow(0);
-        if (shot.isNull())
-            return std::nullopt;
-        snapshot = shot.toImage().convertToFormat(QImage::Format_BGR888);
-    }
-    // Several monitors, or a scaled screen whose grab holds device pixels: the background is made
-    // for the primary screen, in screen pixels.
-    const QSize size = PrimaryScreen::size();
-    if (snapshot->size() != size)
-        snapshot = snapshot->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    use96Dpi(*snapshot);
+    std::optional<QImage> snapshot = DesktopSnapshot::take(daemonWindow);
+    if (snapshot)
+        use96Dpi(*snapshot);
     return snapshot;
 }
 

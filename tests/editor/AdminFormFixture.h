@@ -177,6 +177,17 @@ protected:
         return *m_form;
     }
 
+    // The dictionary opened without a window, for the units the window owns.
+    TScreenSaverDataModule& openStore()
+    {
+        m_store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
+        QStringList messages;
+        m_store->OpenDatabase(path("words.db"), messages);
+        if (!m_store->table().isOpen())
+            throw std::runtime_error(messages.join(QLatin1Char(' ')).toStdString());
+        return *m_store;
+    }
+
     EnglishTable& table() { return m_store->table(); }
     QString caption() const { return m_form->windowTitle(); }
     QLineEdit& searchEdit() { return *control<QLineEdit>(*m_form, "SearchEdit"); }

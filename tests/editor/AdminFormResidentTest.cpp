@@ -1,7 +1,11 @@
-// The main window's background work: learning notes on the settable clock, the tray icon's menu
-// and the clipboard capture, on a real dictionary file.
+// How the main window wires its background units: the learning notes, the tray icon and the
+// clipboard capture stand still while a dialog is open, follow the options and the tray's menu,
+// and exist only with a dictionary. Each unit's own rules are checked in its own test.
 
+#include "editor/ClipboardLookUp.h"
+#include "editor/NoteScheduler.h"
 #include "editor/TEditForm.h"
+#include "editor/TrayIcon.h"
 #include "tests/editor/AdminFormFixture.h"
 
 #include <QClipboard>
@@ -45,13 +49,18 @@ protected:
     void tickAfter(quint32 ms)
     {
         m_clock.advance(ms);
-        m_form->LearnTimerTimer();
+        m_form->noteScheduler()->LearnTimerTimer();
+    }
+
+    QAction& startStopItem()
+    {
+        return *control<QAction>(m_form->trayIcon()->menu(), "StartStopTMI");
     }
 
     static void copy(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 };
 
-TEST_F(AdminFormResidentTest, NotesComeAtTheFirstTickAfterEachWholePeriod)
+TEST_F(AdminFormResidentTest, NotesRunFromTheStartWithTheStoredSettingsAndTheWindowsNoteLibrary)
 {
     saveSettings([](TAppRegInfo& settings) {
         settings.ResidentMode = true;
@@ -60,67 +69,14 @@ TEST_F(AdminFormResidentTest, NotesComeAtTheFirstTickAfterEachWholePeriod)
     });
     insertWords();
     TAdminForm& form = open();
-    EXPECT_TRUE(form.learnTimer().isActive());
-    EXPECT_EQ(form.learnTimer().interval(), 1000);
-
-    // The clock starts 4096 ms below the wrap of the tick count, so this period crosses it.
+    ASSERT_NE(form.noteScheduler(), nullptr);
+    EXPECT_TRUE(form.noteScheduler()->learnTimer().isActive());
     tickAfter(30000);
-    EXPECT_EQ(m_notes.questions, 0) << "30000 ms is not more than the period";
+    EXPECT_EQ(m_notes.questions, 0);
     tickAfter(1);
     ASSERT_EQ(m_notes.notes.size(), 1u);
-    EXPECT_EQ(m_notes.questions, 1);
-
-    tickAfter(30000);
-    EXPECT_EQ(m_notes.notes.size(), 1u) << "the next period starts at the note";
-    tickAfter(1000);
-    ASSERT_EQ(m_notes.notes.size(), 2u);
-
-    const NoteLog::Note& note = m_notes.notes.back();
-    const int row = Words.indexOf(note.english);
-    ASSERT_GE(row, 0) << note.english.toStdString();
-    EXPECT_EQ(note.bulgarian, QStringLiteral("превод %1").arg(row));
-    EXPECT_EQ(note.transcription, QStringLiteral("t%1").arg(row));
-    EXPECT_EQ(note.level, row);
-    EXPECT_EQ(note.settings.classTag, NotepopSettings::ClassTag);
-    EXPECT_EQ(note.settings.NoteColor, 0x123456);
-    EXPECT_EQ(note.settings.SequenceInterval, 30);
-    EXPECT_EQ(form.noteRecord().English, note.english) << "the texts stay with the window";
-}
-
-TEST_F(AdminFormResidentTest, AnEmptyTableIsAskedAboutEveryPeriodAndShowsNothing)
-{
-    saveSettings([](TAppRegInfo& settings) {
-        settings.ResidentMode = true;
-        settings.SequenceInterval = 0;
-    });
-    open();
-    for (int tick = 1; tick <= 3; ++tick) {
-        tickAfter(1000);
-        EXPECT_EQ(m_notes.questions, tick) << "an interval of 0 tries at every tick";
-    }
-    EXPECT_TRUE(m_notes.notes.empty());
-    EXPECT_TRUE(m_log.errors.empty());
-}
-
-TEST_F(AdminFormResidentTest, APeriodTheLibraryRefusesIsOverAllTheSame)
-{
-    saveSettings([](TAppRegInfo& settings) {
-        settings.ResidentMode = true;
-        settings.SequenceInterval = 10;
-    });
-    insertWords();
-    open();
-    m_notes.answer = false;
-    tickAfter(10001);
-    EXPECT_EQ(m_notes.questions, 1);
-    EXPECT_TRUE(m_notes.notes.empty());
-
-    m_notes.answer = true;
-    tickAfter(9000);
-    EXPECT_EQ(m_notes.questions, 1);
-    tickAfter(1001);
-    EXPECT_EQ(m_notes.questions, 2);
-    EXPECT_EQ(m_notes.notes.size(), 1u);
+    EXPECT_EQ(m_notes.notes[0].settings.NoteColor, 0x123456);
+    EXPECT_TRUE(Words.contains(m_notes.notes[0].english));
 }
 
 TEST_F(AdminFormResidentTest, NoNoteWhileTheDeleteQuestionIsOpenAndTheNextAWholePeriodLater)
@@ -130,9 +86,9 @@ TEST_F(AdminFormResidentTest, NoNoteWhileTheDeleteQuestionIsOpenAndTheNextAWhole
         settings.SequenceInterval = 5;
     });
     insertWords();
-    TAdminForm& form = open();
+    open();
     m_log.whileAsked = [this] { tickAfter(60000); };
-    form.DeleteExecute();
+    action("Delete").trigger();
     ASSERT_EQ(m_log.questions.size(), 1u);
     EXPECT_EQ(m_notes.questions, 0) << "the library is not even asked";
 
@@ -142,19 +98,32 @@ TEST_F(AdminFormResidentTest, NoNoteWhileTheDeleteQuestionIsOpenAndTheNextAWhole
     EXPECT_EQ(m_notes.notes.size(), 1u);
 }
 
+TEST_F(AdminFormResidentTest, ANoteTheDictionaryFailsReachesTheErrorBox)
+{
+    saveSettings([](TAppRegInfo& settings) {
+        settings.ResidentMode = true;
+        settings.SequenceInterval = 1;
+    });
+    insertWords();
+    TAdminForm& form = open();
+    ASSERT_TRUE(m_dictionary->exec(QStringLiteral("drop table English")).isEmpty());
+    tickAfter(1001);
+    ASSERT_EQ(m_log.errors.size(), 1u);
+    EXPECT_TRUE(m_log.errors[0].contains(QStringLiteral("English")))
+        << m_log.errors[0].toStdString();
+    EXPECT_TRUE(form.noModalDialog());
+}
+
 TEST_F(AdminFormResidentTest, StartLmTurnsTheNotesOnAndTheStateOutlivesTheEditor)
 {
     insertWords();
     TAdminForm& form = open();
-    QAction& item = *control<QAction>(form.trayPopupMenu(), "StartStopTMI");
-    EXPECT_FALSE(form.learnTimer().isActive());
-    EXPECT_EQ(item.text(), QStringLiteral("Start LM"));
-    const qint64 startPicture = item.icon().cacheKey();
+    EXPECT_FALSE(form.noteScheduler()->learnTimer().isActive());
+    EXPECT_EQ(startStopItem().text(), QStringLiteral("Start LM"));
 
-    item.trigger();
-    EXPECT_TRUE(form.learnTimer().isActive());
-    EXPECT_EQ(item.text(), QStringLiteral("Stop LM"));
-    EXPECT_NE(item.icon().cacheKey(), startPicture);
+    startStopItem().trigger();
+    EXPECT_TRUE(form.noteScheduler()->learnTimer().isActive());
+    EXPECT_EQ(startStopItem().text(), QStringLiteral("Stop LM"));
     // The period starts at the click.
     tickAfter(30000);
     EXPECT_EQ(m_notes.questions, 0);
@@ -165,26 +134,22 @@ TEST_F(AdminFormResidentTest, StartLmTurnsTheNotesOnAndTheStateOutlivesTheEditor
     TAppRegInfo stored(nullptr);
     EXPECT_TRUE(stored.ResidentMode);
     open();
-    EXPECT_TRUE(m_form->learnTimer().isActive());
-    EXPECT_EQ(control<QAction>(m_form->trayPopupMenu(), "StartStopTMI")->text(),
-              QStringLiteral("Stop LM"));
+    EXPECT_TRUE(m_form->noteScheduler()->learnTimer().isActive());
+    EXPECT_EQ(startStopItem().text(), QStringLiteral("Stop LM"));
 }
 
-TEST_F(AdminFormResidentTest, TrayIconCarriesTheTitleAndItsMenuTheItemsInOrder)
+TEST_F(AdminFormResidentTest, TrayIconShowsTheWindowsIconAndItsMenuTheWindowsCommands)
 {
     insertWords();
     TAdminForm& form = open();
     ASSERT_NE(form.trayIcon(), nullptr);
-    EXPECT_EQ(form.trayIcon()->toolTip(), QStringLiteral("Lumo Vocabulary 2007"));
-    EXPECT_FALSE(form.trayIcon()->icon().isNull());
-
-    QStringList items;
-    for (const QAction* item : form.trayPopupMenu().actions())
-        items << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Open"), QStringLiteral("About"),
-                                  QStringLiteral("-"), QStringLiteral("Start LM"),
-                                  QStringLiteral("-"), QStringLiteral("Exit")}));
-    EXPECT_EQ(form.trayPopupMenu().defaultAction(), &action("Open"));
+    EXPECT_FALSE(form.trayIcon()->icon().icon().isNull());
+    EXPECT_EQ(form.trayIcon()->icon().icon().cacheKey(), form.windowIcon().cacheKey());
+    const QList<QAction*> items = form.trayIcon()->menu().actions();
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(items[0], &action("Open"));
+    EXPECT_EQ(items[1], &action("About"));
+    EXPECT_EQ(items[5], &action("Exit"));
 }
 
 TEST_F(AdminFormResidentTest, TrayMenuAndDoubleClickDoNothingWhileADialogIsOpen)
@@ -192,20 +157,21 @@ TEST_F(AdminFormResidentTest, TrayMenuAndDoubleClickDoNothingWhileADialogIsOpen)
     insertWords();
     TAdminForm& form = open();
     form.hide();
-    m_log.whileAsked = [&form] {
-        form.WMTrayNotify(QSystemTrayIcon::Context);
-        form.WMTrayNotify(QSystemTrayIcon::DoubleClick);
+    TrayIcon& tray = *form.trayIcon();
+    m_log.whileAsked = [&tray] {
+        tray.WMTrayNotify(QSystemTrayIcon::Context);
+        tray.WMTrayNotify(QSystemTrayIcon::DoubleClick);
     };
-    form.DeleteExecute();
-    EXPECT_FALSE(form.trayPopupMenu().isVisible());
+    action("Delete").trigger();
+    EXPECT_FALSE(tray.menu().isVisible());
     EXPECT_FALSE(form.isVisible());
 
-    form.WMTrayNotify(QSystemTrayIcon::Context);
-    EXPECT_TRUE(form.trayPopupMenu().isVisible());
-    form.trayPopupMenu().close();
-    form.WMTrayNotify(QSystemTrayIcon::Trigger);
+    tray.WMTrayNotify(QSystemTrayIcon::Context);
+    EXPECT_TRUE(tray.menu().isVisible());
+    tray.menu().close();
+    tray.WMTrayNotify(QSystemTrayIcon::Trigger);
     EXPECT_FALSE(form.isVisible()) << "a single click does nothing";
-    form.WMTrayNotify(QSystemTrayIcon::DoubleClick);
+    tray.WMTrayNotify(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(form.isVisible());
 }
 
@@ -226,44 +192,16 @@ TEST_F(AdminFormResidentTest, CopiedTextIsLookedUpAndShowsTheHiddenWindow)
     EXPECT_TRUE(m_log.errors.empty());
 }
 
-TEST_F(AdminFormResidentTest, CopiesThatAreNotLookedUp)
+TEST_F(AdminFormResidentTest, CopyingWhileTheDeleteQuestionIsOpenChangesNothing)
 {
-    struct Case {
-        const char* name;
-        bool copyFromClipboard;
-        bool whileAsked;
-        QString text;
-    };
-    const Case cases[] = {
-        {"with CopyFromClipboard off", false, false, QStringLiteral("zeb")},
-        {"while the delete question is open", true, true, QStringLiteral("zeb")},
-        {"when the clipboard is emptied", true, false, QString()},
-    };
     insertWords();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        saveSettings(
-            [&c](TAppRegInfo& settings) { settings.CopyFromClipboard = c.copyFromClipboard; });
-        TAdminForm& form = open();
-        form.hide();
-        const auto copyIt = [&c] {
-            if (c.text.isEmpty())
-                QGuiApplication::clipboard()->clear();
-            else
-                copy(c.text);
-        };
-        if (c.whileAsked)
-            m_log.whileAsked = copyIt;
-        else
-            copyIt();
-        if (c.whileAsked)
-            form.DeleteExecute();
-        EXPECT_EQ(currentWord(), QStringLiteral("apple"));
-        EXPECT_EQ(searchEdit().text(), QString());
-        EXPECT_FALSE(form.isVisible());
-        m_log.whileAsked = nullptr;
-        m_form.reset();
-    }
+    TAdminForm& form = open();
+    form.hide();
+    m_log.whileAsked = [] { copy(QStringLiteral("zeb")); };
+    action("Delete").trigger();
+    EXPECT_EQ(currentWord(), QStringLiteral("apple"));
+    EXPECT_EQ(searchEdit().text(), QString());
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(AdminFormResidentTest, WithoutADictionaryThereIsNoTrayNoNotesAndNoCapture)
@@ -272,7 +210,8 @@ TEST_F(AdminFormResidentTest, WithoutADictionaryThereIsNoTrayNoNotesAndNoCapture
     useDictionary(path("missing/words.db"));
     TAdminForm& form = open();
     EXPECT_EQ(form.trayIcon(), nullptr);
-    EXPECT_FALSE(form.learnTimer().isActive());
+    EXPECT_EQ(form.noteScheduler(), nullptr);
+    EXPECT_EQ(form.clipboardLookUp(), nullptr);
     copy(QStringLiteral("hou"));
     EXPECT_EQ(searchEdit().text(), QString());
 }
@@ -282,15 +221,16 @@ TEST_F(AdminFormResidentTest, NewAndRedactOpenTheWordDialogInTheirModes)
     insertWords();
     TAdminForm& form = open();
     form.show();
+    TEditForm& editForm = *form.findChild<TEditForm*>();
     struct Seen {
         bool visible = false;
         int mode = -1;
         bool noModalDialog = true;
     } seen;
     for (QAction* command : {&action("New"), &action("Redact")}) {
-        QTimer::singleShot(0, &form, [&form, &seen] {
-            seen = {form.editForm().isVisible(), form.editForm().mode(), form.noModalDialog()};
-            form.editForm().reject();
+        QTimer::singleShot(0, &form, [&form, &editForm, &seen] {
+            seen = {editForm.isVisible(), editForm.mode(), form.noModalDialog()};
+            editForm.reject();
         });
         command->trigger();
         EXPECT_TRUE(seen.visible);

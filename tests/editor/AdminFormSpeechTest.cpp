@@ -1,6 +1,7 @@
 // The main window's voice: Pronounce and the spoken learning notes, heard by a log in place of
 // the sound device, with the real speech engine.
 
+#include "editor/NoteScheduler.h"
 #include "speech/Pronouncer.h"
 #include "speech/SpeechEngine.h"
 #include "tests/editor/AdminFormFixture.h"
@@ -24,7 +25,7 @@ protected:
     // Waits until the window's player has nothing left to play and its reports have arrived.
     void settle()
     {
-        m_form->pronouncer().waitUntilSilent();
+        m_form->findChild<Pronouncer*>()->waitUntilSilent();
         QCoreApplication::processEvents();
     }
 
@@ -44,7 +45,7 @@ protected:
     void noteAfter(quint32 ms)
     {
         m_clock.advance(ms);
-        m_form->LearnTimerTimer();
+        m_form->noteScheduler()->LearnTimerTimer();
     }
 };
 
@@ -78,12 +79,12 @@ TEST_F(AdminFormSpeechTest, NoSoundDeviceIsSaidOnceInTheStatusBarAndNothingElseC
 {
     m_audio.refusal = u"No sound device to speak on."_qs;
     TAdminForm& form = open();
-    form.PronounceExecute();
+    action("Pronounce").trigger();
     settle();
     EXPECT_EQ(status(), m_audio.refusal);
 
     control<QStatusBar>(form, "StatusBar")->clearMessage();
-    form.PronounceExecute();
+    action("Pronounce").trigger();
     settle();
     EXPECT_EQ(status(), QString()) << "said once";
     EXPECT_TRUE(m_log.errors.empty()) << "no error box";

@@ -32,7 +32,7 @@ TEST_F(AdminFormTest, CaptionCountsTheWordsAndFollowsThePosition)
 
 TEST_F(AdminFormTest, EmptyDictionaryOffersOnlyNewUntilAWordIsStored)
 {
-    TAdminForm& form = open();
+    open();
     EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 0 records"));
     EXPECT_TRUE(action("New").isEnabled());
     EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
@@ -47,7 +47,7 @@ TEST_F(AdminFormTest, EmptyDictionaryOffersOnlyNewUntilAWordIsStored)
     EXPECT_EQ(searchEdit().text(), QStringLiteral("first"));
 
     m_log.answer = true;
-    form.DeleteExecute();
+    action("Delete").trigger();
     EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 0 records"));
     EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
     EXPECT_TRUE(action("New").isEnabled());
@@ -56,10 +56,10 @@ TEST_F(AdminFormTest, EmptyDictionaryOffersOnlyNewUntilAWordIsStored)
 TEST_F(AdminFormTest, DeleteAllTakesEveryRecordCommandAway)
 {
     m_dictionary->insertNumbered(5);
-    TAdminForm& form = open();
+    open();
     EXPECT_EQ(recordCommands(), (std::vector<bool>{true, true, true, true}));
     m_log.answer = true;
-    form.DeleteAllExecute();
+    action("DeleteAll").trigger();
     EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 0 records"));
     EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
     EXPECT_EQ(searchEdit().text(), QString());
@@ -70,11 +70,11 @@ TEST_F(AdminFormTest, DeleteAllTakesEveryRecordCommandAway)
 TEST_F(AdminFormTest, DeleteAllAsksWithNoAsDefaultAndNoChangesNothing)
 {
     m_dictionary->insertNumbered(4);
-    TAdminForm& form = open();
+    open();
     table().next();
     const QString before = caption();
     m_log.answer = false;
-    form.DeleteAllExecute();
+    action("DeleteAll").trigger();
     ASSERT_EQ(m_log.questions.size(), 1u);
     EXPECT_EQ(m_log.questions[0].title, QStringLiteral("Attention"));
     EXPECT_EQ(m_log.questions[0].text, QStringLiteral("Delete all words from DataBase ?"));
@@ -157,7 +157,7 @@ TEST_F(AdminFormTest, DeleteAnsweredNoKeepsTheWordAndEndsTheBracket)
     const QString before = caption();
 
     m_log.answer = false;
-    form.DeleteExecute();
+    action("Delete").trigger();
     ASSERT_EQ(m_log.questions.size(), 1u);
     EXPECT_EQ(m_log.questions[0].text, QStringLiteral("Delete the word HOUSE ?"));
     EXPECT_EQ(m_log.questions[0].defaultButton, AdminFormDialogs::DefaultButton::Yes);
@@ -178,7 +178,7 @@ TEST_F(AdminFormTest, DeleteAnsweredYesRemovesTheWordAndTheWaitWindow)
     TAdminForm& form = open();
     ASSERT_TRUE(table().locateId(1));
     m_log.answer = true;
-    form.DeleteExecute();
+    action("Delete").trigger();
     // The row that took over the deleted ID, first in word order.
     EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 2 records Pos:1"));
     EXPECT_EQ(currentWord(), QStringLiteral("garden"));
@@ -205,7 +205,7 @@ TEST_F(AdminFormTest, AFailedSearchReachesTheErrorBoxAndLeavesTheWindowIdle)
 
     // The delete command takes its wait window away and ends its bracket on failure too.
     m_log.answer = true;
-    form.DeleteExecute();
+    action("Delete").trigger();
     EXPECT_EQ(m_log.errors.size(), 2u);
     EXPECT_TRUE(form.noModalDialog());
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -219,7 +219,7 @@ TEST_F(AdminFormTest, MissingDictionaryShowsWhyOnceAndEndsTheProgram)
     EXPECT_EQ(caption(), QStringLiteral("Dictionary"));
     EXPECT_FALSE(action("New").isEnabled());
     EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
-    EXPECT_EQ(form.dataSource(), nullptr);
+    EXPECT_EQ(grid().model(), nullptr) << "nothing is bound to the controls";
 
     EndCounter end(form);
     form.FormActivate();
@@ -227,7 +227,6 @@ TEST_F(AdminFormTest, MissingDictionaryShowsWhyOnceAndEndsTheProgram)
     EXPECT_EQ(m_log.errors[0], QStringLiteral("The file ") + path("missing.db") +
                                    QStringLiteral(" does not exists !"));
     EXPECT_EQ(end.count(), 1);
-    EXPECT_TRUE(form.messages().isEmpty());
     form.FormActivate();
     EXPECT_EQ(m_log.errors.size(), 1u) << "the messages are shown once";
 
@@ -292,7 +291,7 @@ TEST_F(AdminFormTest, CloseButtonHidesWithHideOrCloseAndExitEndsTheProgram)
 
     form.bringForward();
     EXPECT_TRUE(form.isVisible());
-    form.ExitExecute();
+    action("Exit").trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(end.count(), 1);
     EXPECT_FALSE(m_store->Connected()) << "closing closes the dictionary";
@@ -414,12 +413,12 @@ TEST_F(AdminFormTest, LastFilledUpNamesTheWordWithTheHighestId)
 {
     m_dictionary->insert(
         {{1, "zebra", "зебра", "", 0}, {2, "straße", "улица", "", 0}, {3, "ant", "", "", 0}});
-    TAdminForm& form = open();
-    form.Last1Click();
+    open();
+    action("Last1").trigger();
     ASSERT_EQ(m_log.informations.size(), 1u);
     EXPECT_EQ(m_log.informations[0], QStringLiteral("The last word that was filled is ANT"));
     m_dictionary->exec(QStringLiteral("update English set ENAME = 'straße' where ID = 3"));
-    form.Last1Click();
+    action("Last1").trigger();
     EXPECT_EQ(m_log.informations.back(), QStringLiteral("The last word that was filled is STRAßE"))
         << "every character of the word is kept";
 }

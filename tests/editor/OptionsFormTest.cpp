@@ -1,6 +1,8 @@
 #include "editor/TOptionsForm.h"
 
+#include "editor/NoteScheduler.h"
 #include "editor/TAppRegInfo.h"
+#include "editor/TrayIcon.h"
 #include "support/LumoGraphics.h"
 #include "tests/TestEnvironment.h"
 #include "tests/editor/AdminFormFixture.h"
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -392,8 +395,9 @@ TEST_F(AdminFormTest, OptionsHoldBackTheNotesAndTheirTimerFollowsTheSettingAfter
         EXPECT_TRUE(bracketed) << ending.button;
         EXPECT_TRUE(form.noModalDialog()) << ending.button;
         EXPECT_EQ(form.appRegInfo().ResidentMode, ending.residentAfter) << ending.button;
-        EXPECT_EQ(form.learnTimer().isActive(), ending.residentAfter) << ending.button;
-        EXPECT_EQ(form.trayPopupMenu().findChild<QAction*>("StartStopTMI")->text(),
+        EXPECT_EQ(form.noteScheduler()->learnTimer().isActive(), ending.residentAfter)
+            << ending.button;
+        EXPECT_EQ(form.trayIcon()->menu().findChild<QAction*>("StartStopTMI")->text(),
                   ending.residentAfter ? "Stop LM" : "Start LM")
             << ending.button;
     }

@@ -1,10 +1,11 @@
-#include "editor/WindowActivation.h"
+#include "platform/WindowActivation.h"
 
-#include <QGuiApplication>
-#include <QWidget>
+#include <QWindow>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "platform/X11Connection.h"
 
 namespace WindowActivation
 {
@@ -15,30 +16,19 @@ namespace
 // A window manager that follows the desktop conventions names its check window on the root.
 bool windowManagerRuns(::Display* display, ::Window root)
 {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &remaining, &data);
-    const bool found = status == Success && type == XA_WINDOW && count == 1;
-    if (data)
-        XFree(data);
-    return found;
+    return X11Connection::property(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1)
+               .size() == 1;
 }
 
 } // namespace
 
-void bringToFront(QWidget& window)
+void bringToFront(QWindow& window)
 {
     window.raise();
-    window.activateWindow();
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->display() || !window.isVisible())
+    window.requestActivate();
+    ::Display* display = X11Connection::display();
+    if (!display || !window.isVisible())
         return;
-    ::Display* display = x11->display();
     const auto id = ::Window(window.winId());
     const ::Window root = DefaultRootWindow(display);
     if (windowManagerRuns(display, root)) {

@@ -1,0 +1,33 @@
+#include "editor/ClipboardLookUp.h"
+
+#include "editor/TAppRegInfo.h"
+#include "platform/ClipboardWatch.h"
+
+#include <utility>
+
+ClipboardLookUp::ClipboardLookUp(const TAppRegInfo& settings, std::function<bool()> busy,
+                                 std::function<bool()> noModalDialog, QObject* parent)
+    : QObject(parent), m_settings(settings), m_busy(std::move(busy)),
+      m_noModalDialog(std::move(noModalDialog)), m_watch(new ClipboardWatch(this))
+{
+    connect(m_watch, &ClipboardWatch::changed, this, &ClipboardLookUp::WMDrawClipboard);
+}
+
+void ClipboardLookUp::WMDrawClipboard()
+{
+    if (m_busy() || !m_noModalDialog() || !m_settings.CopyFromClipboard)
+        return;
+    const QString text = m_watch->foreignText();
+    if (text.isEmpty())
+        return;
+    Q_EMIT lookUpRequested(text);
+    ComeForward();
+}
+
+void ClipboardLookUp::ComeForward()
+{
+    if (!m_noModalDialog())
+        return;
+    // X11 lets a program bring its own window to the front; no second copy is needed for it.
+    Q_EMIT forwardRequested();
+}
