@@ -70,9 +70,10 @@ consteval bool isWellFormed(const Table<Settings, Count>& table)
             return false;
         if (row.range.minimum > row.range.maximum)
             return false;
-        if (const qint32* number = std::get_if<qint32>(&row.byDefault))
-            if (*number < row.range.minimum || *number > row.range.maximum)
-                return false;
+        if (std::holds_alternative<qint32>(row.byDefault) &&
+            (std::get<qint32>(row.byDefault) < row.range.minimum ||
+             std::get<qint32>(row.byDefault) > row.range.maximum))
+            return false;
         if (row.atMost && row.field.index() != 0)
             return false;
         if (row.writeRank >= 0) {
