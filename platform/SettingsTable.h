@@ -4,10 +4,12 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -100,44 +102,55 @@ ValueStore::Value numberValue(const QString& name, qint32 number);
 ValueStore::Value flagValue(const QString& name, bool flag);
 ValueStore::Value textValue(const QString& name, const QString& text);
 
+// The row's default as a value of its field's type.
+template <class Type, class Settings> Type defaultOf(const Setting<Settings>& row)
+{
+    if constexpr (std::is_same_v<Type, QString>)
+        return QString::fromLatin1(std::get<const char*>(row.byDefault));
+    else
+        return std::get<Type>(row.byDefault);
+}
+
 template <class Settings, std::size_t Count>
 void setDefaults(const Table<Settings, Count>& table, Settings& target)
 {
     for (const Setting<Settings>& row : table)
         std::visit(
             [&target, &row](auto member) {
-                using Type = std::remove_reference_t<decltype(target.*member)>;
-                if constexpr (std::is_same_v<Type, QString>)
-                    target.*member = QString::fromLatin1(std::get<const char*>(row.byDefault));
-                else
-                    target.*member = std::get<Type>(row.byDefault);
+                auto& field = target.*member;
+                field = defaultOf<std::remove_cvref_t<decltype(field)>>(row);
             },
             row.field);
 }
 
-// Reads every value of the table, in its order, over the target's fields.
+// Reads every value of the table, in its order, over the target's fields. A number then meets
+// its range and its limit, also when it is the default or the current value.
 template <class Settings, std::size_t Count>
 void load(const Table<Settings, Count>& table, const ValueStore& key, LoadRules rules,
           Settings& target)
 {
-    const bool keep = rules.unreadable == Unreadable::KeepCurrent;
     for (const Setting<Settings>& row : table) {
         const QString name = QString::fromLatin1(row.name);
-        if (const auto member = std::get_if<qint32 Settings::*>(&row.field)) {
-            const qint32 byDefault = std::get<qint32>(row.byDefault);
-            qint32 number = readNumber(key, name).value_or(keep ? target.**member : byDefault);
-            number = withinRange(number, row.range, byDefault);
-            if (rules.limits && row.atMost && number > target.*row.atMost)
-                number = target.*row.atMost;
-            target.** member = number;
-        } else if (const auto member = std::get_if<bool Settings::*>(&row.field)) {
-            target.** member = readFlag(key, name).value_or(keep ? target.**member
-                                                                 : std::get<bool>(row.byDefault));
-        } else {
-            const auto text = std::get<QString Settings::*>(row.field);
-            target.*text = readText(key, name).value_or(
-                keep ? target.*text : QString::fromLatin1(std::get<const char*>(row.byDefault)));
-        }
+        std::visit(
+            [&](auto member) {
+                auto& field = target.*member;
+                using Type = std::remove_cvref_t<decltype(field)>;
+                const Type byDefault = defaultOf<Type>(row);
+                const Type fallback =
+                    rules.unreadable == Unreadable::KeepCurrent ? field : byDefault;
+                if constexpr (std::is_same_v<Type, qint32>) {
+                    qint32 number =
+                        withinRange(readNumber(key, name).value_or(fallback), row.range, byDefault);
+                    if (rules.limits && row.atMost)
+                        number = std::min(number, target.*row.atMost);
+                    field = number;
+                } else if constexpr (std::is_same_v<Type, bool>) {
+                    field = readFlag(key, name).value_or(fallback);
+                } else {
+                    field = readText(key, name).value_or(fallback);
+                }
+            },
+            row.field);
     }
 }
 
