@@ -33,15 +33,6 @@ RecordCommands commandsAfterCheckEmpty(RecordCommands current, bool tableEmpty)
     return tableEmpty ? RecordCommands{} : current;
 }
 
-QString upperAscii(const QString& text)
-{
-    QString result = text;
-    for (QChar& c : result)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - ('a' - 'A'));
-    return result;
-}
-
 QString deleteQuestion(const QString& word)
 {
     return QStringLiteral("Delete the word ") + upperAscii(word) + QStringLiteral(" ?");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/WordOrder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +33,8 @@ RecordCommands commandsAfterPost(RecordCommands current, bool tableEmpty);
 // After a delete: an empty table takes all four away; otherwise nothing changes.
 RecordCommands commandsAfterCheckEmpty(RecordCommands current, bool tableEmpty);
 
-// The letters a to z made capitals; every other character, other alphabets included, as it is.
-QString upperAscii(const QString& text);
-// "Delete the word HOUSE ?" for the word house.
+// "Delete the word HOUSE ?" for the word house: the capitals of upperAscii, so that a word of
+// another alphabet is shown as it was typed.
 QString deleteQuestion(const QString& word);
 QString deleteAllQuestion();
 QString deleteAllTitle();

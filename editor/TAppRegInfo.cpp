@@ -3,110 +3,69 @@
 #include "editor/NormalBounds.h"
 #include "platform/Autostart.h"
 #include "platform/PrimaryScreen.h"
+#include "platform/SettingsTable.h"
 #include "platform/ValueStore.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <limits>
-#include <optional>
-#include <variant>
-#include <vector>
 
 namespace
 {
 
-using Field = std::variant<qint32 TAppRegInfo::*, bool TAppRegInfo::*>;
-
-struct Range {
-    qint32 low;
-    qint32 high;
-};
-
-struct Setting {
-    const char* name;
-    Field field;
-    // A number read outside this range becomes 0.
-    std::optional<Range> zeroOutside = std::nullopt;
-    // A number read above this field's value is lowered to it; that field comes earlier in the
-    // table, so it has been read already.
-    qint32 TAppRegInfo::*atMost = nullptr;
-};
+// Note Position and Axis choose among a few; any other number reads as the first choice, their
+// default.
+constexpr SettingsTable::Range Choices(qint32 count)
+{
+    return {0, count - 1, SettingsTable::Range::Outside::Default};
+}
 
 // The one declaration of the key's values, in the order Load reads and Save writes them: both
 // walk this table, so a value cannot be read under one name and written under another.
-constexpr std::array<Setting, 21> settings{{
-    {.name = "Left", .field = &TAppRegInfo::Left},
-    {.name = "Top", .field = &TAppRegInfo::Top},
-    {.name = "Width", .field = &TAppRegInfo::Width},
-    {.name = "Height", .field = &TAppRegInfo::Height},
-    {.name = "RunOnWindowsStart", .field = &TAppRegInfo::RunOnWindowsStart},
-    {.name = "Sequence Interval", .field = &TAppRegInfo::SequenceInterval},
-    {.name = "Duration Interval", .field = &TAppRegInfo::DurationInterval},
+constexpr SettingsTable::Table<TAppRegInfo, 21> settings{{
+    {.name = "Left", .field = &TAppRegInfo::Left, .byDefault = 0},
+    {.name = "Top", .field = &TAppRegInfo::Top, .byDefault = 0},
+    {.name = "Width", .field = &TAppRegInfo::Width, .byDefault = 0},
+    {.name = "Height", .field = &TAppRegInfo::Height, .byDefault = 0},
+    {.name = "RunOnWindowsStart", .field = &TAppRegInfo::RunOnWindowsStart, .byDefault = false},
+    {.name = "Sequence Interval", .field = &TAppRegInfo::SequenceInterval, .byDefault = 30},
+    {.name = "Duration Interval", .field = &TAppRegInfo::DurationInterval, .byDefault = 10},
     {.name = "Delay Interval",
      .field = &TAppRegInfo::DelayInterval,
+     .byDefault = 5,
      .atMost = &TAppRegInfo::DurationInterval},
-    {.name = "Transparent", .field = &TAppRegInfo::Transparent},
-    {.name = "Level", .field = &TAppRegInfo::Level},
-    {.name = "BgColor", .field = &TAppRegInfo::BgColor},
-    {.name = "EnColor", .field = &TAppRegInfo::EnColor},
-    {.name = "TrColor", .field = &TAppRegInfo::TrColor},
-    {.name = "Note Color", .field = &TAppRegInfo::NoteColor},
-    {.name = "Resident Mode", .field = &TAppRegInfo::ResidentMode},
-    {.name = "Note Position", .field = &TAppRegInfo::NotePosition, .zeroOutside = Range{0, 3}},
-    {.name = "Animate", .field = &TAppRegInfo::Animate},
-    {.name = "HideOrClose", .field = &TAppRegInfo::HideOrClose},
-    {.name = "CopyFromClipboard", .field = &TAppRegInfo::CopyFromClipboard},
-    {.name = "Axis", .field = &TAppRegInfo::Axis, .zeroOutside = Range{0, 1}},
-    {.name = "Speak Notes", .field = &TAppRegInfo::SpeakNotes},
+    {.name = "Transparent", .field = &TAppRegInfo::Transparent, .byDefault = false},
+    {.name = "Level", .field = &TAppRegInfo::Level, .byDefault = 0},
+    {.name = "BgColor", .field = &TAppRegInfo::BgColor, .byDefault = 0xFF0000},
+    {.name = "EnColor", .field = &TAppRegInfo::EnColor, .byDefault = 0xFFFFFF},
+    {.name = "TrColor", .field = &TAppRegInfo::TrColor, .byDefault = 0x0000FF},
+    {.name = "Note Color", .field = &TAppRegInfo::NoteColor, .byDefault = 0x00FFFF},
+    {.name = "Resident Mode", .field = &TAppRegInfo::ResidentMode, .byDefault = false},
+    {.name = "Note Position",
+     .field = &TAppRegInfo::NotePosition,
+     .byDefault = 0,
+     .range = Choices(4)},
+    {.name = "Animate", .field = &TAppRegInfo::Animate, .byDefault = true},
+    {.name = "HideOrClose", .field = &TAppRegInfo::HideOrClose, .byDefault = false},
+    {.name = "CopyFromClipboard", .field = &TAppRegInfo::CopyFromClipboard, .byDefault = true},
+    {.name = "Axis", .field = &TAppRegInfo::Axis, .byDefault = 0, .range = Choices(2)},
+    {.name = "Speak Notes", .field = &TAppRegInfo::SpeakNotes, .byDefault = false},
 }};
-
-struct ReadValue {
-    const ValueStore& key;
-    const Setting& setting;
-    TAppRegInfo& target;
-
-    void operator()(qint32 TAppRegInfo::*member) const
-    {
-        qint32 value =
-            TAppRegInfo::ReadIntDef(key, QString::fromLatin1(setting.name), target.*member);
-        if (setting.zeroOutside &&
-            (value < setting.zeroOutside->low || value > setting.zeroOutside->high))
-            value = 0;
-        if (setting.atMost && value > target.*setting.atMost)
-            value = target.*setting.atMost;
-        target.*member = value;
-    }
-    void operator()(bool TAppRegInfo::*member) const
-    {
-        target.*member =
-            TAppRegInfo::ReadBoolDef(key, QString::fromLatin1(setting.name), target.*member);
-    }
-};
-
-struct ToValue {
-    const QString name;
-    const TAppRegInfo& source;
-
-    ValueStore::Value operator()(qint32 TAppRegInfo::*member) const
-    {
-        return {name, ValueStore::Type::Number, quint32(source.*member), {}};
-    }
-    ValueStore::Value operator()(bool TAppRegInfo::*member) const
-    {
-        return {name, ValueStore::Type::Number, source.*member ? 1u : 0u, {}};
-    }
-};
+static_assert(SettingsTable::isWellFormed(settings));
 
 } // namespace
 
-TAppRegInfo::TAppRegInfo() = default;
+TAppRegInfo::TAppRegInfo()
+{
+    SettingsTable::setDefaults(settings, *this);
+}
 
 TAppRegInfo::TAppRegInfo(QWidget* owner) : m_owner(owner), m_saveWhenDestroyed(true)
 {
+    SettingsTable::setDefaults(settings, *this);
     Load();
     fitToScreen(PrimaryScreen::size(), owner ? owner->minimumSize() : QSize());
     if (owner) {
@@ -133,8 +92,8 @@ void TAppRegInfo::Load()
     const auto key = ValueStore::open(QString::fromLatin1(KeyName), ValueStore::OpenMode::Existing);
     if (!key)
         return;
-    for (const Setting& setting : settings)
-        std::visit(ReadValue{*key, setting, *this}, setting.field);
+    SettingsTable::load(settings, *key, {.unreadable = SettingsTable::Unreadable::KeepCurrent},
+                        *this);
 }
 
 void TAppRegInfo::Save(const QString& program) const
@@ -145,12 +104,8 @@ void TAppRegInfo::Save(const QString& program) const
     try {
         if (auto key =
                 ValueStore::open(QString::fromLatin1(KeyName), ValueStore::OpenMode::Create)) {
-            std::vector<ValueStore::Value> values;
-            for (const Setting& setting : settings)
-                values.push_back(
-                    std::visit(ToValue{QString::fromLatin1(setting.name), *this}, setting.field));
             // One replacement of the file: all the values or none.
-            key->write(values);
+            key->write(SettingsTable::values(settings, *this));
         }
     } catch (const ValueStoreError&) {
         failure = std::current_exception();
@@ -182,14 +137,12 @@ void TAppRegInfo::storeOnExit(const QString& program)
 
 qint32 TAppRegInfo::ReadIntDef(const ValueStore& key, const QString& name, qint32 fallback)
 {
-    const auto number = key.readNumber(name);
-    return number ? qint32(*number) : fallback;
+    return SettingsTable::readNumber(key, name).value_or(fallback);
 }
 
 bool TAppRegInfo::ReadBoolDef(const ValueStore& key, const QString& name, bool fallback)
 {
-    const auto number = key.readNumber(name);
-    return number ? *number != 0 : fallback;
+    return SettingsTable::readFlag(key, name).value_or(fallback);
 }
 
 void TAppRegInfo::fitToScreen(QSize screen, QSize minimum)

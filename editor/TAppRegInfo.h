@@ -19,7 +19,8 @@ class ValueStore;
 // when the owner's bounds are taken and everything is saved together with the start-up entry.
 // The note library reads the settings as the fixed block NotepopSettings (toNotepopSettings).
 //
-// The member initialisers are the defaults. Colours are $00BBGGRR.
+// The defaults, the value names and the range rules are one table in TAppRegInfo.cpp. Colours
+// are $00BBGGRR.
 class TAppRegInfo
 {
 public:
@@ -85,37 +86,37 @@ public:
     QWidget* owner() const { return m_owner; }
 
     // Main window's outer left edge and top edge, its width and height, pixels.
-    qint32 Left = 0;
-    qint32 Top = 0;
-    qint32 Width = 0;
-    qint32 Height = 0;
+    qint32 Left;
+    qint32 Top;
+    qint32 Width;
+    qint32 Height;
     // Keep the start-up entry, so that the editor starts with the session.
-    bool RunOnWindowsStart = false;
+    bool RunOnWindowsStart;
     // Seconds from one learning note to the next.
-    qint32 SequenceInterval = 30;
+    qint32 SequenceInterval;
     // How long a note stays, and the delay of its Bulgarian words, as the note library reads them.
-    qint32 DurationInterval = 10;
-    qint32 DelayInterval = 5;
-    bool Transparent = false;
+    qint32 DurationInterval;
+    qint32 DelayInterval;
+    bool Transparent;
     // Kept for the note library; the editor itself does not use it.
-    qint32 Level = 0;
-    qint32 BgColor = 0xFF0000;
-    qint32 EnColor = 0xFFFFFF;
-    qint32 TrColor = 0x0000FF;
-    qint32 NoteColor = 0x00FFFF;
+    qint32 Level;
+    qint32 BgColor;
+    qint32 EnColor;
+    qint32 TrColor;
+    qint32 NoteColor;
     // Learning notes run.
-    bool ResidentMode = false;
+    bool ResidentMode;
     // Corner of the note: 0 upper left, 1 upper right, 2 lower left, 3 lower right.
-    qint32 NotePosition = 0;
-    bool Animate = true;
-    bool CopyFromClipboard = true;
+    qint32 NotePosition;
+    bool Animate;
+    bool CopyFromClipboard;
     // Axis of the note's animation: 0 X, 1 Y.
-    qint32 Axis = 0;
+    qint32 Axis;
     // The close button hides the main window instead of ending the program.
-    bool HideOrClose = false;
+    bool HideOrClose;
     // Each learning note's word is spoken as the note appears. The editor's own setting: the
     // note library's block does not carry it.
-    bool SpeakNotes = false;
+    bool SpeakNotes;
 
 private:
     QPointer<QWidget> m_owner;

@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
 #include "store/StoreError.h"
+#include "store/WordOrder.h"
 #include "support/DialogControls.h"
 #include "support/TLumoWideStrings.h"
 
@@ -59,22 +60,6 @@ void setTextColor(QWidget* widget, const QColor& color)
 bool isLineBreak(QChar c)
 {
     return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n';
-}
-
-// The word order folds only the ASCII letters, so the duplicate check does the same: a word the
-// order would place apart is no duplicate.
-bool equalIgnoringAsciiCase(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const auto fold = [](QChar c) {
-        return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
-    };
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -497,8 +482,8 @@ void TEditForm::EnglishEditExit()
         probe.ID = INT_MIN;
         probe.ENAME = word;
         const std::vector<EnglishRow> rows = m_store.table().rowsAfter(probe, 1);
-        found = !rows.empty() && !rows.front().enameNull &&
-                equalIgnoringAsciiCase(rows.front().ENAME, word);
+        found =
+            !rows.empty() && !rows.front().enameNull && sameInWordOrder(rows.front().ENAME, word);
     } catch (const StoreError&) {
         // Only a hint: the word is never refused here, and a store that cannot be read will
         // say so when OK tries to write.

@@ -103,8 +103,8 @@ TPaintMachine::TPaintMachine(int width, int height, TScreenSaverDataModule& stor
 
 void TPaintMachine::CreateFonts()
 {
-    // Qt fonts are Unicode throughout: the Cyrillic character set the translation font asks for
-    // on other systems needs no setting here.
+    // Qt fonts are Unicode throughout: the translation's Cyrillic needs no character set of its
+    // own, only a face that has the letters.
     EnglishFont = makeFont(QStringLiteral("Arial"), Settings.EnglishSize, Settings.EnglishColor);
     TranscriptionFont = makeFont(QStringLiteral("Lucida Sans Unicode"), Settings.TranscriptionSize,
                                  Settings.TranscriptionColor);

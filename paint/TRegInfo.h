@@ -8,8 +8,9 @@
 // the shadow, the clock and author line, and the dictionary both programs use. They live in the
 // "ScreenSaver" key of the value store; only the saver's properties dialog writes them.
 //
-// The member initialisers are the defaults: a value that is missing from the key or stored with
-// another type reads as its default, and costs only itself.
+// The defaults, the value names and the ranges a value read must meet are one table in
+// TRegInfo.cpp: a value that is missing from the key or stored with another type reads as its
+// default, and costs only itself.
 class TRegInfo
 {
 public:
@@ -29,28 +30,28 @@ public:
     ProgramVariant variant() const { return m_variant; }
 
     // Colours are $00BBGGRR.
-    qint32 EnglishColor = 0xFF0000;
-    qint32 TranscriptionColor = 0xFFFFFF;
-    qint32 BulgarianColor = 0x0000FF;
-    qint32 EnglishSize = 72;
-    qint32 TranscriptionSize = 48;
-    qint32 BulgarianSize = 48;
-    bool AlphaColors = false;
-    bool ShowAuthorName = true;
-    bool ShowTime = true;
+    qint32 EnglishColor;
+    qint32 TranscriptionColor;
+    qint32 BulgarianColor;
+    qint32 EnglishSize;
+    qint32 TranscriptionSize;
+    qint32 BulgarianSize;
+    bool AlphaColors;
+    bool ShowAuthorName;
+    bool ShowTime;
     // Seconds between two words.
-    qint32 Speed = 1;
+    qint32 Speed;
     // Seconds over which the translation comes into view; 0 shows it at once.
-    qint32 BGDelay = 0;
+    qint32 BGDelay;
     // Kept and written back unchanged.
-    qint32 Level = 0;
+    qint32 Level;
     // 0 black, 1 snapshot of the desktop, 2 picture file.
-    qint32 Wall = 1;
+    qint32 Wall;
     // 0 Stretch, 1 Tile, 2 Center, 3 Fit Center.
-    qint32 BitmapPosition = 0;
+    qint32 BitmapPosition;
     // 0 none, 1 black, 2 real.
-    qint32 Shadow = 1;
-    QString DataFile = QStringLiteral("english.mdb");
+    qint32 Shadow;
+    QString DataFile;
     QString BackgroundFile;
 
 private:

@@ -12,7 +12,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Starting a program with the desktop session, in place of a value under the registry's Run key.
+// Starting a program with the desktop session.
 //
 // An entry is a desktop file in ${XDG_CONFIG_HOME:-~/.config}/autostart, the folder every
 // XDG-conforming session reads at login. Its Exec line runs the program by its absolute path, so

@@ -5,9 +5,9 @@
 
 // Where the dictionary named by a DataFile setting lives.
 //
-// On its first system a dictionary named without a folder ("english.mdb", the default) lay in the
-// program's own folder, which every user could write to. An installed program's folder is not the
-// user's, so a relative name means a file in the user's data folder,
+// A dictionary named without a folder ("english.mdb", the default) cannot lie beside the program:
+// an installed program's folder is not the user's to write. So a relative name means a file in
+// the user's data folder,
 // ${XDG_DATA_HOME:-~/.local/share}/lumo-vocabulary; an absolute name is used as it is.
 //
 // The package installs a starter dictionary beside the programs. When the setting names that

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// A per-user lock that only one process can hold at a time, named like the mutex it replaces
+// A per-user lock that only one process can hold at a time, under the program's fixed name
 // ("LumoOneCopyMutex", "wordbenchMutex"). It is an exclusive flock on a file of that name in
 // $XDG_RUNTIME_DIR (or a private per-user folder under /tmp), so the kernel drops it when the
 // holder dies, however it dies.

@@ -191,7 +191,8 @@ bool fitsOnLine(const QString& text)
     return !text.contains(u'\n') && !text.contains(u'\r') && !text.contains(QChar(0));
 }
 
-// Names are matched the way the registry matches them, without regard to case.
+// Names are matched without regard to case: a .reg file exported elsewhere may spell a name with
+// other capitals than ours, and it still means the same value.
 template <typename Entries> auto findNamed(Entries& entries, const QString& name)
 {
     return std::find_if(entries.begin(), entries.end(), [&name](const auto& entry) {
@@ -385,7 +386,8 @@ std::optional<ValueStore> ValueStore::open(const QString& keyName, OpenMode mode
         throw ValueStoreError(QStringLiteral("Cannot save %1: %2")
                                   .arg(QDir::toNativeSeparators(store.m_path), error)
                                   .toStdString());
-    // A key that cannot be created is passed over without a word, as on the registry.
+    // A key whose folder cannot be made (a configuration folder the user keeps unwritable) is
+    // passed over without a word: the program goes on with the values it holds in memory.
     if (!QDir().mkpath(QFileInfo(store.m_path).absolutePath()))
         return std::nullopt;
     return store;
@@ -515,7 +517,8 @@ void ValueStore::parse(QByteArray bytes, bool cutShort)
             continue;
         }
         Entry entry{std::move(parsed->value), !parsed->isDefault, raw.bytes};
-        // A name met twice takes its last value, as an import into the registry would.
+        // A name met twice takes its last value: a line added below an old one by hand is the
+        // later word.
         if (entry.named) {
             const QString folded = entry.value.name.toCaseFolded();
             const auto position = positions.constFind(folded);
@@ -611,7 +614,8 @@ void ValueStore::write(const std::vector<Value>& values)
                     .toStdString());
         const auto existing = findNamed(entries, value.name);
         if (existing != entries.end()) {
-            // The registry keeps the spelling a value was created with.
+            // A value keeps the spelling it was created with, so that a rewrite changes no more of
+            // a hand-written file than the value itself.
             value.name = existing->value.name;
             existing->lines = formatLine(value).toUtf8();
             existing->value = std::move(value);

@@ -15,13 +15,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One settings key of typed values, in place of a registry key.
+// One settings key of typed values.
 //
 // Each key is one file, ${XDG_CONFIG_HOME:-~/.config}/morvane/<key>.reg, in the Windows .reg
 // text format (UTF-8 when we write it), so that a person can read it and an export of the same
 // registry key can be dropped in. Values keep their type: a value stored as a string does not
-// read as a number and the other way round, so that a caller falls back to that value's default,
-// exactly as it would on a registry. Values of types we do not use (hex:..., hex(2):...) are kept
+// read as a number and the other way round, so that a caller falls back to that value's default
+// as for a value that is missing. Values of types we do not use (hex:..., hex(2):...) are kept
 // as they stand when the file is rewritten.
 //
 // A line that cannot be read costs only itself: every other value still reads, and the line is

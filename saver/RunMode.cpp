@@ -1,5 +1,7 @@
 #include "saver/RunMode.h"
 
+#include "store/WordOrder.h"
+
 RunMode chooseRunMode(const QStringList& arguments, bool canRun)
 {
     const QString first = arguments.value(0);
@@ -8,10 +10,9 @@ RunMode chooseRunMode(const QStringList& arguments, bool canRun)
     const QChar switchChar = first[0];
     if (switchChar != QLatin1Char('/') && switchChar != QLatin1Char('-'))
         return RunMode::Nothing;
-    // Only the letters a to z are upper-cased, as the command line was read on its first system.
-    const QChar letter = first[1].unicode() >= 'a' && first[1].unicode() <= 'z'
-                             ? QChar(first[1].unicode() - 'a' + 'A')
-                             : first[1];
+    // Only the letters a to z match in either case, so that no other alphabet's letter that
+    // happens to have C, S or P as its capital chooses a mode.
+    const QChar letter = upperAscii(first[1]);
     if (letter == QLatin1Char('C') && canRun)
         return RunMode::Configuration;
     if (letter == QLatin1Char('S') && canRun)

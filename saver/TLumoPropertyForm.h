@@ -42,11 +42,10 @@ PropertyFormDialogs systemDialogs();
 // object as soon as they are chosen, everything else when OK is pressed; only OK stores them.
 // Cancel, Close and Escape leave the stored settings as they were.
 //
-// On its first system the dialog disabled whatever window was in front when it opened, as the
-// display settings started it for a window of theirs. A top-level dialog on X11 has no such
-// owner, so ours is modal to nothing: it disables no window, and it has no hidden application
-// window to take out of the task bar either. It closes only through OK, Cancel or Close: it
-// shows no close box, and any other close, the window manager's included, is refused.
+// Whoever starts it (a screen saver daemon's settings or a command line) hands it no window of
+// theirs to stand over, so it is a top-level dialog modal to nothing: it disables no window. It
+// closes only through OK, Cancel or Close: it shows no close box, and any other close, the window
+// manager's included, is refused.
 //
 // Run it as the program's only window: show() and the event loop; closing it ends the loop.
 class TLumoPropertyForm : public QDialog

@@ -2,11 +2,11 @@
 
 #include "store/Schema.h"
 #include "store/StoreError.h"
+#include "store/WordOrder.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -47,34 +47,10 @@ void readRows(QSqlQuery& query, std::vector<EnglishRow>& rows)
         rows.push_back(readRow(query));
 }
 
-// SQLite's NOCASE, which orders the words, folds only the ASCII letters; a prefix match must
-// fold exactly as much, or it would accept a word the index does not place among the matches.
-QChar foldAscii(QChar c)
-{
-    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
-}
-
-bool startsWithIgnoringAsciiCase(const QString& word, const QString& prefix)
-{
-    if (word.size() < prefix.size())
-        return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i) {
-        if (foldAscii(word[i]) != foldAscii(prefix[i]))
-            return false;
-    }
-    return true;
-}
-
-// The word as index EnglishEName compares it: SQLite's NOCASE compares the UTF-8 bytes with the
-// ASCII letters folded, and a word that is the beginning of another comes first.
+// The word as index EnglishEName compares it.
 QByteArray foldedWord(const EnglishRow& row)
 {
-    QByteArray bytes = row.ENAME.toUtf8();
-    for (char& c : bytes) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return bytes;
+    return wordOrderKey(row.ENAME);
 }
 
 // The word order of two rows, given the first one's folded word: negative, 0 or positive.
@@ -84,11 +60,8 @@ int compareRows(const EnglishRow& a, const QByteArray& aFolded, const EnglishRow
     if (a.enameNull != b.enameNull)
         return a.enameNull ? -1 : 1;
     if (!a.enameNull) {
-        const int common = int(std::min(aFolded.size(), bFolded.size()));
-        if (const int bytes = std::memcmp(aFolded.constData(), bFolded.constData(), size_t(common)))
-            return bytes;
-        if (aFolded.size() != bFolded.size())
-            return aFolded.size() < bFolded.size() ? -1 : 1;
+        if (const int words = compareWordOrderKeys(aFolded, bFolded))
+            return words;
     }
     return a.ID < b.ID ? -1 : (a.ID > b.ID ? 1 : 0);
 }
@@ -325,7 +298,7 @@ bool EnglishTable::locateEnglishPrefix(const QString& text)
         return false;
     EnglishRow row = readRow(query);
     query.finish();
-    if (!startsWithIgnoringAsciiCase(row.ENAME, text))
+    if (!startsInWordOrder(row.ENAME, text))
         return false;
     const int recNo = m_current && m_current->ID == row.ID ? m_recNo : 0;
     setCurrent(std::move(row), recNo);

@@ -243,8 +243,8 @@ TEST_F(EditorEndToEndTest, SecondStartShowsTheHiddenEditorAndEnds)
     TrayHost tray;
     Editor first({QStringLiteral("startup")});
     ASSERT_TRUE(listening(10000));
-    waitFor([] { return false; }, 500);
-    EXPECT_TRUE(visibleWindows(Caption).isEmpty()) << "startup keeps the window hidden";
+    EXPECT_TRUE(holdsFor([] { return visibleWindows(Caption).isEmpty(); }, 500))
+        << "startup keeps the window hidden";
     ASSERT_TRUE(first.running());
 
     Editor second;
@@ -286,8 +286,7 @@ TEST_F(EditorEndToEndTest, TwoStartsAtOnceLeaveOneEditor)
         Editor& editor = a->running() ? *a : *b;
         EXPECT_TRUE(ended.endsWithin(1000));
         ASSERT_TRUE(windowShown(Caption, 10000));
-        waitFor([] { return false; }, 300);
-        EXPECT_EQ(visibleWindows(Caption).size(), 1);
+        EXPECT_TRUE(holdsFor([] { return visibleWindows(Caption).size() == 1; }, 300));
         EXPECT_TRUE(editor.running());
         // Ended by the session: it leaves cleanly and lets the next round start afresh.
         editor.terminate();
@@ -304,8 +303,7 @@ TEST_F(EditorEndToEndTest, SocketLeftByAKilledEditorDoesNotStopTheNext)
         killed.kill();
     }
     ASSERT_TRUE(QFileInfo::exists(socketPath())) << "a killed editor leaves its socket";
-    waitFor([] { return false; }, 300);
-    ASSERT_TRUE(visibleWindows(Caption).isEmpty());
+    ASSERT_TRUE(waitFor([] { return visibleWindows(Caption).isEmpty(); }, 5000));
 
     Editor next;
     ASSERT_TRUE(windowShown(Caption, 10000));
@@ -327,8 +325,8 @@ TEST_F(EditorEndToEndTest, MissingDictionaryShowsTheErrorBoxAndEnds)
         } else {
             EXPECT_TRUE(visibleWindows(QStringLiteral("Dictionary")).isEmpty());
         }
-        waitFor([] { return false; }, 300);
-        EXPECT_TRUE(editor.running()) << "the box waits for the user";
+        EXPECT_TRUE(holdsFor([&editor] { return editor.running(); }, 300))
+            << "the box waits for the user";
         const quint64 box = visibleWindows(QStringLiteral("Error")).first();
         xdotool({"windowfocus", "--sync", QString::number(box)});
         xdotool({"key", "Return"});
@@ -382,8 +380,7 @@ TEST_F(EditorEndToEndTest, ANewWordGetsItsTranscriptionByItselfAndF5LeavesTheEdi
     // Pronounce, on a machine that may have no sound: the editor goes on.
     focus(visibleWindows(fourWords).first());
     xdotool({"key", "F5"});
-    waitFor([] { return false; }, 500);
-    EXPECT_TRUE(editor.running());
+    EXPECT_TRUE(holdsFor([&editor] { return editor.running(); }, 500));
     xdotool({"key", "alt+f", "Up", "Return"});
     ASSERT_TRUE(editor.endsWithin(5000));
 
@@ -500,14 +497,13 @@ TEST_F(EditorEndToEndTest, NothingIsLookedUpFromBeforeTheStartUnderTheWordDialog
         copyElsewhere(QStringLiteral("pear"));
         Editor editor;
         ASSERT_TRUE(windowShown(Caption, 10000));
-        waitFor([] { return false; }, 1000);
-        ASSERT_FALSE(visibleWindows(Caption).isEmpty());
+        ASSERT_TRUE(holdsFor([] { return !visibleWindows(Caption).isEmpty(); }, 1000));
         focus(visibleWindows(Caption).first());
         xdotool({"key", "ctrl+n"});
         ASSERT_TRUE(windowShown(QStringLiteral("New Data"), 5000));
         copyElsewhere(QStringLiteral("pear"));
-        waitFor([] { return false; }, 1000);
-        EXPECT_FALSE(visibleWindows(Caption).isEmpty()) << "the current word stayed";
+        EXPECT_TRUE(holdsFor([] { return !visibleWindows(Caption).isEmpty(); }, 1000))
+            << "the current word stayed";
         EXPECT_FALSE(visibleWindows(QStringLiteral("New Data")).isEmpty());
         focus(visibleWindows(QStringLiteral("New Data")).first());
         xdotool({"key", "Escape"});
@@ -520,8 +516,7 @@ TEST_F(EditorEndToEndTest, NothingIsLookedUpFromBeforeTheStartUnderTheWordDialog
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
     copyElsewhere(QStringLiteral("pear"));
-    waitFor([] { return false; }, 1000);
-    EXPECT_FALSE(visibleWindows(Caption).isEmpty());
+    EXPECT_TRUE(holdsFor([] { return !visibleWindows(Caption).isEmpty(); }, 1000));
 }
 
 TEST_F(EditorEndToEndTest, LearningNoteAppearsAtTheChosenCornerAndClosesByItself)
@@ -803,8 +798,8 @@ TEST_F(ReportEndToEndTest, InformationShowsTheCountsAndHoldsTheNotesBack)
 
     // A note shown before the window came closes by itself; no other comes while it is open.
     ASSERT_TRUE(waitFor([&] { return notes() == 0; }, 5000));
-    waitFor([] { return false; }, 3000);
-    EXPECT_EQ(notes(), 0) << "a note came while the window was open";
+    EXPECT_TRUE(holdsFor([&] { return notes() == 0; }, 3000))
+        << "a note came while the window was open";
 
     xdotool({"key", "Escape"});
     EXPECT_TRUE(waitFor([] { return visibleWindows(InformationTitle).isEmpty(); }, 5000));
@@ -932,8 +927,9 @@ TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFront
     xdotool({"key", "ctrl+a"});
     xdotool({"type", "--delay", "30", "ab"});
     xdotool({"key", "ctrl+a"});
+    // The editor takes the click and the key from its one connection to the X server, in the
+    // order they were made.
     xdotool({"mousemove", "--window", dialog, "246", "79", "click", "1"});
-    waitFor([] { return false; }, 300);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitFor([&] { return visibleWindows(title).isEmpty(); }, 5000));
     ASSERT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 4 records Pos:4"), 5000));

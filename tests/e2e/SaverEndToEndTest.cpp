@@ -72,8 +72,8 @@ protected:
     {
         auto saver = std::make_unique<Saver>(QStringList{"/s"});
         EXPECT_TRUE(waitFor([] { return !visibleWindows(Title).isEmpty(); }, 10000));
-        // Let the first word be drawn before anything else happens.
-        waitFor([] { return false; }, 700);
+        // The first word on the screen before anything else happens.
+        EXPECT_TRUE(waitFor([] { return countColor(screenshot(), qRgb(0, 255, 0)) > 200; }, 10000));
         return saver;
     }
 };
@@ -105,8 +105,8 @@ TEST_F(SaverEndToEndTest, FullScreenStaysUnderAStillCursorAndClosesOnAnyInput)
         SCOPED_TRACE(c.name);
         xdotool({"mousemove", "500", "400"});
         auto saver = fullScreen();
-        waitFor([] { return false; }, 800);
-        ASSERT_TRUE(saver->running()) << "a still cursor must not close the saver";
+        ASSERT_TRUE(holdsFor([&saver] { return saver->running(); }, 800))
+            << "a still cursor must not close the saver";
         xdotool(c.input);
         EXPECT_TRUE(saver->endsWithin(5000));
     }
@@ -165,8 +165,8 @@ TEST_F(SaverEndToEndTest, PreviewFillsItsHostIgnoresInputAndEndsWithIt)
     xdotool({"click", "1"});
     xdotool({"key", "a"});
     xdotool({"mousemove_relative", "--", "5", "5"});
-    waitFor([] { return false; }, 800);
-    EXPECT_TRUE(preview.running()) << "input does not close a preview";
+    EXPECT_TRUE(holdsFor([&preview] { return preview.running(); }, 800))
+        << "input does not close a preview";
 
     host->resize(360, 240);
     EXPECT_TRUE(waitFor(
@@ -190,8 +190,8 @@ TEST_F(SaverEndToEndTest, BorrowedWindowGetsTheFullScreenLayoutAndEndsOnSigterm)
     // The full-screen layout: a 72-point word, far larger than the preview's 12 points.
     EXPECT_GT(countColor(screenshot(host->winId()), qRgb(0, 255, 0)), 1000);
     xdotool({"key", "a"});
-    waitFor([] { return false; }, 500);
-    EXPECT_TRUE(saver.running()) << "input in a borrowed window is the daemon's business";
+    EXPECT_TRUE(holdsFor([&saver] { return saver.running(); }, 500))
+        << "input in a borrowed window is the daemon's business";
     saver.terminate();
     EXPECT_TRUE(saver.endsWithin(5000));
 }
@@ -252,7 +252,8 @@ TEST_F(SaverEndToEndTest, FullScreenShowsTheDesktopItCovers)
 
     auto saver = fullScreen();
     desktop->hide();
-    waitFor([] { return false; }, 300);
+    // Gone from the screen, so that what shows in its place is the saver's snapshot of it.
+    ASSERT_TRUE(waitFor([] { return visibleWindows(QStringLiteral("host")).isEmpty(); }, 5000));
     const QImage screen = screenshot();
     EXPECT_EQ(screen.pixel(750, 650) & 0xFFFFFF, orange & 0xFFFFFF) << "the snapshot of the window";
     EXPECT_EQ(screen.pixel(100, 650) & 0xFFFFFF, 0u) << "the empty desktop around it";

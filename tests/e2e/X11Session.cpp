@@ -67,6 +67,11 @@ bool waitFor(const std::function<bool()>& condition, int ms)
     return true;
 }
 
+bool holdsFor(const std::function<bool()>& condition, int ms)
+{
+    return !waitFor([&condition] { return !condition(); }, ms);
+}
+
 QList<quint64> visibleWindows(const QString& title)
 {
     const QString out =

@@ -39,6 +39,9 @@ void xdotool(const QStringList& arguments);
 
 // Waits up to ms for condition, processing Qt events meanwhile.
 bool waitFor(const std::function<bool()>& condition, int ms);
+// For what must not happen: whether condition holds for the whole of ms, checked as waitFor
+// checks. A failure shows as soon as it happens; only a passing check takes the whole time.
+bool holdsFor(const std::function<bool()>& condition, int ms);
 
 // Visible windows of that exact title.
 QList<quint64> visibleWindows(const QString& title);

@@ -12,9 +12,9 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -144,8 +144,7 @@ TEST_F(AboutFormTest, TheTimerRunsFromTheFirstShowAndANewWordComesEachOpening)
     form.show();
     EXPECT_TRUE(form.timeTimer().isActive());
     QTimer::singleShot(0, &form, [&form] {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(control<QPushButton>(form, "OKBitBtn"), &enter);
+        QTest::keyPress(control<QPushButton>(form, "OKBitBtn"), Qt::Key_Return);
         control<QPushButton>(form, "OKBitBtn")->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
@@ -237,12 +236,7 @@ TEST_F(AboutFormTest, TheWebLabelUnderlinesShowsAHandAndOpensTheHomePage)
     EXPECT_EQ(form.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(web->cursor().shape(), Qt::PointingHandCursor) << "shown over the label";
 
-    QMouseEvent press(QEvent::MouseButtonPress, inside, web->mapToGlobal(inside), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(web, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, web->mapToGlobal(inside),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(web, &release);
+    QTest::mouseClick(web, Qt::LeftButton, {}, inside.toPoint());
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], QUrl(QStringLiteral("http://") + QString::fromUtf8(Maker::HomePage)));
 

@@ -13,16 +13,15 @@
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -45,37 +44,19 @@ template <typename T> T* control(QWidget& form, const char* name)
     return found;
 }
 
-void sendKey(QWidget* target, int key, const QString& text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
 // Types text character by character, as the keyboard would.
 void typeText(QWidget* target, const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\n') {
-            sendKey(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Return);
             continue;
         }
         // A character beyond the basic plane comes as one key with both halves.
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        sendKey(target, Qt::Key_A, text.mid(i, length));
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, text.mid(i, length), Qt::NoModifier);
         i += length - 1;
     }
-}
-
-void clickAt(QWidget* widget, QPoint at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
 }
 
 // Three words in the file, the cursor on the first in word order ("apple").
@@ -138,7 +119,10 @@ protected:
     QPushButton* ok() { return control<QPushButton>(*form, "OKBitBtn"); }
     QPushButton* cancel() { return control<QPushButton>(*form, "CancelBitBtn"); }
 
-    void clickSymbol(int col) { clickAt(grid(), grid()->cellRect(col).center()); }
+    void clickSymbol(int col)
+    {
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, grid()->cellRect(col).center());
+    }
 
     // Pastes text into the memo through the clipboard, as the user would.
     void paste(const QString& text)
@@ -328,11 +312,11 @@ TEST_F(EditFormTest, KeyboardMovesTheCurrentSymbolAndSpaceInsertsIt)
 {
     form->LoadData(TEditForm::NewMode);
     form->show();
-    sendKey(grid(), Qt::Key_End);
-    sendKey(grid(), Qt::Key_Left);
+    QTest::keyClick(grid(), Qt::Key_End);
+    QTest::keyClick(grid(), Qt::Key_Left);
     EXPECT_EQ(grid()->col(), 10);
     EXPECT_TRUE(transcription()->text().isEmpty());
-    sendKey(grid(), Qt::Key_Space, QStringLiteral(" "));
+    QTest::keyClick(grid(), Qt::Key_Space);
     EXPECT_EQ(transcription()->text(), QStringLiteral("ð"));
 }
 
@@ -500,16 +484,16 @@ TEST_F(EditFormTest, LevelOnlyByTheUpDownFromZeroToNineWithoutWrapping)
     EXPECT_FALSE(level()->wrapping());
     typeText(levelEdit(), QStringLiteral("7"));
     EXPECT_EQ(level()->value(), 0);
-    sendKey(level(), Qt::Key_Up);
+    QTest::keyClick(level(), Qt::Key_Up);
     EXPECT_EQ(level()->value(), 1);
     EXPECT_EQ(levelEdit()->text(), QStringLiteral("1"));
     level()->stepBy(20);
     EXPECT_EQ(level()->value(), 9);
-    sendKey(level(), Qt::Key_Up);
+    QTest::keyClick(level(), Qt::Key_Up);
     EXPECT_EQ(level()->value(), 9);
     level()->stepBy(-20);
     EXPECT_EQ(level()->value(), 0);
-    sendKey(level(), Qt::Key_Down);
+    QTest::keyClick(level(), Qt::Key_Down);
     EXPECT_EQ(level()->value(), 0);
 }
 
@@ -585,7 +569,7 @@ TEST_F(EditFormTest, CancelEscapeAndCloseStoreNothing)
     const std::vector<QVariantList> before = stored();
     const std::vector<std::pair<const char*, std::function<void()>>> ways{
         {"Cancel", [this] { cancel()->click(); }},
-        {"Escape", [this] { sendKey(english(), Qt::Key_Escape); }},
+        {"Escape", [this] { QTest::keyClick(english(), Qt::Key_Escape); }},
         {"close box", [this] { form->close(); }},
     };
     for (const auto& [name, closeIt] : ways)
@@ -896,7 +880,7 @@ TEST_F(EditFormTest, TranslationTheLineBreaksTakePastTheWidthIsShownWholeAndItsR
     EXPECT_EQ(stored()[1][2], inFile);
     // Four characters less, and it is stored.
     for (int i = 0; i < 4; ++i)
-        sendKey(memo(), Qt::Key_Backspace);
+        QTest::keyClick(memo(), Qt::Key_Backspace);
     ok()->click();
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(finished, QDialog::Accepted);
@@ -1082,7 +1066,7 @@ TEST_F(EditFormTranscriptionTest, OkFromTheWordFieldStoresTheFilledTranscription
     typeText(english(), u"through"_qs);
     ASSERT_TRUE(english()->hasFocus());
     // Enter: the default button, with the focus still in the word.
-    sendKey(english(), Qt::Key_Return);
+    QTest::keyClick(english(), Qt::Key_Return);
     EXPECT_EQ(finished, QDialog::Accepted);
     const std::vector<QVariantList> rows = stored();
     ASSERT_EQ(rows.size(), 4u);

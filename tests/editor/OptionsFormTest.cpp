@@ -11,12 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <optional>
@@ -29,14 +29,6 @@ QColor glyphFill(QAbstractButton* button)
 {
     const QImage glyph = button->icon().pixmap(button->iconSize()).toImage();
     return glyph.pixelColor(glyph.width() / 2, glyph.height() / 2);
-}
-
-void pressKey(QWidget* target, Qt::Key key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
 }
 
 // The dialog on a settings object of the test's, with the colour picker answered by the test.
@@ -191,7 +183,7 @@ TEST_F(OptionsFormTest, CancelEscapeAndTheCloseBoxWriteNothing)
 {
     const std::pair<const char*, std::function<void(TOptionsForm&)>> endings[] = {
         {"Cancel", [](TOptionsForm& form) { control<QPushButton>(form, "CancelBitBtn")->click(); }},
-        {"Escape", [](TOptionsForm& form) { pressKey(&form, Qt::Key_Escape); }},
+        {"Escape", [](TOptionsForm& form) { QTest::keyClick(&form, Qt::Key_Escape); }},
         {"close box", [](TOptionsForm& form) { form.close(); }}};
     for (const auto& [name, end] : endings) {
         fresh();
@@ -240,7 +232,7 @@ TEST_F(OptionsFormTest, DurationHoldsDelayBGWithinIt)
         {"the arrow keys step like the arrows", 10, 5,
          [](QSpinBox& duration, QSpinBox&) {
              for (int i = 0; i < 3; ++i)
-                 pressKey(&duration, Qt::Key_Down);
+                 QTest::keyClick(&duration, Qt::Key_Down);
          },
          5, 7},
     };
@@ -278,10 +270,10 @@ TEST_F(OptionsFormTest, TheEditsChangeOnlyThroughTheirUpDowns)
     open();
     QLineEdit* edit = find<QLineEdit>("EveryMaskEdit");
     EXPECT_TRUE(edit->isReadOnly());
-    pressKey(edit, Qt::Key_5);
-    pressKey(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_5);
+    QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(upDown("EveryUpDown")->value(), 12);
-    pressKey(upDown("EveryUpDown"), Qt::Key_Up);
+    QTest::keyClick(upDown("EveryUpDown"), Qt::Key_Up);
     EXPECT_EQ(edit->text(), "13");
     EXPECT_EQ(upDown("EveryUpDown")->minimum(), 0);
     EXPECT_EQ(upDown("EveryUpDown")->maximum(), 100);

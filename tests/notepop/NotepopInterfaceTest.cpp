@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <QtCore/qtestsupport_core.h>
 #include <dlfcn.h>
@@ -44,17 +44,6 @@ NotepopSettings quickSettings(int durationSeconds)
     settings.DurationInterval = durationSeconds;
     settings.DelayInterval = 0;
     return settings;
-}
-
-void click(QWidget* widget)
-{
-    const QPoint at(120, 60);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
 }
 
 QImage shown(QWidget* note)
@@ -114,7 +103,7 @@ TEST_F(NotepopInterfaceTest, ClickClosesTheNote)
     const NotepopSettings settings = quickSettings(600);
     ShowLearnForm(&settings, u"sky", u"небе", u"skaɪ", 0);
     ASSERT_EQ(visibleNotes().size(), 1u);
-    click(visibleNotes().front());
+    QTest::mouseClick(visibleNotes().front(), Qt::LeftButton, {}, QPoint(120, 60));
     EXPECT_TRUE(CanShow());
     EXPECT_TRUE(visibleNotes().empty());
 }

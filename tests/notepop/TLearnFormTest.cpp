@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QtCore/qtestsupport_core.h>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -43,16 +43,6 @@ NoteText sampleText()
 QRect available()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
-}
-
-void click(QWidget* widget, QPoint at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
 }
 
 // Notes left over by a failed test would confuse the next one.
@@ -213,7 +203,7 @@ TEST_F(LearnFormTest, ClickClosesTheNoteAtOnce)
         QPointer<TLearnForm> note = make(settingsFor(2, 1, animate), 1000);
         note->ShowNote();
         ASSERT_TRUE(note->isVisible());
-        click(note, QPoint(100, 60));
+        QTest::mouseClick(note, Qt::LeftButton, {}, QPoint(100, 60));
         EXPECT_FALSE(note->isVisible());
         EXPECT_TRUE(QTest::qWaitFor([&] { return note.isNull(); }, Patience));
     }

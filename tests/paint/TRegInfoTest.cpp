@@ -123,6 +123,14 @@ TEST_F(TRegInfoTest, SaveIntoANewKeyWritesSeventeenValuesDataFileFirst)
     ASSERT_FALSE(values.isEmpty());
     EXPECT_TRUE(values.first().startsWith("\"DataFile\"="));
     EXPECT_TRUE(values.last().startsWith("\"ShowAuthorName\"="));
+    QStringList names;
+    for (const QString& line : values)
+        names.append(line.section(u'"', 1, 1));
+    EXPECT_EQ(names,
+              QStringList({"DataFile", "EnglishColor", "TranscriptionColor", "BulgarianColor",
+                           "EnglishSize", "TranscriptionSize", "BulgarianSize", "Speed", "BGDelay",
+                           "Level", "Wall", "Shadow", "BitmapPosition", "BackgroundFile",
+                           "AlphaColors", "ShowTime", "ShowAuthorName"}));
 }
 
 TEST_F(TRegInfoTest, BGDelayIsClampedToSpeedInTheSaverOnly)

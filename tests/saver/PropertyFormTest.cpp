@@ -13,13 +13,13 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -58,14 +58,6 @@ void expectScreenShowsFrame(TLumoPropertyForm& form)
             ASSERT_EQ(qAlpha(shown), 255) << x << "," << y;
             ASSERT_EQ(shown & 0xFFFFFF, frame.pixel(x, y) & 0xFFFFFF) << x << "," << y;
         }
-}
-
-void sendKey(QWidget* target, int key, const QString& text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
 }
 
 } // namespace
@@ -347,16 +339,16 @@ TEST_F(PropertyFormTest, UpDownsStepWithArrowKeysButTakeNoTypedText)
     auto* frequency = control<QSpinBox>(*form, "FrequencyUpDown");
     auto* delay = control<QSpinBox>(*form, "BGWordDelayUpDown");
 
-    sendKey(frequency, Qt::Key_Down);
+    QTest::keyClick(frequency, Qt::Key_Down);
     EXPECT_EQ(frequency->value(), 4);
     EXPECT_EQ(delay->value(), 4);
-    sendKey(frequency, Qt::Key_Up);
+    QTest::keyClick(frequency, Qt::Key_Up);
     EXPECT_EQ(frequency->value(), 5);
 
-    sendKey(frequency, Qt::Key_End);
-    sendKey(frequency, Qt::Key_9, QStringLiteral("9"));
-    sendKey(delay, Qt::Key_Backspace);
-    sendKey(delay, Qt::Key_1, QStringLiteral("1"));
+    QTest::keyClick(frequency, Qt::Key_End);
+    QTest::keyClick(frequency, Qt::Key_9);
+    QTest::keyClick(delay, Qt::Key_Backspace);
+    QTest::keyClick(delay, Qt::Key_1);
     EXPECT_EQ(control<QLineEdit>(*form, "FrequencyEdit")->text(), "5");
     EXPECT_EQ(control<QLineEdit>(*form, "BGWordDelayEdit")->text(), "4");
     EXPECT_EQ(frequency->value(), 5);
@@ -467,12 +459,12 @@ TEST_F(PropertyFormTest, CancelCloseAndEscapeStoreNothing)
          }},
         {"Escape on the Options page",
          [](TLumoPropertyForm& form) {
-             sendKey(control<QWidget>(form, "FileEdit"), Qt::Key_Escape);
+             QTest::keyClick(control<QWidget>(form, "FileEdit"), Qt::Key_Escape);
          }},
         {"Escape on the About page",
          [](TLumoPropertyForm& form) {
              control<QTabWidget>(form, "OptionPageControl")->setCurrentIndex(1);
-             sendKey(control<QWidget>(form, "CloseBitBtn"), Qt::Key_Escape);
+             QTest::keyClick(control<QWidget>(form, "CloseBitBtn"), Qt::Key_Escape);
          }},
     };
     for (const LeaveCase& c : cases) {
@@ -892,13 +884,9 @@ TEST_F(PropertyFormTest, WebLabelUnderlinesShowsAHandAndOpensTheSite)
     EXPECT_FALSE(label->font().underline());
     EXPECT_FALSE(group->testAttribute(Qt::WA_SetCursor));
 
-    QMouseEvent right(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton,
-                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(label, &right);
+    QTest::mouseRelease(label, Qt::RightButton, {}, QPoint(2, 2));
     EXPECT_TRUE(urls.empty());
-    QMouseEvent left(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(label, &left);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0], QUrl(QStringLiteral("http://") + label->text()));
     EXPECT_FALSE(label->text().isEmpty());
