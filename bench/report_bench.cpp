@@ -5,8 +5,9 @@
 //    to the first screen of the listing (its first red heading), and from then to its end
 //    (the footer's link) by Ctrl+End, on a listing shown in pages after following the link to
 //    the last page with the keyboard (Tab, Tab, Return: Next, Last); the peak memory of the editor
-//    and of the editor with every process it started (the web engine's), sampled meanwhile; the
-//    editor's memory before the listing and after its window closed.
+//    and of the editor with every process it started (the report window's program and the web
+//    engine's below it), sampled meanwhile; the editor's memory before the listing, while it is
+//    shown and 3 s after its window closed.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/report_bench DICT...
 #include "editor/ReportDocuments.h"
@@ -198,6 +199,7 @@ void measureEditor(const QString& editor, const QString& name, bool paged)
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     });
     const qint64 editorPeak = statusKb(pid, "VmHWM:");
+    const qint64 whileShown = statusKb(pid, "VmRSS:");
 
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     QThread::msleep(3000);
@@ -206,11 +208,11 @@ void measureEditor(const QString& editor, const QString& name, bool paged)
     std::printf("%s: HTML Preview to the first screen of the listing %.0f ms; Ctrl+End to its "
                 "end %.0f ms\n",
                 qPrintable(name), shown, end);
-    std::printf("%s: peak memory: editor %.0f MB, editor with the engine's processes %.0f MB "
-                "(resident, sampled); editor before %.0f MB, 3 s after the window closed %.0f MB "
-                "(%.0f MB of it mapped files, the engine's libraries among them)\n",
+    std::printf("%s: peak memory: editor %.0f MB, editor with the report window's processes "
+                "%.0f MB (resident, sampled); editor before %.0f MB, while the listing is shown "
+                "%.0f MB, 3 s after the window closed %.0f MB (%.0f MB of it mapped files)\n",
                 qPrintable(name), editorPeak / 1024.0, treePeak / 1024.0, before / 1024.0,
-                after / 1024.0, afterFiles / 1024.0);
+                whileShown / 1024.0, after / 1024.0, afterFiles / 1024.0);
     ScreenTiming::stop(run);
 }
 
