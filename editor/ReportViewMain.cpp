@@ -25,8 +25,8 @@ int main(int argc, char** argv)
             "the standard input. The editor starts it; it is not meant to be started by hand.\n"))
         return *answered;
     prepareWebReportViews();
-    QApplication app(argc, argv);
-
+    // Read before the application starts, so that what is not a report is refused even where
+    // there is no display to start on.
     std::optional<ReportDocuments::Report> report;
     try {
         QFile input;
@@ -39,6 +39,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    QApplication app(argc, argv);
     ReportWindow window(*report, createWebReportView);
     QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

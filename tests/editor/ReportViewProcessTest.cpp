@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -115,5 +116,26 @@ TEST_F(ReportViewProcessTest, AProgramThatCannotStartOrFailsGivesAClearError)
                 << error.what();
         }
         EXPECT_TRUE(enabledAfter) << "the editor takes input again after " << said;
+    }
+}
+
+TEST_F(ReportViewProcessTest, TheReportProgramRefusesWhatIsNotAReport)
+{
+    const struct {
+        QByteArray input;
+        const char* said;
+    } cases[] = {
+        {QByteArray(), "The report could not be read: it ends early.\n"},
+        {QByteArray("<html></html>"), "The report could not be read: its header is too large.\n"}};
+    for (const auto& [input, said] : cases) {
+        QProcess program;
+        program.start(reportViewProgram(), {});
+        ASSERT_TRUE(program.waitForStarted()) << reportViewProgram().toStdString();
+        program.write(input);
+        program.closeWriteChannel();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), said);
     }
 }
