@@ -4,6 +4,7 @@
 #include "editor/TProgressForm.h"
 #include "store/ScreenSaverDataModule.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "editor/ReportDocuments.h"
 #include "store/EnglishTable.h"
 
-#include <QCoreApplication>
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -19,8 +19,6 @@ class TScreenSaverDataModule;
 // has gone.
 class TInformationForm
 {
-    Q_DECLARE_TR_FUNCTIONS(TInformationForm)
-
 public:
     // Shows a report and returns when its window has closed; throws std::runtime_error when it
     // cannot be shown.
