@@ -5,8 +5,9 @@
 //    to the first screen of the listing (its first red heading), and from then to its end
 //    (the footer's link) by Ctrl+End, on a listing shown in pages after following the link to
 //    the last page with the keyboard (Tab, Tab, Return: Next, Last); the peak memory of the editor
-//    and of the editor with every process it started (the web engine's), sampled meanwhile; the
-//    editor's memory before the listing and after its window closed.
+//    and of the editor with every process it started (the report window's program and the web
+//    engine's below it), sampled meanwhile; the editor's memory before the listing, while it is
+//    shown and 3 s after its window closed.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/report_bench DICT...
 #include "editor/ReportDocuments.h"
@@ -44,10 +45,11 @@ QString xdotool(const QStringList& arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-// A value of /proc/PID/status in kB ("VmRSS", "VmHWM"); 0 when the process is gone.
-qint64 statusKb(qint64 pid, const char* name)
+// A value in kB of /proc/PID/status ("VmRSS:", "VmHWM:") or of another file of the same form
+// ("smaps_rollup", "Pss:"); 0 when the process is gone.
+qint64 statusKb(qint64 pid, const char* name, const char* fileName = "status")
 {
-    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(fileName)));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : file.readAll().split('\n'))
@@ -56,9 +58,15 @@ qint64 statusKb(qint64 pid, const char* name)
     return 0;
 }
 
-// The resident memory of pid and every process below it, in kB. Pages the processes share are
-// counted in each of them, so this is an upper bound.
-qint64 treeRssKb(qint64 pid)
+// The memory of pid and every process below it, in kB: resident, where the pages the processes
+// share are counted in each of them, so an upper bound; and proportional, where each process
+// counts its share of them.
+struct TreeMemory {
+    qint64 rssKb = 0;
+    qint64 pssKb = 0;
+};
+
+TreeMemory treeMemory(qint64 pid)
 {
     std::vector<std::pair<qint64, qint64>> parents; // (pid, parent)
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -80,10 +88,18 @@ qint64 treeRssKb(qint64 pid)
         for (const auto& [child, parent] : parents)
             if (parent == tree[i])
                 tree.push_back(child);
-    qint64 total = 0;
-    for (const qint64 member : tree)
-        total += statusKb(member, "VmRSS:");
+    TreeMemory total;
+    for (const qint64 member : tree) {
+        total.rssKb += statusKb(member, "VmRSS:");
+        total.pssKb += statusKb(member, "Pss:", "smaps_rollup");
+    }
     return total;
+}
+
+void keepPeak(TreeMemory& peak, const TreeMemory& now)
+{
+    peak.rssKb = std::max(peak.rssKb, now.rssKb);
+    peak.pssKb = std::max(peak.pssKb, now.pssKb);
 }
 
 double buildListingMs(const QString& path, int& records, qsizetype& bytes)
@@ -138,11 +154,11 @@ int measureBuild(const QString& path, const QString& name)
 // again twice a second, when given, what should bring it; the milliseconds since timer started,
 // or -1 after timeoutMs.
 double waitShowing(QRgb color, const QElapsedTimer& timer, int timeoutMs, qint64 pid,
-                   qint64& treePeakKb, const std::function<void()>& again = {})
+                   TreeMemory& treePeak, const std::function<void()>& again = {})
 {
     qint64 lastTry = 0;
     while (!ScreenTiming::screenShows(color)) {
-        treePeakKb = std::max(treePeakKb, treeRssKb(pid));
+        keepPeak(treePeak, treeMemory(pid));
         if (timer.elapsed() > timeoutMs)
             return -1;
         if (again && timer.elapsed() - lastTry >= 500) {
@@ -151,7 +167,7 @@ double waitShowing(QRgb color, const QElapsedTimer& timer, int timeoutMs, qint64
         }
         QThread::msleep(20);
     }
-    treePeakKb = std::max(treePeakKb, treeRssKb(pid));
+    keepPeak(treePeak, treeMemory(pid));
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -178,7 +194,7 @@ void measureEditor(const QString& editor, const QString& name, bool paged)
     const qint64 before = statusKb(pid, "VmRSS:");
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
 
-    qint64 treePeak = 0;
+    TreeMemory treePeak;
     QElapsedTimer timer;
     timer.start();
     xdotool({QStringLiteral("key"), QStringLiteral("alt+h"), QStringLiteral("Down"),
@@ -198,6 +214,7 @@ void measureEditor(const QString& editor, const QString& name, bool paged)
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     });
     const qint64 editorPeak = statusKb(pid, "VmHWM:");
+    const qint64 whileShown = statusKb(pid, "VmRSS:");
 
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     QThread::msleep(3000);
@@ -206,11 +223,13 @@ void measureEditor(const QString& editor, const QString& name, bool paged)
     std::printf("%s: HTML Preview to the first screen of the listing %.0f ms; Ctrl+End to its "
                 "end %.0f ms\n",
                 qPrintable(name), shown, end);
-    std::printf("%s: peak memory: editor %.0f MB, editor with the engine's processes %.0f MB "
-                "(resident, sampled); editor before %.0f MB, 3 s after the window closed %.0f MB "
-                "(%.0f MB of it mapped files, the engine's libraries among them)\n",
-                qPrintable(name), editorPeak / 1024.0, treePeak / 1024.0, before / 1024.0,
-                after / 1024.0, afterFiles / 1024.0);
+    std::printf("%s: peak memory: editor %.0f MB, editor with the report window's processes "
+                "%.0f MB resident (shared pages in each), %.0f MB proportional (sampled); "
+                "editor before %.0f MB, while the listing is shown %.0f MB, 3 s after the window "
+                "closed %.0f MB (%.0f MB of it mapped files)\n",
+                qPrintable(name), editorPeak / 1024.0, treePeak.rssKb / 1024.0,
+                treePeak.pssKb / 1024.0, before / 1024.0, whileShown / 1024.0, after / 1024.0,
+                afterFiles / 1024.0);
     ScreenTiming::stop(run);
 }
 

@@ -4,9 +4,12 @@
 #include "store/EnglishTable.h"
 #include "support/TLumoWideStrings.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <stdexcept>
 
 namespace ReportDocuments
 {
@@ -375,6 +378,124 @@ qint64 BlockedListing::readData(char* data, qint64 maxSize)
         position += count;
     }
     return read;
+}
+
+namespace
+{
+
+// Marks the stream as a report of this layout, so that anything else on the pipe is refused
+// rather than read as sizes.
+constexpr quint32 ReportMagic = 0x4c524570; // "LREp"
+constexpr qint32 StatisticsKind = 1;
+constexpr qint32 ListingKind = 2;
+
+[[noreturn]] void notAReport(const char* why)
+{
+    throw std::runtime_error(std::string("The report could not be read: ") + why + '.');
+}
+
+QByteArray readExactly(QIODevice& device, qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 read = device.read(bytes.data() + got, size - got);
+        if (read > 0)
+            got += read;
+        else if (read < 0 || !device.waitForReadyRead(-1))
+            notAReport("it ends early");
+    }
+    return bytes;
+}
+
+} // namespace
+
+Report::Report(const QByteArray& statistics) : m_statistics(statistics) {}
+
+Report::Report(const ListingDocument& listing) : m_listing(listing) {}
+
+const QByteArray& Report::text() const
+{
+    return m_listing ? m_listing->text() : m_statistics;
+}
+
+QIODevice* Report::open(const QString& query) const
+{
+    if (m_listing) {
+        const int page = BlockedListing::pageOfQuery(query, BlockedListing::pageCount(*m_listing));
+        return page < 0 ? nullptr : new BlockedListing(*m_listing, page);
+    }
+    // The statistics page has no parts to ask for.
+    if (!query.isEmpty())
+        return nullptr;
+    auto* buffer = new QBuffer;
+    buffer->setData(m_statistics);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+void Report::writeTo(QIODevice& device) const
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << ReportMagic << (m_listing ? ListingKind : StatisticsKind) << qint64(text().size());
+    if (m_listing) {
+        out << qint32(m_listing->m_records) << qint64(m_listing->m_closingStart)
+            << quint64(m_listing->m_blockStarts.size());
+        for (const qsizetype start : m_listing->m_blockStarts)
+            out << qint64(start);
+    }
+    QDataStream framed(&device);
+    framed << header;
+    device.write(text());
+}
+
+Report Report::readFrom(QIODevice& device)
+{
+    // The header's own size first, as QDataStream writes a byte array, so that it can be read
+    // whole before it is parsed.
+    QDataStream sizeStream(readExactly(device, sizeof(quint32)));
+    quint32 headerSize = 0;
+    sizeStream >> headerSize;
+    constexpr quint32 LargestHeader = 64 * 1024 * 1024;
+    if (headerSize > LargestHeader)
+        notAReport("its header is too large");
+    QDataStream in(readExactly(device, headerSize));
+    quint32 magic = 0;
+    qint32 kind = 0;
+    qint64 textSize = -1;
+    in >> magic >> kind >> textSize;
+    if (in.status() != QDataStream::Ok || magic != ReportMagic ||
+        (kind != StatisticsKind && kind != ListingKind) || textSize < 0)
+        notAReport("it is not a report");
+
+    ListingDocument listing;
+    if (kind == ListingKind) {
+        qint32 records = -1;
+        qint64 closingStart = -2;
+        quint64 blocks = 0;
+        in >> records >> closingStart >> blocks;
+        std::vector<qsizetype> starts;
+        for (quint64 block = 0; block < blocks && in.status() == QDataStream::Ok; ++block) {
+            qint64 start = -1;
+            in >> start;
+            // Each block starts after the one before, within the text.
+            if (start < 0 || start > textSize || (!starts.empty() && start <= starts.back()))
+                notAReport("its blocks are out of order");
+            starts.push_back(start);
+        }
+        if (in.status() != QDataStream::Ok || records < 0 || closingStart < -1 ||
+            closingStart > textSize)
+            notAReport("its listing header is damaged");
+        listing.m_records = records;
+        listing.m_closingStart = closingStart;
+        listing.m_blockStarts = std::move(starts);
+    }
+    const QByteArray text = readExactly(device, textSize);
+    if (kind == StatisticsKind)
+        return Report(text);
+    listing.m_text = text;
+    return Report(listing);
 }
 
 } // namespace ReportDocuments

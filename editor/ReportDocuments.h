@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class EnglishTable;
@@ -65,6 +66,8 @@ public:
     static constexpr int recordsPerBlock = 100;
 
 private:
+    friend class Report;
+
     // One line of the given parts.
     void line(std::initializer_list<QByteArrayView> parts);
 
@@ -137,6 +140,35 @@ private:
     QByteArray m_pageBar;
     std::vector<Piece> m_pieces;
     qint64 m_size = 0;
+};
+
+// A finished document as the information window takes it: the statistics page, or the listing
+// with the places of its blocks, which the window needs to show it in parts. The window runs in
+// a process of its own, so the report travels through a pipe: writeTo() and readFrom().
+class Report
+{
+public:
+    explicit Report(const QByteArray& statistics);
+    explicit Report(const ListingDocument& listing);
+
+    bool isListing() const { return m_listing.has_value(); }
+    // The document as built, as Ctrl+S saves it.
+    const QByteArray& text() const;
+    // The document as the view reads it for the query of the address it loads: empty at first,
+    // "page=N" for a page of a long listing. Null when there is no such part; the caller owns
+    // the device.
+    QIODevice* open(const QString& query) const;
+
+    // A header (the kind, the listing's block places, the text's size), then the text itself,
+    // which QIODevice::write(QByteArray) queues without copying.
+    void writeTo(QIODevice& device) const;
+    // Reads what writeTo() wrote, waiting for it on a blocking device (a pipe); throws
+    // std::runtime_error when the device ends early or holds something else.
+    static Report readFrom(QIODevice& device);
+
+private:
+    QByteArray m_statistics;
+    std::optional<ListingDocument> m_listing;
 };
 
 } // namespace ReportDocuments

@@ -2,16 +2,14 @@
 
 #include <QList>
 #include <QString>
-#include <QtPlugin>
 #include <functional>
 
 class QAction;
 class QIODevice;
 class QWidget;
 
-// The HTML view of the information window. The one that shows the documents is a web engine in a
-// module of its own (ReportViewModule.cpp), loaded at the first report, so that an editor that
-// never opens one neither starts nor carries the engine.
+// The HTML view of the information window. The one that shows the documents is the web engine's
+// (WebReportView.h), in the report program only; the tests give the window one of their own.
 class ReportView
 {
 public:
@@ -33,19 +31,3 @@ public:
                           const std::function<void(bool found)>& done) = 0;
     virtual void printToPdf(const QString& path, const std::function<void(bool ok)>& done) = 0;
 };
-
-// The module's entry: one object that makes views.
-class ReportViewPlugin
-{
-public:
-    virtual ~ReportViewPlugin() = default;
-    // A view that belongs to parent.
-    virtual ReportView* createView(QWidget* parent) = 0;
-};
-
-#define ReportViewPlugin_iid "org.morvane.lumo.ReportViewPlugin/1"
-Q_DECLARE_INTERFACE(ReportViewPlugin, ReportViewPlugin_iid)
-
-// Loads the module (once; it stays loaded) and makes a view; throws std::runtime_error saying
-// why when the module cannot be loaded.
-ReportView* loadReportView(QWidget* parent);

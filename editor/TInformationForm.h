@@ -2,36 +2,32 @@
 
 #include "editor/ReportDocuments.h"
 #include "store/EnglishTable.h"
-#include "ui_InformationForm.h"
 
-#include <QDialog>
+#include <QByteArray>
+#include <QString>
 #include <functional>
-#include <optional>
 
-class QLabel;
-class ReportView;
 class TProgressForm;
 class TScreenSaverDataModule;
 
-// "Information": shows the statistics page or the listing of the whole dictionary in an HTML
-// view, for one showing: made, shown modally, freed. The documents are built here from the
-// store, as ReportDocuments writes them; the view only shows them.
+// "Information": builds the statistics page or the listing of the whole dictionary from the
+// store, as ReportDocuments writes them, and shows the document in the information window
+// (ReportWindow) until that closes. For one showing: made, shown, freed.
 //
-// Ctrl+F finds text in the page, Ctrl+S saves the document exactly as built, Ctrl+P prints it
-// to a PDF file; the view's context menu offers the same. Escape closes the find bar, then the
-// window.
-class TInformationForm : public QDialog
+// The window runs in a process of its own (ReportViewProcess.h): the web engine it needs cannot
+// be unloaded from a process once started, and the editor keeps running long after the window
+// has gone.
+class TInformationForm
 {
-    Q_OBJECT
-
 public:
-    using ViewFactory = std::function<ReportView*(QWidget* parent)>;
+    // Shows a report and returns when its window has closed; throws std::runtime_error when it
+    // cannot be shown.
+    using ReportShower = std::function<void(const ReportDocuments::Report&)>;
 
-    // dataFile: the dictionary file as the saver's settings name it. makeView makes the HTML
-    // view; without it the web engine module is loaded.
+    // dataFile: the dictionary file as the saver's settings name it. show shows the finished
+    // document; without it the report process shows it.
     TInformationForm(TScreenSaverDataModule& store, const QString& dataFile,
-                     const ViewFactory& makeView = {}, QWidget* parent = nullptr);
-    ~TInformationForm() override;
+                     const ReportShower& show = {});
 
     void ShowStatistics();
     // Builds the listing under the progress window, then shows it.
@@ -43,42 +39,20 @@ public:
         m_progressObserver = observer;
     }
 
-    // The document as built, the one Ctrl+S saves.
+    // The document as built.
     const QByteArray& document() const { return m_document; }
-    QString statusText() const;
-    ReportView& view() const { return *WebBrowser; }
-
-    // Writes the document to path, replacing the file whole; throws std::runtime_error with the
-    // reason when it cannot.
-    void saveDocument(const QString& path) const;
-
-    void WebBrowserStatusTextChange(const QString& text);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
-    void createCommands();
-    void SaveAsExecute();
-    void PrintExecute();
-    void FindExecute();
-    void EscapeExecute();
-    void findNext(bool backward);
-    // Puts a document text into the view; open gives the device it is read from.
-    void LoadHtml(const std::function<QIODevice*(const QString& query)>& open);
     // The statistics of the open table.
     ReportDocuments::Statistics statistics();
     // Builds the listing record by record; stops early when Stop is pressed.
     void buildListing(ReportDocuments::ListingDocument& listing);
 
-    Ui::InformationForm ui;
-    QLabel* StatusPanel = nullptr;
-    ReportView* WebBrowser = nullptr;
     TScreenSaverDataModule& m_store;
     const QString m_dataFile;
+    const ReportShower m_show;
     EnglishTable Table;
     QByteArray m_document;
-    std::optional<ReportDocuments::ListingDocument> m_listing;
     std::function<void(TProgressForm&)> m_progressObserver;
 };

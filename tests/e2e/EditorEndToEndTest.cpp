@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QWidget>
+#include <csignal>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -761,6 +762,31 @@ QByteArray expectedListing(DictionaryFile& dictionary, int count)
 
 const QString InformationTitle = QStringLiteral("Information");
 
+// The process that shows a window, as the window names it.
+qint64 windowProcess(quint64 window)
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), QString::number(window)})
+        .trimmed()
+        .toLongLong();
+}
+
+// Ended: no longer there, or a zombie its new parent has not reaped yet.
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// Whether the process has a library of that name mapped.
+bool mapsLibrary(qint64 pid, const QByteArray& name)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
 } // namespace
 
 // The reports, shown by the web engine. A suite of their own, so that the sanitizer round can
@@ -904,6 +930,61 @@ TEST_F(ReportEndToEndTest, ALongListingShowsItsFirstPageAndSavesTheWholeDocument
     // Compared whole, without printing 50 MB should they differ.
     EXPECT_TRUE(fileContents(path("listing.html")) == expectedListing(dictionary, Words))
         << "the whole document is saved";
+}
+
+TEST_F(ReportEndToEndTest, TheWindowIsAnotherProcessWhoseCrashTheEditorReports)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const quint64 mainWindow = visibleWindows(Caption).first();
+    const qint64 editorProcess = windowProcess(mainWindow);
+    ASSERT_GT(editorProcess, 0);
+    openHelpItem(mainWindow, 0);
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const quint64 window = visibleWindows(InformationTitle).first();
+    EXPECT_TRUE(pageText(window, 15000).contains(QLatin1String("Last filled word pear")));
+
+    // The engine runs in the window's process; the editor never loads it.
+    const qint64 viewProcess = windowProcess(window);
+    ASSERT_GT(viewProcess, 0);
+    EXPECT_NE(viewProcess, editorProcess);
+    EXPECT_TRUE(mapsLibrary(viewProcess, "libQt6WebEngineCore"));
+    EXPECT_FALSE(mapsLibrary(editorProcess, "libQt6WebEngineCore"));
+
+    // Modal: the editor's menu opens no second window meanwhile.
+    openHelpItem(mainWindow, 0);
+    waitFor([] { return false; }, 1500);
+    EXPECT_EQ(visibleWindows(InformationTitle).size(), 1);
+
+    // The window's process dies: the editor says so and takes input again.
+    ::kill(pid_t(viewProcess), SIGKILL);
+    const QString boxTitle = QStringLiteral("Lumo Vocabulary 2007");
+    ASSERT_TRUE(windowShown(boxTitle, 10000)) << "no error box";
+    // Its text, which names the failure, is checked with the program's own tests (the box's
+    // label cannot be read from outside).
+    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(boxTitle).first())});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return visibleWindows(boxTitle).isEmpty(); }, 5000));
+    openHelpItem(mainWindow, 0);
+    ASSERT_TRUE(windowShown(InformationTitle, 15000)) << "the editor's menu works again";
+    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(InformationTitle).first())});
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitFor([] { return visibleWindows(InformationTitle).isEmpty(); }, 5000));
+    EXPECT_TRUE(editor.running());
+}
+
+TEST_F(ReportEndToEndTest, TheWindowGoesWithTheEditor)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    openHelpItem(visibleWindows(Caption).first(), 0);
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const qint64 viewProcess = windowProcess(visibleWindows(InformationTitle).first());
+    ASSERT_GT(viewProcess, 0);
+
+    editor.kill();
+    EXPECT_TRUE(waitFor([] { return visibleWindows(InformationTitle).isEmpty(); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return processGone(viewProcess); }, 10000));
 }
 
 // The symbol row beside the transcription, clicked with the mouse while the field's whole text is

@@ -1,6 +1,5 @@
 #include "editor/TInformationForm.h"
 
-#include "editor/ReportView.h"
 #include "editor/TProgressForm.h"
 #include "store/ScreenSaverDataModule.h"
 #include "store/StoreError.h"
@@ -8,9 +7,7 @@
 #include "tests/store/DictionaryFixture.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIODevice>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -20,39 +17,14 @@ using namespace ReportDocuments;
 namespace
 {
 
-// Shows nothing: keeps the text the window hands over at first, read from the device as the
-// engine reads it, and reads others as a followed link would.
-class RecordingView : public QWidget, public ReportView
+// What the view gets for the query of an address; nothing when the report has no such part.
+std::optional<QByteArray> read(const Report& report, const QString& query = QString())
 {
-public:
-    explicit RecordingView(QWidget* parent) : QWidget(parent) {}
-    QWidget* widget() override { return this; }
-    void setDocument(const std::function<QIODevice*(const QString&)>& open) override
-    {
-        document = open;
-        shown = *read(QString());
-    }
-    // What the view gets for the query of an address; nothing when it gets no device.
-    std::optional<QByteArray> read(const QString& query) const
-    {
-        const std::unique_ptr<QIODevice> device(document(query));
-        if (!device)
-            return std::nullopt;
-        return device->readAll();
-    }
-    void setStatusTextHandler(const std::function<void(const QString&)>& handler) override
-    {
-        statusText = handler;
-    }
-    void setContextActions(const QList<QAction*>& actions) override { contextActions = actions; }
-    void findText(const QString&, bool, const std::function<void(bool)>&) override {}
-    void printToPdf(const QString&, const std::function<void(bool)>&) override {}
-
-    std::function<QIODevice*(const QString&)> document;
-    QByteArray shown;
-    std::function<void(const QString&)> statusText;
-    QList<QAction*> contextActions;
-};
+    const std::unique_ptr<QIODevice> device(report.open(query));
+    if (!device)
+        return std::nullopt;
+    return device->readAll();
+}
 
 QByteArray withoutBlocks(QByteArray text)
 {
@@ -82,49 +54,32 @@ protected:
 
     void TearDown() override
     {
+        m_form.reset();
         m_store.reset();
         m_dictionary.reset();
         TempEnvTest::TearDown();
     }
 
+    // The form, with the report it hands over to be shown kept in m_shown.
     TInformationForm& open()
     {
         m_store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
         QStringList messages;
         m_store->OpenDatabase(path("words.db"), messages);
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-        m_form = std::make_unique<TInformationForm>(*m_store, QStringLiteral("words.db"),
-                                                    [this](QWidget* parent) {
-                                                        m_view = new RecordingView(parent);
-                                                        return m_view;
-                                                    });
+        m_form = std::make_unique<TInformationForm>(
+            *m_store, QStringLiteral("words.db"), [this](const Report& report) {
+                EXPECT_FALSE(m_shown.has_value()) << "one report a showing";
+                EXPECT_FALSE(progressWindowOpen()) << "the progress window goes first";
+                m_shown = report;
+            });
         return *m_form;
-    }
-
-    // Runs show (which shows the window modally) and closes the window as soon as it is up,
-    // after looking at it.
-    void showAndClose(const std::function<void()>& show,
-                      const std::function<void()>& whileShown = {})
-    {
-        QTimer poll;
-        bool seen = false;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!m_form->isVisible())
-                return;
-            seen = true;
-            if (whileShown)
-                whileShown();
-            m_form->close();
-        });
-        poll.start(5);
-        show();
-        EXPECT_TRUE(seen) << "the window was shown";
     }
 
     std::unique_ptr<DictionaryFile> m_dictionary;
     std::unique_ptr<TScreenSaverDataModule> m_store;
     std::unique_ptr<TInformationForm> m_form;
-    RecordingView* m_view = nullptr;
+    std::optional<Report> m_shown;
 };
 
 TEST_F(InformationFormTest, StatisticsCountTheDictionaryOnDisk)
@@ -135,8 +90,7 @@ TEST_F(InformationFormTest, StatisticsCountTheDictionaryOnDisk)
                           {3, "<b>odd</b>", "", "", 12},
                           {4, "cherry", "череша", "ˈtʃeri", 2}});
     TInformationForm& form = open();
-    std::optional<QSize> size;
-    showAndClose([&] { form.ShowStatistics(); }, [&] { size = form.size(); });
+    form.ShowStatistics();
 
     Statistics expected;
     expected.levelCounts = {0, 0, 2, 0, 0, 1, 0, 0, 0, 0};
@@ -144,10 +98,11 @@ TEST_F(InformationFormTest, StatisticsCountTheDictionaryOnDisk)
     expected.dataFile = QStringLiteral("words.db");
     expected.lastFilledWord = QStringLiteral("cherry");
     EXPECT_EQ(form.document().toStdString(), statisticsDocument(expected).toStdString());
-    EXPECT_EQ(m_view->shown, form.document()) << "the view shows the document as built";
-    EXPECT_FALSE(m_view->read(QStringLiteral("page=2")).has_value()) << "it has no pages";
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Information"));
-    EXPECT_EQ(size, QSize(600, 520));
+    ASSERT_TRUE(m_shown.has_value());
+    EXPECT_FALSE(m_shown->isListing());
+    EXPECT_EQ(m_shown->text(), form.document());
+    EXPECT_EQ(read(*m_shown), form.document()) << "the view reads the document as built";
+    EXPECT_FALSE(read(*m_shown, QStringLiteral("page=2")).has_value()) << "it has no pages";
 }
 
 TEST_F(InformationFormTest, ListingHoldsEveryWordInWordOrder)
@@ -160,8 +115,7 @@ TEST_F(InformationFormTest, ListingHoldsEveryWordInWordOrder)
                         id % 10});
     m_dictionary->insert(rows);
     TInformationForm& form = open();
-    std::optional<int> width;
-    showAndClose([&] { form.ShowListing(); }, [&] { width = form.width(); });
+    form.ShowListing();
 
     const auto ordered = m_dictionary->select(
         QStringLiteral("select ENAME, TRANS, BULG from English order by lower(ENAME), ID"));
@@ -170,9 +124,12 @@ TEST_F(InformationFormTest, ListingHoldsEveryWordInWordOrder)
         expected.addRecord(row[0].toString(), row[1].toString(), row[2].toString());
     expected.finish();
     EXPECT_EQ(form.document().toStdString(), expected.text().toStdString());
-    EXPECT_NE(m_view->shown, form.document()) << "the view reads the listing in blocks";
-    EXPECT_EQ(withoutBlocks(m_view->shown).toStdString(), expected.text().toStdString());
-    EXPECT_EQ(width, 700);
+    ASSERT_TRUE(m_shown.has_value());
+    EXPECT_TRUE(m_shown->isListing());
+    EXPECT_EQ(m_shown->text(), form.document()) << "Ctrl+S saves the document as built";
+    const QByteArray shown = *read(*m_shown);
+    EXPECT_NE(shown, form.document()) << "the view reads the listing in blocks";
+    EXPECT_EQ(withoutBlocks(shown).toStdString(), expected.text().toStdString());
     EXPECT_FALSE(progressWindowOpen()) << "the progress window goes with the building";
 }
 
@@ -191,7 +148,7 @@ TEST_F(InformationFormTest, StopEndsTheListingWithTheRecordsSoFar)
             progress.stopButton().click();
         }
     });
-    showAndClose([&] { form.ShowListing(); });
+    form.ShowListing();
 
     ASSERT_GT(atStop, 0) << "the progress window came up while the listing was built";
     EXPECT_TRUE(progressWithoutCloseBox);
@@ -204,32 +161,35 @@ TEST_F(InformationFormTest, StopEndsTheListingWithTheRecordsSoFar)
     EXPECT_FALSE(
         document.contains(QStringLiteral("w%1").arg(atStop + 1, 6, 10, QLatin1Char('0')).toUtf8()));
     EXPECT_TRUE(document.endsWith("<hr>\r\n" + footerLine() + "\r\n</body>\r\n</html>\r\n"));
-    EXPECT_EQ(withoutBlocks(m_view->shown), document);
+    ASSERT_TRUE(m_shown.has_value());
+    EXPECT_EQ(withoutBlocks(*read(*m_shown)), document);
     EXPECT_FALSE(progressWindowOpen());
 }
 
-TEST_F(InformationFormTest, ALongListingIsShownInPagesAndSavedWhole)
+TEST_F(InformationFormTest, ALongListingIsShownInPagesAndKeptWhole)
 {
     constexpr int Words = BlockedListing::pagedAbove + 1;
     m_dictionary->insertSeries(Words, QStringLiteral("printf('w%06d', x)"));
     TInformationForm& form = open();
-    showAndClose([&] { form.ShowListing(); });
+    form.ShowListing();
 
-    const QByteArray& document = form.document();
+    ASSERT_TRUE(m_shown.has_value());
+    const QByteArray& document = m_shown->text();
     EXPECT_EQ(document.count("<table width="), Words) << "the document is whole";
     const int pages = (Words + BlockedListing::recordsPerPage - 1) / BlockedListing::recordsPerPage;
     // The first page at first; each page by its link, the last with the closing lines; no page
     // past the last, and no other address.
-    EXPECT_EQ(m_view->read(QStringLiteral("page=1")), m_view->shown);
-    EXPECT_TRUE(m_view->shown.contains("\r\nw000001\r\n"));
-    EXPECT_FALSE(m_view->shown.contains("<hr>"));
-    const std::optional<QByteArray> last = m_view->read(QStringLiteral("page=%1").arg(pages));
+    const QByteArray first = *read(*m_shown);
+    EXPECT_EQ(read(*m_shown, QStringLiteral("page=1")), first);
+    EXPECT_TRUE(first.contains("\r\nw000001\r\n"));
+    EXPECT_FALSE(first.contains("<hr>"));
+    const std::optional<QByteArray> last = read(*m_shown, QStringLiteral("page=%1").arg(pages));
     ASSERT_TRUE(last.has_value());
     EXPECT_TRUE(last->contains(QStringLiteral("\r\nw%1\r\n").arg(Words).toUtf8()));
     EXPECT_TRUE(last->endsWith("<hr>\r\n" + footerLine() + "\r\n</body>\r\n</html>\r\n"));
     for (const QString& query : {QStringLiteral("page=%1").arg(pages + 1), QStringLiteral("page=0"),
                                  QStringLiteral("all")})
-        EXPECT_FALSE(m_view->read(query).has_value()) << query.toStdString();
+        EXPECT_FALSE(read(*m_shown, query).has_value()) << query.toStdString();
 }
 
 TEST_F(InformationFormTest, AFailureClosesTheProgressWindowAndReachesTheCaller)
@@ -239,39 +199,5 @@ TEST_F(InformationFormTest, AFailureClosesTheProgressWindowAndReachesTheCaller)
     m_dictionary->exec(QStringLiteral("drop table English"));
     EXPECT_THROW(form.ShowListing(), StoreError);
     EXPECT_FALSE(progressWindowOpen());
-    EXPECT_FALSE(form.isVisible());
-}
-
-TEST_F(InformationFormTest, SavesTheDocumentExactlyAndSaysWhyItCannot)
-{
-    m_dictionary->insert({{1, "a & b", "и", "", 1}});
-    TInformationForm& form = open();
-    showAndClose([&] { form.ShowListing(); });
-
-    form.saveDocument(path("listing.html"));
-    QFile saved(path("listing.html"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), form.document());
-
-    try {
-        form.saveDocument(path("no-such-folder/listing.html"));
-        ADD_FAILURE() << "saved into a missing folder";
-    } catch (const std::runtime_error& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QLatin1String("no-such-folder")));
-    }
-}
-
-TEST_F(InformationFormTest, StatusBarShowsTheViewsStatusTextAndTheMenuOffersTheCommands)
-{
-    TInformationForm& form = open();
-    ASSERT_TRUE(m_view->statusText);
-    m_view->statusText(QStringLiteral("http://www.morvane.example"));
-    EXPECT_EQ(form.statusText(), QStringLiteral("http://www.morvane.example"));
-    m_view->statusText(QString());
-    EXPECT_EQ(form.statusText(), QString());
-
-    QStringList shortcuts;
-    for (const QAction* action : m_view->contextActions)
-        shortcuts.append(action->shortcut().toString());
-    EXPECT_EQ(shortcuts, (QStringList{"Ctrl+F", "Ctrl+S", "Ctrl+P"}));
+    EXPECT_FALSE(m_shown.has_value()) << "nothing is shown";
 }

@@ -1,9 +1,11 @@
 #include "editor/ReportDocuments.h"
 #include "maker/MakerInfo.h"
 
+#include <QBuffer>
 #include <QList>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -330,4 +332,110 @@ TEST(ReportDocumentsTest, ThePageBarLinksToTheOtherPagesByTheirQuery)
         {"page=-1", -1}, {"page=x", -1}, {"page=", -1}, {"other=2", -1}};
     for (const auto& [query, page] : queries)
         EXPECT_EQ(BlockedListing::pageOfQuery(query, 3), page) << query.toStdString();
+}
+
+namespace
+{
+
+ListingDocument numberedListing(int count)
+{
+    ListingDocument listing;
+    for (int i = 1; i <= count; ++i)
+        listing.addRecord(QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')),
+                          QStringLiteral("дума"), QStringLiteral("wɜːd"));
+    listing.finish();
+    return listing;
+}
+
+QByteArray sent(const Report& report)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    report.writeTo(buffer);
+    return bytes;
+}
+
+Report received(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return Report::readFrom(buffer);
+}
+
+// Every part the view can ask for, as it reads it.
+QList<QByteArray> parts(const Report& report)
+{
+    QList<QByteArray> read;
+    for (int page = 1;; ++page) {
+        const std::unique_ptr<QIODevice> device(report.open(QStringLiteral("page=%1").arg(page)));
+        if (!device)
+            return read;
+        read.append(device->readAll());
+    }
+}
+
+} // namespace
+
+TEST(ReportDocumentsTest, AReportArrivesAsItWasSentWithItsPages)
+{
+    Statistics statistics;
+    statistics.total = 7;
+    const struct {
+        Report report;
+        int pages;
+    } cases[] = {{Report(statisticsDocument(statistics)), 0},
+                 {Report(numberedListing(0)), 1},
+                 {Report(numberedListing(250)), 1},
+                 {Report(numberedListing(BlockedListing::pagedAbove + 1)), 6}};
+    for (const auto& [report, pages] : cases) {
+        SCOPED_TRACE(pages);
+        const Report got = received(sent(report));
+        EXPECT_EQ(got.isListing(), report.isListing());
+        // Compared whole, without printing megabytes should they differ.
+        EXPECT_TRUE(got.text() == report.text());
+        const std::unique_ptr<QIODevice> first(got.open(QString()));
+        const std::unique_ptr<QIODevice> expected(report.open(QString()));
+        EXPECT_TRUE(first->readAll() == expected->readAll());
+        const QList<QByteArray> gotParts = parts(got);
+        EXPECT_EQ(gotParts.size(), pages);
+        EXPECT_TRUE(gotParts == parts(report));
+    }
+}
+
+TEST(ReportDocumentsTest, ADamagedReportIsRefusedWithTheReason)
+{
+    const QByteArray whole = sent(Report(numberedListing(250)));
+    // Big-endian: the header's size (4 bytes), then the magic (4), the kind (4), the text's size
+    // (8), the record count (4), the closing start (8), the number of blocks (8) and each
+    // block's start (8).
+    const auto withByte = [&](int at, char value) {
+        QByteArray changed = whole;
+        changed[at] = value;
+        return changed;
+    };
+    const struct {
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {QByteArray(), "it ends early"},
+        {whole.left(3), "it ends early"},
+        {whole.left(20), "it ends early"},
+        {whole.chopped(1), "it ends early"},
+        {QByteArray("<html>\r\n</html>\r\n"), "its header is too large"},
+        {withByte(4, 'X'), "it is not a report"},
+        {withByte(11, 7), "it is not a report"},
+        // The second block's start made negative.
+        {withByte(48, char(0x80)), "its blocks are out of order"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        try {
+            received(bytes);
+            ADD_FAILURE() << "read as a report: " << reason;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("The report could not be read: ") + reason + '.');
+        }
+    }
 }

@@ -1,10 +1,10 @@
-// The web engine view of the reports, built as a module of its own and loaded at the first
-// report (ReportViewLoader.cpp).
+#include "editor/WebReportView.h"
 
 #include "editor/ReportView.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -167,30 +167,24 @@ private:
 
 } // namespace
 
-class WebReportViewPlugin : public QObject, public ReportViewPlugin
+void prepareWebReportViews()
 {
-    Q_OBJECT
-    Q_PLUGIN_METADATA(IID ReportViewPlugin_iid)
-    Q_INTERFACES(ReportViewPlugin)
+    // The engine's sandbox does not start for root, and without it the engine shows nothing.
+    // The view shows only the editor's own documents, scripts off, and hands every link to the
+    // desktop's browser, so it runs unsandboxed rather than blank.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine describes its set-up on every start; the program does not log.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The engine shares its GL contexts with the application's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QWebEngineUrlScheme scheme(Scheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
 
-public:
-    WebReportViewPlugin()
-    {
-        // The engine's sandbox does not start for root, and without it the engine shows
-        // nothing. The view shows only the editor's own documents, scripts off, and hands every
-        // link to the desktop's browser, so it runs unsandboxed rather than blank.
-        if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        // The engine describes its set-up on every start; the program does not log.
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-        // Before the engine starts, which is when the first view is made.
-        QWebEngineUrlScheme scheme(Scheme);
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-        QWebEngineUrlScheme::registerScheme(scheme);
-    }
-
-    ReportView* createView(QWidget* parent) override { return new WebReportView(parent); }
-};
-
-#include "ReportViewModule.moc"
+ReportView* createWebReportView(QWidget* parent)
+{
+    return new WebReportView(parent);
+}

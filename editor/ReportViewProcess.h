@@ -1,0 +1,22 @@
+#pragma once
+
+#include "editor/ReportDocuments.h"
+
+#include <QString>
+
+// The information window runs in a program of its own, lumo-reportview (ReportViewMain.cpp).
+// It needs a web engine, and an engine once started stays in its process until that ends: run
+// in the editor it would keep the editor a hundred megabytes larger for the rest of the day.
+//
+// The editor starts the program (no shell), writes the report to its standard input (never to a
+// file others could read) and keeps that pipe open: the program ends when it reads the end of it,
+// which also comes when the editor dies.
+
+// The report program installed beside the editor's libraries, else the one in the build tree.
+QString reportViewProgram();
+
+// Shows report in program's window and returns when the window has closed. Meanwhile the
+// editor's windows take no input, as under a modal dialog, while its events go on. Throws
+// std::runtime_error saying why when the program cannot be started or ends in failure.
+void showReport(const ReportDocuments::Report& report,
+                const QString& program = reportViewProgram());

@@ -1,0 +1,173 @@
+#include "editor/ReportWindow.h"
+
+#include "editor/ReportView.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <stdexcept>
+
+namespace
+{
+
+constexpr int StatisticsWidth = 600;
+constexpr int ListingWidth = 700;
+constexpr int Height = 520;
+
+void centreOnScreen(QWidget& window)
+{
+    window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
+                                           QGuiApplication::primaryScreen()->availableGeometry()));
+}
+
+} // namespace
+
+ReportWindow::ReportWindow(const ReportDocuments::Report& report, const ViewFactory& makeView,
+                           QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_report(report)
+{
+    ui.setupUi(this);
+    WebBrowser = makeView(this);
+    ui.ClientLayout->insertWidget(0, WebBrowser->widget(), 1);
+    WebBrowser->setStatusTextHandler(
+        [this](const QString& text) { WebBrowserStatusTextChange(text); });
+    StatusPanel = new QLabel(ui.StatusBar);
+    StatusPanel->setMinimumWidth(50);
+    ui.StatusBar->addWidget(StatusPanel, 1);
+    ui.FindBar->hide();
+    ui.FindEdit->installEventFilter(this);
+    createCommands();
+    resize(m_report.isListing() ? ListingWidth : StatisticsWidth, Height);
+    centreOnScreen(*this);
+    // A listing too long for the engine to take at once is shown in pages, each read when its
+    // link is followed; Ctrl+S still saves the document whole.
+    WebBrowser->setDocument([this](const QString& query) { return m_report.open(query); });
+}
+
+ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::createCommands()
+{
+    auto* find = new QAction(tr("Find..."), this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, &ReportWindow::FindExecute);
+    auto* save = new QAction(tr("Save As..."), this);
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &ReportWindow::SaveAsExecute);
+    auto* print = new QAction(tr("Print to PDF..."), this);
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, this, &ReportWindow::PrintExecute);
+    const QList<QAction*> commands = {find, save, print};
+    addActions(commands);
+    WebBrowser->setContextActions(commands);
+    // Escape closes the find bar, else the window. The view takes the key before the window
+    // would see it, so it is a shortcut.
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    connect(escape, &QAction::triggered, this, &ReportWindow::EscapeExecute);
+    addAction(escape);
+
+    connect(ui.FindEdit, &QLineEdit::textChanged, this, [this] { findNext(false); });
+}
+
+QString ReportWindow::statusText() const
+{
+    return StatusPanel->text();
+}
+
+void ReportWindow::WebBrowserStatusTextChange(const QString& text)
+{
+    StatusPanel->setText(text);
+}
+
+void ReportWindow::saveDocument(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document()) != document().size() ||
+        !file.commit())
+        throw std::runtime_error(
+            tr("Cannot save %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+void ReportWindow::SaveAsExecute()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save As"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+            QStringLiteral("/Report.html"),
+        tr("HTML documents (*.html *.htm)"));
+    if (path.isEmpty())
+        return;
+    try {
+        saveDocument(path);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, tr("Error"), QString::fromStdString(error.what()));
+    }
+}
+
+void ReportWindow::PrintExecute()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Print to PDF"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+            QStringLiteral("/Report.pdf"),
+        tr("PDF documents (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    ui.StatusBar->showMessage(tr("Printing to %1...").arg(path));
+    WebBrowser->printToPdf(path, [this, path](bool ok) {
+        ui.StatusBar->clearMessage();
+        if (!ok)
+            QMessageBox::critical(this, tr("Error"), tr("Cannot print to %1.").arg(path));
+    });
+}
+
+void ReportWindow::FindExecute()
+{
+    ui.FindBar->show();
+    ui.FindEdit->setFocus();
+    ui.FindEdit->selectAll();
+}
+
+void ReportWindow::EscapeExecute()
+{
+    if (!ui.FindBar->isVisible()) {
+        close();
+        return;
+    }
+    ui.FindEdit->clear();
+    ui.FindBar->hide();
+    WebBrowser->widget()->setFocus();
+}
+
+void ReportWindow::findNext(bool backward)
+{
+    const QString text = ui.FindEdit->text();
+    WebBrowser->findText(text, backward, [this, text](bool found) {
+        ui.FindResultLabel->setText(found || text.isEmpty() ? QString() : tr("Not found"));
+    });
+}
+
+bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui.FindEdit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            findNext(key->modifiers() & Qt::ShiftModifier);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

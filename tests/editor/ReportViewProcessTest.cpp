@@ -1,0 +1,141 @@
+#include "editor/ReportViewProcess.h"
+
+#include "tests/TestEnvironment.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+using namespace ReportDocuments;
+
+namespace
+{
+
+Report smallListing()
+{
+    ListingDocument listing;
+    for (int word = 1; word <= 150; ++word)
+        listing.addRecord(QStringLiteral("word%1").arg(word), QStringLiteral("дума"), QString());
+    listing.finish();
+    return Report(listing);
+}
+
+qint64 sentSize(const Report& report)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    report.writeTo(buffer);
+    return bytes.size();
+}
+
+} // namespace
+
+// Real programs in place of the report program: shell scripts that do what it might.
+class ReportViewProcessTest : public TempEnvTest
+{
+protected:
+    QString script(const QString& name, const QString& body)
+    {
+        const QString file = path(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        out.close();
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ExeOwner);
+        return file;
+    }
+
+    // Shows report through program with a window of the editor's open; whether that window took
+    // input while the program ran is kept in enabledMeanwhile.
+    void show(const Report& report, const QString& program)
+    {
+        QWidget mainWindow;
+        mainWindow.show();
+        QTimer::singleShot(0, &mainWindow, [&] { enabledMeanwhile = mainWindow.isEnabled(); });
+        try {
+            showReport(report, program);
+        } catch (...) {
+            enabledAfter = mainWindow.isEnabled();
+            throw;
+        }
+        enabledAfter = mainWindow.isEnabled();
+    }
+
+    std::optional<bool> enabledMeanwhile;
+    bool enabledAfter = false;
+};
+
+TEST_F(ReportViewProcessTest, TheProgramGetsTheReportThroughItsInputWhileTheEditorWaits)
+{
+    const Report report = smallListing();
+    const QString received = path("received");
+    // Reads exactly the report: the editor keeps the pipe open until the program ends.
+    show(
+        report,
+        script(QStringLiteral("view"),
+               QStringLiteral("head -c %1 > '%2'; sleep 0.2").arg(sentSize(report)).arg(received)));
+
+    EXPECT_EQ(enabledMeanwhile, false) << "the editor's windows took input meanwhile";
+    EXPECT_TRUE(enabledAfter);
+    QFile file(received);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Report got = Report::readFrom(file);
+    EXPECT_TRUE(got.isListing());
+    EXPECT_EQ(got.text(), report.text());
+    EXPECT_TRUE(file.atEnd()) << "nothing follows the report";
+}
+
+TEST_F(ReportViewProcessTest, AProgramThatCannotStartOrFailsGivesAClearError)
+{
+    const struct {
+        QString program;
+        const char* said;
+    } cases[] = {
+        {path("no-such-program"), "The information window could not be started: "},
+        {script(QStringLiteral("crash"), QStringLiteral("kill -SEGV $$")),
+         "The information window ended unexpectedly."},
+        {script(QStringLiteral("refuse"),
+                QStringLiteral("echo 'The report could not be read: it ends early.'; exit 1")),
+         "The information window could not be shown: The report could not be read: it ends "
+         "early."},
+        {script(QStringLiteral("silent"), QStringLiteral("exit 3")),
+         "The information window could not be shown: exit code 3"},
+    };
+    for (const auto& [program, said] : cases) {
+        enabledAfter = false;
+        try {
+            show(smallListing(), program);
+            ADD_FAILURE() << "no error from " << program.toStdString();
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QLatin1String(said)))
+                << error.what();
+        }
+        EXPECT_TRUE(enabledAfter) << "the editor takes input again after " << said;
+    }
+}
+
+TEST_F(ReportViewProcessTest, TheReportProgramRefusesWhatIsNotAReport)
+{
+    const struct {
+        QByteArray input;
+        const char* said;
+    } cases[] = {
+        {QByteArray(), "The report could not be read: it ends early.\n"},
+        {QByteArray("<html></html>"), "The report could not be read: its header is too large.\n"}};
+    for (const auto& [input, said] : cases) {
+        QProcess program;
+        program.start(reportViewProgram(), {});
+        ASSERT_TRUE(program.waitForStarted()) << reportViewProgram().toStdString();
+        program.write(input);
+        program.closeWriteChannel();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), said);
+    }
+}
