@@ -3,7 +3,7 @@
 #include "editor/AdminFormDialogs.h"
 #include "editor/AdminFormRules.h"
 #include "editor/NoteLibrary.h"
-#include "editor/NotepopSettings.h"
+#include "notepop/NotepopSettings.h"
 #include "platform/TickClock.h"
 #include "speech/AudioOutput.h"
 #include "store/TEnBgRecord.h"
