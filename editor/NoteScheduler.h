@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/NoteLibrary.h"
-#include "editor/NotepopSettings.h"
+#include "notepop/NotepopSettings.h"
 #include "store/TEnBgRecord.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/NotepopSettings.h"
+#include "notepop/NotepopSettings.h"
 
 #include <QPointer>
 #include <QSize>

@@ -14,18 +14,13 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTimer>
-#include <climits>
-#include <qdrawutil.h>
 #include <utility>
 #include <vector>
 
@@ -55,208 +50,8 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
-// Between the memo's lines stand paragraph separators, or line separators where a line was
-// broken inside a paragraph; a text coming in breaks its lines with LF.
-bool isLineBreak(QChar c)
-{
-    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n';
-}
 
 } // namespace
-
-TTranscriptGrid::TTranscriptGrid(QWidget* parent) : QWidget(parent)
-{
-    // Reached by Tab for the keyboard, but a click leaves the focus where it is: a line edit
-    // that loses the focus drops its selection, and the symbol clicked belongs in front of it.
-    setFocusPolicy(Qt::TabFocus);
-    setFixedSize(sizeHint());
-}
-
-QSize TTranscriptGrid::sizeHint() const
-{
-    return {2 * BorderWidth + ColCount * (CellSize + LineWidth),
-            2 * BorderWidth + CellSize + LineWidth};
-}
-
-void TTranscriptGrid::setCol(int col)
-{
-    if (col < 0 || col >= ColCount || col == m_col)
-        return;
-    m_col = col;
-    update();
-}
-
-QRect TTranscriptGrid::cellRect(int col) const
-{
-    return {BorderWidth + col * (CellSize + LineWidth), BorderWidth, CellSize, CellSize};
-}
-
-int TTranscriptGrid::colAt(QPoint point) const
-{
-    for (int col = 0; col < ColCount; ++col) {
-        if (cellRect(col).contains(point))
-            return col;
-    }
-    return -1;
-}
-
-void TTranscriptGrid::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    // The lines are what the cells leave of the inside.
-    painter.fillRect(rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth),
-                     palette().color(QPalette::Mid));
-    qDrawWinPanel(&painter, rect(), palette(), true);
-    for (int col = 0; col < ColCount; ++col) {
-        const QRect cell = cellRect(col);
-        painter.save();
-        painter.setClipRect(cell);
-        if (drawCell)
-            drawCell(painter, col, 0, cell, col == m_col);
-        else
-            painter.fillRect(cell, palette().color(QPalette::Base));
-        painter.restore();
-    }
-}
-
-void TTranscriptGrid::mousePressEvent(QMouseEvent* event)
-{
-    m_pressedCol = event->button() == Qt::LeftButton ? colAt(event->position().toPoint()) : -1;
-    if (m_pressedCol >= 0)
-        setCol(m_pressedCol);
-}
-
-void TTranscriptGrid::mouseReleaseEvent(QMouseEvent* event)
-{
-    const int pressed = std::exchange(m_pressedCol, -1);
-    if (event->button() == Qt::LeftButton && pressed >= 0 &&
-        colAt(event->position().toPoint()) == pressed)
-        Q_EMIT clicked();
-}
-
-void TTranscriptGrid::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Left:
-        setCol(m_col - 1);
-        break;
-    case Qt::Key_Right:
-        setCol(m_col + 1);
-        break;
-    case Qt::Key_Home:
-        setCol(0);
-        break;
-    case Qt::Key_End:
-        setCol(ColCount - 1);
-        break;
-    case Qt::Key_Space:
-        Q_EMIT clicked();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
-
-namespace
-{
-
-// What a text costs in the column: a line break is stored as CR LF.
-int storedLengthOf(const QString& text)
-{
-    int length = int(text.size());
-    for (QChar c : text)
-        length += isLineBreak(c) ? 1 : 0;
-    return length;
-}
-
-} // namespace
-
-TBulgarianMemo::TBulgarianMemo(QWidget* parent) : QPlainTextEdit(parent) {}
-
-QString TBulgarianMemo::storedText() const
-{
-    const QString raw = document()->toRawText();
-    QString stored;
-    stored.reserve(raw.size());
-    for (QChar c : raw) {
-        if (isLineBreak(c))
-            stored += QStringLiteral("\r\n");
-        else
-            stored += c;
-    }
-    return stored;
-}
-
-int TBulgarianMemo::room() const
-{
-    const int kept = int(storedText().size()) - storedLengthOf(textCursor().selectedText());
-    return m_maxStoredLength - kept;
-}
-
-QString TBulgarianMemo::fitted(const QString& text) const
-{
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    int left = room();
-    QString result;
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const QChar c = plain[i];
-        if (c.isHighSurrogate() && i + 1 < plain.size() && plain[i + 1].isLowSurrogate()) {
-            if (left < 2)
-                break;
-            result += c;
-            result += plain[++i];
-            left -= 2;
-            continue;
-        }
-        const int cost = isLineBreak(c) ? 2 : 1;
-        if (cost > left)
-            break;
-        result += c;
-        left -= cost;
-    }
-    return result;
-}
-
-void TBulgarianMemo::keyPressEvent(QKeyEvent* event)
-{
-    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const QString typed = lineBreak ? QStringLiteral("\n") : event->text();
-    const bool inserts =
-        lineBreak || (!typed.isEmpty() && typed.front().category() != QChar::Other_Control);
-    // A key whose text does not fit goes no further, as in a single-line edit that is full.
-    if (inserts && fitted(typed).size() < typed.size()) {
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void TBulgarianMemo::inputMethodEvent(QInputMethodEvent* event)
-{
-    const QString commit = event->commitString();
-    const QString fit = fitted(commit);
-    if (fit.size() == commit.size()) {
-        QPlainTextEdit::inputMethodEvent(event);
-        return;
-    }
-    QInputMethodEvent shortened(event->preeditString(), event->attributes());
-    shortened.setCommitString(fit, event->replacementStart(), event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&shortened);
-    event->accept();
-}
-
-void TBulgarianMemo::insertFromMimeData(const QMimeData* source)
-{
-    if (!source || !source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
-    QMimeData plain;
-    plain.setText(fitted(source->text()));
-    QPlainTextEdit::insertFromMimeData(&plain);
-}
 
 TEditForm::TEditForm(TScreenSaverDataModule& store, QWidget* mainWindow, AdminFormDialogs dialogs)
     : QDialog(mainWindow), m_store(store), m_dialogs(std::move(dialogs)), m_mainWindow(mainWindow)

@@ -1,97 +1,19 @@
 #pragma once
 
 #include "editor/AdminFormDialogs.h"
+#include "editor/TTranscriptGrid.h"
 #include "store/EnglishTable.h"
 #include "store/TEnBgRecord.h"
+#include "ui_EditForm.h"
 
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QWidget>
 #include <array>
-#include <climits>
 #include <functional>
 
-class QInputMethodEvent;
 class QLabel;
-class QMimeData;
 class QPainter;
 class TScreenSaverDataModule;
-
-// The row of phonetic symbols beside the transcription: one row of cells, 17 pixels square,
-// with grid lines between them inside a sunken border. A click on a cell makes it the current
-// cell and then reports the click; the arrow keys, Home and End move the current cell and Space
-// reports a click on it. Each cell is drawn by drawCell, which the owner sets.
-//
-// It is declared here, before the form's generated class that places it.
-class TTranscriptGrid : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr int ColCount = 12;
-    static constexpr int CellSize = 17;
-    static constexpr int LineWidth = 1;
-    static constexpr int BorderWidth = 2;
-
-    explicit TTranscriptGrid(QWidget* parent = nullptr);
-
-    int col() const { return m_col; }
-    void setCol(int col);
-    // The cell's rectangle in the grid's coordinates; the column under a point, or -1.
-    QRect cellRect(int col) const;
-    int colAt(QPoint point) const;
-
-    QSize sizeHint() const override;
-
-    // Given the painter, the column, the row, the cell's rectangle and whether it is the
-    // current cell.
-    std::function<void(QPainter&, int, int, const QRect&, bool)> drawCell;
-
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    int m_col = 0;
-    int m_pressedCol = -1;
-};
-
-// The translation's memo: a plain multi-line edit that takes in no more than maxStoredLength
-// characters as the store keeps them, a line break counting as the CR LF it is stored as. Typing,
-// pasting, dropping and input methods are held to it; text put in by the program is not, so that
-// a stored translation is always shown whole.
-class TBulgarianMemo : public QPlainTextEdit
-{
-    Q_OBJECT
-public:
-    explicit TBulgarianMemo(QWidget* parent = nullptr);
-
-    int maxStoredLength() const { return m_maxStoredLength; }
-    void setMaxStoredLength(int length) { m_maxStoredLength = length; }
-
-    // The text as stored: the lines joined by CR LF.
-    QString storedText() const;
-    // What the user's input may add in place of the selection.
-    int room() const;
-    // The longest beginning of text that fits in room(), with its line breaks made plain, and
-    // never half of a character beyond the basic plane.
-    QString fitted(const QString& text) const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
-
-private:
-    int m_maxStoredLength = INT_MAX;
-};
-
-#include "ui_EditForm.h"
 
 // The word entry dialog: one vocabulary entry typed in (New) or changed (Edit), with a row of
 // phonetic symbols that are not on the keyboard. OK stores the entry through the store; Cancel,

@@ -1,5 +1,6 @@
 #include "store/EnglishTable.h"
 
+#include "store/PositionIndex.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
 #include "store/WordOrder.h"
@@ -47,25 +48,6 @@ void readRows(QSqlQuery& query, std::vector<EnglishRow>& rows)
         rows.push_back(readRow(query));
 }
 
-// The word as index EnglishEName compares it.
-QByteArray foldedWord(const EnglishRow& row)
-{
-    return wordOrderKey(row.ENAME);
-}
-
-// The word order of two rows, given the first one's folded word: negative, 0 or positive.
-int compareRows(const EnglishRow& a, const QByteArray& aFolded, const EnglishRow& b,
-                const QByteArray& bFolded)
-{
-    if (a.enameNull != b.enameNull)
-        return a.enameNull ? -1 : 1;
-    if (!a.enameNull) {
-        if (const int words = compareWordOrderKeys(aFolded, bFolded))
-            return words;
-    }
-    return a.ID < b.ID ? -1 : (a.ID > b.ID ? 1 : 0);
-}
-
 const EnglishRow& noRow()
 {
     static const EnglishRow empty;
@@ -74,7 +56,10 @@ const EnglishRow& noRow()
 
 } // namespace
 
-EnglishTable::EnglishTable(QObject* parent) : QObject(parent) {}
+EnglishTable::EnglishTable(QObject* parent)
+    : QObject(parent), m_positions(std::make_unique<PositionIndex>())
+{
+}
 
 EnglishTable::~EnglishTable() = default;
 
@@ -104,7 +89,7 @@ void EnglishTable::close()
     m_bof = m_eof = true;
     m_state = State::Browse;
     m_buffer = {};
-    dropMilestones();
+    m_positions->clear();
     if (wasOpen)
         Q_EMIT contentsChanged();
 }
@@ -140,9 +125,9 @@ int EnglishTable::recNo() const
         return m_recNo;
     const EnglishRow& row = *m_current;
     if (useMilestones()) {
-        if (!m_milestonesBuilt)
+        if (!m_positions->isBuilt())
             buildMilestones();
-        if (const Milestone* milestone = milestoneAtOrBefore(row)) {
+        if (const PositionIndex::Milestone* milestone = m_positions->atOrBefore(row)) {
             m_recNo = milestone->row.ID == row.ID
                           ? milestone->position + 1
                           : milestone->position + 2 + countBetween(milestone->row, row);
@@ -380,11 +365,11 @@ void EnglishTable::post()
     setCurrent(rowById(id), 0);
     m_bof = m_eof = !m_current;
     if (edited)
-        shiftMilestones(*edited, -1);
+        m_positions->shift(*edited, -1);
     if (m_current)
-        shiftMilestones(*m_current, 1);
+        m_positions->shift(*m_current, 1);
     else
-        dropMilestones();
+        m_positions->clear();
     Q_EMIT contentsChanged();
     Q_EMIT afterPost();
 }
@@ -406,7 +391,7 @@ void EnglishTable::deleteCurrent()
         Schema::run(query, QStringLiteral("delete from English where ID = ?"), {gone.ID});
     }
     --m_rowCount;
-    shiftMilestones(gone, -1);
+    m_positions->shift(gone, -1);
     // The deleted row's key still marks its place in the index.
     std::vector<EnglishRow> rows = rowsAfter(gone, 1);
     if (!rows.empty()) {
@@ -425,7 +410,7 @@ void EnglishTable::refresh()
 {
     requireOpen();
     cancel();
-    dropMilestones();
+    m_positions->clear();
     countRows();
     std::optional<EnglishRow> row = m_current ? rowById(m_current->ID) : std::nullopt;
     if (!row)
@@ -457,9 +442,9 @@ std::vector<EnglishRow> EnglishTable::rowsAt(int position, int count) const
         return rows;
     count = std::min(count, m_rowCount - position);
     if (useMilestones()) {
-        if (!m_milestonesBuilt)
+        if (!m_positions->isBuilt())
             buildMilestones();
-        if (const Milestone* milestone = milestoneAtOrBefore(position))
+        if (const PositionIndex::Milestone* milestone = m_positions->atOrBefore(position))
             return rowsFrom(milestone->row, position - milestone->position, count);
     }
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
@@ -561,7 +546,12 @@ int EnglishTable::countBefore(const EnglishRow& row) const
 void EnglishTable::setMilestoneSpacing(int rows)
 {
     m_milestoneSpacing = std::max(rows, 0);
-    dropMilestones();
+    m_positions->clear();
+}
+
+int EnglishTable::milestoneCount() const
+{
+    return m_positions->size();
 }
 
 bool EnglishTable::useMilestones() const
@@ -569,63 +559,17 @@ bool EnglishTable::useMilestones() const
     return m_open && m_utf8 && m_milestoneSpacing > 0 && m_rowCount > 4 * m_milestoneSpacing;
 }
 
-void EnglishTable::dropMilestones()
-{
-    m_milestones.clear();
-    m_milestonesBuilt = false;
-}
-
 void EnglishTable::buildMilestones() const
 {
     // One walk along the index, hopping from each milestone to the next by an offset.
-    m_milestones.clear();
-    std::optional<EnglishRow> row = firstRow(false);
-    int position = 0;
-    while (row) {
-        m_milestones.push_back({*row, foldedWord(*row), position});
-        const std::vector<EnglishRow> next = rowsFrom(*row, m_milestoneSpacing, 1);
-        if (next.empty())
-            break;
-        row = next.front();
-        position += m_milestoneSpacing;
-    }
-    m_milestonesBuilt = true;
-}
-
-const EnglishTable::Milestone* EnglishTable::milestoneAtOrBefore(const EnglishRow& row) const
-{
-    const QByteArray folded = foldedWord(row);
-    const auto after = std::upper_bound(m_milestones.begin(), m_milestones.end(), row,
-                                        [&](const EnglishRow& sought, const Milestone& milestone) {
-                                            return compareRows(sought, folded, milestone.row,
-                                                               milestone.folded) < 0;
-                                        });
-    return after == m_milestones.begin() ? nullptr : &*(after - 1);
-}
-
-const EnglishTable::Milestone* EnglishTable::milestoneAtOrBefore(int position) const
-{
-    const auto after = std::upper_bound(
-        m_milestones.begin(), m_milestones.end(), position,
-        [](int sought, const Milestone& milestone) { return sought < milestone.position; });
-    return after == m_milestones.begin() ? nullptr : &*(after - 1);
-}
-
-void EnglishTable::shiftMilestones(const EnglishRow& row, int delta)
-{
-    if (!m_milestonesBuilt)
-        return;
-    const QByteArray folded = foldedWord(row);
-    for (auto milestone = m_milestones.begin(); milestone != m_milestones.end();) {
-        const int order = compareRows(milestone->row, milestone->folded, row, folded);
-        if (order == 0 && delta < 0) {
-            milestone = m_milestones.erase(milestone);
-            continue;
-        }
-        if (order > 0)
-            milestone->position += delta;
-        ++milestone;
-    }
+    m_positions->build(firstRow(false), m_milestoneSpacing,
+                       [this](const EnglishRow& row) -> std::optional<EnglishRow> {
+                           const std::vector<EnglishRow> next =
+                               rowsFrom(row, m_milestoneSpacing, 1);
+                           if (next.empty())
+                               return std::nullopt;
+                           return next.front();
+                       });
 }
 
 int EnglishTable::countBetween(const EnglishRow& low, const EnglishRow& high) const
@@ -647,7 +591,7 @@ int EnglishTable::countBetween(const EnglishRow& low, const EnglishRow& high) co
                            " + (select Count(*) from English"
                            "    where ENAME = ? collate nocase and ID < ?)"),
             {low.ID, high.ENAME, high.ENAME, high.ID});
-    } else if (foldedWord(low) == foldedWord(high)) {
+    } else if (PositionIndex::foldedWord(low) == PositionIndex::foldedWord(high)) {
         Schema::run(query,
                     QStringLiteral("select Count(*) from English "
                                    "where ENAME = ? collate nocase and ID > ? and ID < ?"),

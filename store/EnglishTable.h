@@ -5,8 +5,11 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class PositionIndex;
 
 // One row of table English, as the cursor and the grid hold it. Null texts read as empty; a Null
 // ENAME is remembered apart, because it sorts before every word and the cursor must find its way
@@ -111,7 +114,7 @@ public:
     int milestoneSpacing() const { return m_milestoneSpacing; }
     void setMilestoneSpacing(int rows);
     // Milestones noted now (0 until a large table first needs a position).
-    int milestoneCount() const { return int(m_milestones.size()); }
+    int milestoneCount() const;
 
 Q_SIGNALS:
     void afterScroll();
@@ -137,19 +140,8 @@ private:
     void setCurrent(std::optional<EnglishRow> row, int recNo);
     void countRows();
 
-    struct Milestone {
-        EnglishRow row;
-        QByteArray folded; // the word as the index compares it
-        int position = 0;  // 0-based
-    };
     bool useMilestones() const;
     void buildMilestones() const;
-    void dropMilestones();
-    // The last milestone at or before row, else nullptr.
-    const Milestone* milestoneAtOrBefore(const EnglishRow& row) const;
-    const Milestone* milestoneAtOrBefore(int position) const;
-    // After a row with this key came (delta 1) or went (delta -1).
-    void shiftMilestones(const EnglishRow& row, int delta);
     // Rows strictly between low and high in word order, low before high.
     int countBetween(const EnglishRow& low, const EnglishRow& high) const;
     // Rows from row on (row included, if it exists), skipping skip of them.
@@ -168,6 +160,6 @@ private:
     int m_milestoneSpacing = 2048;
     // Milestones compare words as the index does only where the file keeps its texts in UTF-8.
     bool m_utf8 = true;
-    mutable std::vector<Milestone> m_milestones;
-    mutable bool m_milestonesBuilt = false;
+    // Noted by the first read that needs a position, which may be a const one.
+    std::unique_ptr<PositionIndex> m_positions;
 };
