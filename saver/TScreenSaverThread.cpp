@@ -2,10 +2,15 @@
 
 #include "paint/TPaintMachine.h"
 
-#include <QMetaObject>
+#include <QSocketNotifier>
+#include <cerrno>
 #include <chrono>
 #include <memory>
+#include <system_error>
 #include <utility>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 quint16 fadeStepLength(qint32 bgDelay)
 {
@@ -15,12 +20,35 @@ quint16 fadeStepLength(qint32 bgDelay)
     return quint16(total / 15);
 }
 
-MainThreadHandOver::MainThreadHandOver()
+namespace
 {
-    // Queued: the worker's signal becomes an event that the main thread's loop delivers. The
-    // connection is made here, on the main thread, so the event carries no data of the worker's.
-    connect(this, &MainThreadHandOver::jobQueued, this, &MainThreadHandOver::runQueuedJob,
-            Qt::QueuedConnection);
+
+int newWakeUp()
+{
+    const int wakeUp = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeUp < 0)
+        throw std::system_error(errno, std::generic_category(),
+                                "The screen saver cannot make its worker's wake-up");
+    return wakeUp;
+}
+
+} // namespace
+
+MainThreadHandOver::MainThreadHandOver()
+    : m_wakeUp(newWakeUp()),
+      m_wakeUpNotifier(new QSocketNotifier(m_wakeUp, QSocketNotifier::Read, this))
+{
+    connect(m_wakeUpNotifier, &QSocketNotifier::activated, this, [this] {
+        eventfd_t count = 0;
+        ::eventfd_read(m_wakeUp, &count);
+        runQueuedJob();
+    });
+}
+
+MainThreadHandOver::~MainThreadHandOver()
+{
+    delete m_wakeUpNotifier;
+    ::close(m_wakeUp);
 }
 
 bool MainThreadHandOver::run(const std::function<void()>& job)
@@ -28,7 +56,7 @@ bool MainThreadHandOver::run(const std::function<void()>& job)
     if (isClosed())
         return false;
     // Called on the main thread itself there is nobody to hand over to: waiting would never end.
-    if (QThread::currentThread() == thread()) {
+    if (std::this_thread::get_id() == m_mainThread) {
         job();
         return true;
     }
@@ -38,7 +66,7 @@ bool MainThreadHandOver::run(const std::function<void()>& job)
         m_queued = job;
         number = ++m_queuedNumber;
     }
-    Q_EMIT jobQueued();
+    ::eventfd_write(m_wakeUp, 1);
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_doneNumber == number || m_closed; });
     return m_doneNumber == number;
@@ -101,6 +129,22 @@ TScreenSaverThread::TScreenSaverThread(const TRegInfo& settings, SaverJobs& jobs
 {
 }
 
+TScreenSaverThread::~TScreenSaverThread()
+{
+    wait();
+}
+
+void TScreenSaverThread::start()
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+void TScreenSaverThread::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 SaverTiming TScreenSaverThread::timing() const
 {
     std::lock_guard lock(m_timingMutex);
@@ -130,7 +174,7 @@ void TScreenSaverThread::run()
         timing.FadeStep = showNextWord(timing.FadeStep);
         publish(timing);
     }
-    while (!isInterruptionRequested() && !m_handOver.isClosed()) {
+    while (!m_interruptionRequested && !m_handOver.isClosed()) {
         int pause = PollMs;
         if (Running) {
             cycle(m_clock.ticks());

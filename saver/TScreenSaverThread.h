@@ -3,13 +3,14 @@
 #include "platform/TickClock.h"
 
 #include <QObject>
-#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
+class QSocketNotifier;
 class TRegInfo;
 
 // The drawing and database work the worker asks of the main thread.
@@ -34,14 +35,19 @@ quint16 fadeStepLength(qint32 bgDelay);
 // leaves the worker waiting on a job the main thread will not run. Reopened for a new worker, it
 // still drops the job the old one had queued.
 //
-// The job itself travels under the hand-over's own lock, and the main thread is only told that
-// one waits: everything the two threads share is guarded by that lock.
+// The job itself travels under the hand-over's own lock, and the main thread is woken through a
+// file descriptor that its event loop watches: the two threads share no memory outside that
+// lock, not even an event of Qt's, whose hand-over between threads Qt keeps to itself where
+// ThreadSanitizer cannot follow it.
 class MainThreadHandOver : public QObject
 {
     Q_OBJECT
 public:
     // Made on the main thread, whose event loop then runs the jobs.
     MainThreadHandOver();
+    ~MainThreadHandOver() override;
+    MainThreadHandOver(const MainThreadHandOver&) = delete;
+    MainThreadHandOver& operator=(const MainThreadHandOver&) = delete;
     // Worker side: true when the job ran, false when the hand-over was closed first.
     bool run(const std::function<void()>& job);
     // Worker side: waits up to ms milliseconds; returns early when the hand-over is closed.
@@ -51,11 +57,13 @@ public:
     void reopen();
     bool isClosed() const;
 
-Q_SIGNALS:
-    void jobQueued();
-
 private:
     void runQueuedJob();
+
+    const std::thread::id m_mainThread = std::this_thread::get_id();
+    // An eventfd: the worker adds to it, the main thread's event loop sees it readable.
+    const int m_wakeUp;
+    QSocketNotifier* m_wakeUpNotifier;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -81,13 +89,27 @@ struct SaverTiming {
 // draws and never touches the database or the engine itself. The timing is its own: the main
 // thread learns the fade step to draw from the job, and what the engine's drawing changed in
 // the timing comes back as the job's result.
-class TScreenSaverThread : public QThread
+//
+// A plain thread of the standard library: it needs no event loop, and its end is a join that
+// ThreadSanitizer sees (QThread's is kept inside Qt).
+class TScreenSaverThread
 {
 public:
     // A fresh worker (no timing given) opens the dictionary and shows the first word; one that
     // takes over from another (the window changed size) goes on from the timing that one had.
     TScreenSaverThread(const TRegInfo& settings, SaverJobs& jobs, MainThreadHandOver& handOver,
                        const TickClock& clock, std::optional<SaverTiming> takeOver = std::nullopt);
+    // Waits for the thread to end: stop it first (requestInterruption, and close the hand-over
+    // it may be waiting on).
+    ~TScreenSaverThread();
+    TScreenSaverThread(const TScreenSaverThread&) = delete;
+    TScreenSaverThread& operator=(const TScreenSaverThread&) = delete;
+
+    void start();
+    // The loop ends at its next test; a job it waits for is let go by closing the hand-over.
+    void requestInterruption() { m_interruptionRequested = true; }
+    // Returns once the thread has ended (at once if it never started).
+    void wait();
 
     // Set while the window is shown; the cycle does its work only while it is set.
     std::atomic<bool> Running{false};
@@ -106,10 +128,8 @@ public:
     static constexpr int PollMs = 10;
     static constexpr int MaxPauseMs = 1000;
 
-protected:
-    void run() override;
-
 private:
+    void run();
     // The fade step the display stands at after a new word, or the one before if no job ran.
     int showNextWord(int stepBefore);
     void publish(const SaverTiming& timing);
@@ -123,4 +143,6 @@ private:
     // with it.
     SaverTiming m_timing;
     mutable std::mutex m_timingMutex;
+    std::atomic<bool> m_interruptionRequested{false};
+    std::thread m_thread;
 };
