@@ -53,21 +53,22 @@ MainThreadHandOver::~MainThreadHandOver()
 
 bool MainThreadHandOver::run(const std::function<void()>& job)
 {
-    if (isClosed())
-        return false;
     // Called on the main thread itself there is nobody to hand over to: waiting would never end.
     if (std::this_thread::get_id() == m_mainThread) {
+        if (isClosed())
+            return false;
         job();
         return true;
     }
-    quint64 number = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        m_queued = job;
-        number = ++m_queuedNumber;
-    }
-    ::eventfd_write(m_wakeUp, 1);
+    // Checked and queued at once: a close in between would leave the job for the next opening.
     std::unique_lock lock(m_mutex);
+    if (m_closed)
+        return false;
+    m_queued = job;
+    const quint64 number = ++m_queuedNumber;
+    lock.unlock();
+    ::eventfd_write(m_wakeUp, 1);
+    lock.lock();
     m_changed.wait(lock, [&] { return m_doneNumber == number || m_closed; });
     return m_doneNumber == number;
 }
