@@ -26,8 +26,11 @@ int runFirstInstance(const QStringList& parameters, const SingleInstanceLock& lo
     // Listening comes first, before the dictionary opens: a second start waits for the socket,
     // and its request is answered as soon as the event loop runs.
     SingleInstance::Server server;
-    if (lock.isLocked())
-        server.listen(socketPath, lock);
+    if (lock.isLocked() && !server.listen(socketPath, lock)) {
+        // The editor still works; only a later start will wait in vain and end.
+        qWarning("A later start cannot bring this editor forward: cannot listen at %s: %s",
+                 qUtf8Printable(socketPath), qUtf8Printable(server.errorString()));
+    }
 
     // The window hides rather than closes, and message boxes come and go while it is hidden;
     // the program ends when the window says so, not when no window is left on the screen.

@@ -107,7 +107,9 @@ public:
     TRegInfo Settings;
     QStringList Messages;
     // Tick counts of the last word change and the last clock check, and the fade step drawn:
-    // the owner's timing reads and writes them between drawing calls.
+    // an owner that keeps time on the main thread reads and writes them between drawing calls.
+    // The saver's worker keeps its timing to itself (SaverTiming) and touches no field of the
+    // engine; only the fade step drawn is set here, by the job that draws it.
     quint32 WordTick = 0;
     quint32 ClockTick = 0;
     int FadeStep = -1;

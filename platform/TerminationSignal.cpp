@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,8 +15,12 @@ int pipeEnds[2] = {-1, -1};
 
 void onSignal(int)
 {
+    // The signal may come between a failed call and the reading of its errno; a write to a full
+    // pipe would change it under the interrupted code.
+    const int interruptedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(pipeEnds[1], &byte, 1);
+    errno = interruptedErrno;
 }
 
 } // namespace

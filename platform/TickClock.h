@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <atomic>
 
 // Milliseconds of a monotonic clock cut to unsigned 32 bits. The count wraps after about 49.7
 // days, so callers only ever take differences of two readings as unsigned 32-bit values.
@@ -18,7 +19,7 @@ public:
 };
 
 // A clock that moves only when told to, so that timing decisions, the wrap past 2^32 included,
-// can be checked step by step.
+// can be checked step by step. One thread may move it while another reads it.
 class ManualTickClock final : public TickClock
 {
 public:
@@ -28,5 +29,5 @@ public:
     void advance(quint32 ms) { m_now += ms; }
 
 private:
-    quint32 m_now;
+    std::atomic<quint32> m_now;
 };

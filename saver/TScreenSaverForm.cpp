@@ -52,7 +52,7 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
 
     Machine = std::make_unique<TPaintMachine>(size.width(), size.height(), m_store,
                                               paintEnvironment(size));
-    startWorker(TScreenSaverThread::Start::Fresh);
+    startWorker(std::nullopt);
     Ready = true;
 }
 
@@ -74,10 +74,11 @@ PaintEnvironment TScreenSaverForm::paintEnvironment(QSize size) const
     return environment;
 }
 
-void TScreenSaverForm::startWorker(TScreenSaverThread::Start start)
+void TScreenSaverForm::startWorker(std::optional<SaverTiming> takeOver)
 {
     SaverJobs& jobs = *this;
-    Worker = std::make_unique<TScreenSaverThread>(*Machine, jobs, m_handOver, m_clock, start);
+    Worker = std::make_unique<TScreenSaverThread>(Machine->Settings, jobs, m_handOver, m_clock,
+                                                  takeOver);
     Worker->Running = isVisible();
     Worker->start();
 }
@@ -132,11 +133,12 @@ void TScreenSaverForm::fitHost(QSize hostSize)
 }
 
 // The engine's pictures and layout are made for one size. For another, a new engine is made
-// that goes on with the word shown and the timing reached; the worker, which holds on to the
-// engine, is stopped for that and a new one takes over its timing.
+// that goes on with the word shown; the worker, which hands over jobs for the engine, is stopped
+// for that and a new one takes over its timing.
 void TScreenSaverForm::remakeMachine(QSize size)
 {
     stopWorker();
+    const SaverTiming timing = Worker->timing();
     const TPaintMachine::Progress progress = Machine->progress();
     // One engine at a time: the old one's pictures go before the new one's are made.
     Machine.reset();
@@ -144,8 +146,7 @@ void TScreenSaverForm::remakeMachine(QSize size)
                                               paintEnvironment(size));
     Machine->ContinueFrom(progress);
     m_handOver.reopen();
-    startWorker(progress.Composed ? TScreenSaverThread::Start::TakeOver
-                                  : TScreenSaverThread::Start::Fresh);
+    startWorker(progress.Composed ? std::optional(timing) : std::nullopt);
     update();
 }
 
@@ -249,12 +250,13 @@ void TScreenSaverForm::ConnectDatabase()
     m_connected = true;
 }
 
-void TScreenSaverForm::ShowNextWord()
+int TScreenSaverForm::ShowNextWord()
 {
     Machine->ComposeFrame();
     // Most of a new frame is the background the old one showed as well: only what changed is
     // copied to the screen, which is most of the work a word costs.
     update(Machine->changedArea());
+    return Machine->FadeStep;
 }
 
 void TScreenSaverForm::UpdateClock()
@@ -264,8 +266,10 @@ void TScreenSaverForm::UpdateClock()
         update(Machine->DrawClock().adjusted(0, 0, 2, 2));
 }
 
-void TScreenSaverForm::ShowFadeStep()
+void TScreenSaverForm::ShowFadeStep(int step)
 {
-    Machine->DrawTranslationStep(Machine->FadeStep);
+    // The engine keeps the step drawn, for an engine made again at another size to go on from.
+    Machine->FadeStep = step;
+    Machine->DrawTranslationStep(step);
     update(Machine->wordArea());
 }

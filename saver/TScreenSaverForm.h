@@ -58,12 +58,12 @@ protected:
 
 private:
     void ConnectDatabase() override;
-    void ShowNextWord() override;
+    int ShowNextWord() override;
     void UpdateClock() override;
-    void ShowFadeStep() override;
+    void ShowFadeStep(int step) override;
 
     PaintEnvironment paintEnvironment(QSize size) const;
-    void startWorker(TScreenSaverThread::Start start);
+    void startWorker(std::optional<SaverTiming> takeOver);
     void embedInto(quint64 host, QSize size);
     void followHost();
     void fitHost(QSize hostSize);
@@ -79,6 +79,6 @@ private:
     bool Ready = false;
     QPoint StartMouse;
     std::unique_ptr<TPaintMachine> Machine;
-    MainThreadHandOver m_handOver{this};
+    MainThreadHandOver m_handOver;
     std::unique_ptr<TScreenSaverThread> Worker;
 };

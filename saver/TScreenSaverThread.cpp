@@ -2,9 +2,15 @@
 
 #include "paint/TPaintMachine.h"
 
-#include <QMetaObject>
+#include <QSocketNotifier>
+#include <cerrno>
 #include <chrono>
 #include <memory>
+#include <system_error>
+#include <utility>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 quint16 fadeStepLength(qint32 bgDelay)
 {
@@ -14,38 +20,76 @@ quint16 fadeStepLength(qint32 bgDelay)
     return quint16(total / 15);
 }
 
+namespace
+{
+
+int newWakeUp()
+{
+    const int wakeUp = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeUp < 0)
+        throw std::system_error(errno, std::generic_category(),
+                                "The screen saver cannot make its worker's wake-up");
+    return wakeUp;
+}
+
+} // namespace
+
+MainThreadHandOver::MainThreadHandOver()
+    : m_wakeUp(newWakeUp()),
+      m_wakeUpNotifier(new QSocketNotifier(m_wakeUp, QSocketNotifier::Read, this))
+{
+    connect(m_wakeUpNotifier, &QSocketNotifier::activated, this, [this] {
+        eventfd_t count = 0;
+        ::eventfd_read(m_wakeUp, &count);
+        runQueuedJob();
+    });
+}
+
+MainThreadHandOver::~MainThreadHandOver()
+{
+    delete m_wakeUpNotifier;
+    ::close(m_wakeUp);
+}
+
 bool MainThreadHandOver::run(const std::function<void()>& job)
 {
-    if (isClosed())
-        return false;
     // Called on the main thread itself there is nobody to hand over to: waiting would never end.
-    if (QThread::currentThread() == m_context->thread()) {
+    if (std::this_thread::get_id() == m_mainThread) {
+        if (isClosed())
+            return false;
         job();
         return true;
     }
-    auto done = std::make_shared<bool>(false);
-    quint64 generation = 0;
+    // Checked and queued at once: a close in between would leave the job for the next opening.
+    std::unique_lock lock(m_mutex);
+    if (m_closed)
+        return false;
+    m_queued = job;
+    const quint64 number = ++m_queuedNumber;
+    lock.unlock();
+    ::eventfd_write(m_wakeUp, 1);
+    lock.lock();
+    m_changed.wait(lock, [&] { return m_doneNumber == number || m_closed; });
+    return m_doneNumber == number;
+}
+
+void MainThreadHandOver::runQueuedJob()
+{
+    std::function<void()> job;
+    quint64 number = 0;
     {
         std::lock_guard lock(m_mutex);
-        generation = m_generation;
+        if (m_closed || !m_queued)
+            return;
+        job = std::exchange(m_queued, nullptr);
+        number = m_queuedNumber;
     }
-    // The job is queued to the context object: if that is gone, Qt drops the call.
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, job, done, generation] {
-            if (!runsJobsOf(generation))
-                return;
-            job();
-            {
-                std::lock_guard lock(m_mutex);
-                *done = true;
-            }
-            m_changed.notify_all();
-        },
-        Qt::QueuedConnection);
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return *done || m_closed; });
-    return *done;
+    job();
+    {
+        std::lock_guard lock(m_mutex);
+        m_doneNumber = number;
+    }
+    m_changed.notify_all();
 }
 
 void MainThreadHandOver::pause(int ms)
@@ -59,6 +103,8 @@ void MainThreadHandOver::close()
     {
         std::lock_guard lock(m_mutex);
         m_closed = true;
+        // The worker that queued it is let go without it.
+        m_queued = nullptr;
     }
     m_changed.notify_all();
 }
@@ -67,13 +113,6 @@ void MainThreadHandOver::reopen()
 {
     std::lock_guard lock(m_mutex);
     m_closed = false;
-    ++m_generation;
-}
-
-bool MainThreadHandOver::runsJobsOf(quint64 generation) const
-{
-    std::lock_guard lock(m_mutex);
-    return !m_closed && m_generation == generation;
 }
 
 bool MainThreadHandOver::isClosed() const
@@ -82,23 +121,61 @@ bool MainThreadHandOver::isClosed() const
     return m_closed;
 }
 
-TScreenSaverThread::TScreenSaverThread(TPaintMachine& machine, SaverJobs& jobs,
+TScreenSaverThread::TScreenSaverThread(const TRegInfo& settings, SaverJobs& jobs,
                                        MainThreadHandOver& handOver, const TickClock& clock,
-                                       Start start)
-    : StepLength(fadeStepLength(machine.Settings.BGDelay)), m_machine(machine), m_jobs(jobs),
-      m_handOver(handOver), m_clock(clock), m_start(start)
+                                       std::optional<SaverTiming> takeOver)
+    : StepLength(fadeStepLength(settings.BGDelay)), m_speed(settings.Speed), m_jobs(jobs),
+      m_handOver(handOver), m_clock(clock), m_fresh(!takeOver),
+      m_timing(takeOver.value_or(SaverTiming{}))
 {
+}
+
+TScreenSaverThread::~TScreenSaverThread()
+{
+    wait();
+}
+
+void TScreenSaverThread::start()
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+void TScreenSaverThread::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+SaverTiming TScreenSaverThread::timing() const
+{
+    std::lock_guard lock(m_timingMutex);
+    return m_timing;
+}
+
+void TScreenSaverThread::publish(const SaverTiming& timing)
+{
+    std::lock_guard lock(m_timingMutex);
+    m_timing = timing;
+}
+
+int TScreenSaverThread::showNextWord(int stepBefore)
+{
+    // Shared, not a local: a job let go by a close may still be running when this returns.
+    const auto step = std::make_shared<int>(stepBefore);
+    return m_handOver.run([this, step] { *step = m_jobs.ShowNextWord(); }) ? *step : stepBefore;
 }
 
 void TScreenSaverThread::run()
 {
-    if (m_start == Start::Fresh) {
-        m_machine.ClockTick = m_clock.ticks();
-        m_machine.WordTick = m_machine.ClockTick;
+    if (m_fresh) {
+        SaverTiming timing = m_timing;
+        timing.ClockTick = m_clock.ticks();
+        timing.WordTick = timing.ClockTick;
         m_handOver.run([this] { m_jobs.ConnectDatabase(); });
-        m_handOver.run([this] { m_jobs.ShowNextWord(); });
+        timing.FadeStep = showNextWord(timing.FadeStep);
+        publish(timing);
     }
-    while (!isInterruptionRequested() && !m_handOver.isClosed()) {
+    while (!m_interruptionRequested && !m_handOver.isClosed()) {
         int pause = PollMs;
         if (Running) {
             cycle(m_clock.ticks());
@@ -113,29 +190,31 @@ quint32 TScreenSaverThread::idleTime(quint32 now) const
     // Milliseconds until a check can first come out differently: a poll before then would only
     // find that nothing is due.
     const auto until = [now](quint32 due) { return qint32(due - now) > 0 ? due - now : 0u; };
-    quint32 idle = until(m_machine.ClockTick + 201);
-    idle = qMin(idle, until(m_machine.WordTick + quint32(m_machine.Settings.Speed) * 1000u + 1));
-    if (StepLength != 0 && m_machine.FadeStep < TPaintMachine::LastFadeStep)
-        idle = qMin(idle, until(m_machine.WordTick + quint32(m_machine.FadeStep + 1) * StepLength));
+    quint32 idle = until(m_timing.ClockTick + 201);
+    idle = qMin(idle, until(m_timing.WordTick + quint32(m_speed) * 1000u + 1));
+    if (StepLength != 0 && m_timing.FadeStep < TPaintMachine::LastFadeStep)
+        idle = qMin(idle, until(m_timing.WordTick + quint32(m_timing.FadeStep + 1) * StepLength));
     return idle;
 }
 
 void TScreenSaverThread::cycle(quint32 now)
 {
+    SaverTiming timing = m_timing;
     // Tick differences are unsigned 32-bit, so the counter's wrap past 2^32 does no harm.
-    if (now - m_machine.ClockTick > 200) {
+    if (now - timing.ClockTick > 200) {
         m_handOver.run([this] { m_jobs.UpdateClock(); });
-        m_machine.ClockTick = now;
+        timing.ClockTick = now;
     }
-    if (now - m_machine.WordTick > quint32(m_machine.Settings.Speed) * 1000u) {
-        m_handOver.run([this] { m_jobs.ShowNextWord(); });
-        m_machine.WordTick = now;
+    if (now - timing.WordTick > quint32(m_speed) * 1000u) {
+        timing.FadeStep = showNextWord(timing.FadeStep);
+        timing.WordTick = now;
     }
     if (StepLength != 0) {
-        const quint16 due = quint16((now - m_machine.WordTick) / StepLength);
-        if (m_machine.FadeStep < due && m_machine.FadeStep < TPaintMachine::LastFadeStep) {
-            m_machine.FadeStep = qMin(int(due), TPaintMachine::LastFadeStep);
-            m_handOver.run([this] { m_jobs.ShowFadeStep(); });
+        const quint16 due = quint16((now - timing.WordTick) / StepLength);
+        if (timing.FadeStep < due && timing.FadeStep < TPaintMachine::LastFadeStep) {
+            timing.FadeStep = qMin(int(due), TPaintMachine::LastFadeStep);
+            m_handOver.run([this, step = timing.FadeStep] { m_jobs.ShowFadeStep(step); });
         }
     }
+    publish(timing);
 }

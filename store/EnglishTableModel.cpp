@@ -16,6 +16,7 @@ void EnglishTableModel::reload()
 {
     beginResetModel();
     m_blocks.clear();
+    m_loggedFailure.clear();
     m_rowCount = m_table && m_table->isOpen() ? m_table->rowCount() : 0;
     endResetModel();
 }
@@ -52,9 +53,11 @@ const EnglishTableModel::Block* EnglishTableModel::block(int index) const
             fetched.rows = m_table->rowsBefore(after->second.rows.front(), wanted);
         else
             fetched.rows = m_table->rowsAt(start, wanted);
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        logReadFailure(error.message());
         return nullptr;
     }
+    m_loggedFailure.clear();
     if (int(m_blocks.size()) >= MaxBlocks) {
         const auto oldest =
             std::min_element(m_blocks.begin(), m_blocks.end(), [](const auto& a, const auto& b) {
@@ -64,6 +67,15 @@ const EnglishTableModel::Block* EnglishTableModel::block(int index) const
     }
     fetched.lastUse = ++m_useClock;
     return &(m_blocks[index] = std::move(fetched));
+}
+
+void EnglishTableModel::logReadFailure(const QString& message) const
+{
+    // The view asks again for every cell it paints: a failure that lasts is logged once.
+    if (message == m_loggedFailure)
+        return;
+    m_loggedFailure = message;
+    qWarning("Cannot read the words to list: %s", qUtf8Printable(message));
 }
 
 std::optional<EnglishRow> EnglishTableModel::rowAt(int row) const

@@ -37,7 +37,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     // The row listed at row (0-based); nullopt past the end, or when the engine failed to read
-    // it (a view cannot take an exception).
+    // it (a view cannot take an exception: the failure goes to the log instead).
     std::optional<EnglishRow> rowAt(int row) const;
     // The listed row of the cursor's current row; -1 when there is none.
     int currentRow() const;
@@ -54,9 +54,12 @@ private:
 
     void reload();
     const Block* block(int index) const;
+    void logReadFailure(const QString& message) const;
 
     QPointer<EnglishTable> m_table;
     int m_rowCount = 0;
     mutable std::unordered_map<int, Block> m_blocks;
     mutable quint64 m_useClock = 0;
+    // The engine's message last logged, until a read succeeds again.
+    mutable QString m_loggedFailure;
 };

@@ -243,6 +243,19 @@ void exec(QSqlDatabase& db, const QString& statement)
     run(query, statement);
 }
 
+void undo(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return;
+    sqlite3* connection = handleOf(db.driver());
+    if (connection && sqlite3_get_autocommit(connection) != 0)
+        return;
+    qWarning("Could not undo an unfinished change to the dictionary (%s): %s",
+             qUtf8Printable(statement),
+             qUtf8Printable(engineMessage(query.lastError(), db.driver())));
+}
+
 void run(QSqlQuery& query, const QString& statement)
 {
     if (!query.exec(statement))

@@ -47,6 +47,12 @@ QString errorText(const QSqlQuery& query);
 // Runs a statement that returns no rows; throws StoreError with the engine's message.
 void exec(QSqlDatabase& db, const QString& statement);
 
+// Runs a statement that undoes an unfinished change (a rollback, to a savepoint or of the whole
+// transaction) where an error is already on its way to the caller and a second one cannot be
+// thrown. A failure that leaves the change open is logged with the engine's message; none is
+// logged when the engine had already ended the transaction itself, as it does on a full disk.
+void undo(QSqlDatabase& db, const QString& statement);
+
 // Runs a query; throws StoreError with the engine's message.
 void run(QSqlQuery& query, const QString& statement);
 

@@ -80,10 +80,8 @@ public:
     }
     ~WriteTransaction()
     {
-        if (!m_committed) {
-            QSqlQuery query(m_db);
-            query.exec(QStringLiteral("rollback"));
-        }
+        if (!m_committed)
+            Schema::undo(m_db, QStringLiteral("rollback"));
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -430,9 +428,8 @@ void TScreenSaverDataModule::RenumberAfter(qint32 id)
         }
         Schema::exec(db, QStringLiteral("release renumber"));
     } catch (...) {
-        QSqlQuery undo(db);
-        undo.exec(QStringLiteral("rollback to renumber"));
-        undo.exec(QStringLiteral("release renumber"));
+        Schema::undo(db, QStringLiteral("rollback to renumber"));
+        Schema::undo(db, QStringLiteral("release renumber"));
         throw;
     }
 }

@@ -4,10 +4,13 @@
 #include "tests/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -200,4 +203,33 @@ TEST_F(SingleInstanceTest, SilentHolderIsGivenUpAfterThePatience)
     EXPECT_GE(timer.elapsed(), 600);
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_FALSE(second.isLocked());
+}
+
+// An editor that cannot listen cannot be found by a later start, which then waits in vain and
+// ends; the editor says so, and why, rather than leave the user guessing.
+TEST_F(SingleInstanceTest, AnEditorThatCannotListenSaysWhy)
+{
+    // A folder where the socket belongs: no stale socket file, so it is not removed, and nothing
+    // can listen there.
+    ASSERT_TRUE(QDir().mkpath(SingleInstance::socketPath()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess editor;
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(LUMO_WORDBENCH), {});
+    ASSERT_TRUE(editor.waitForStarted());
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains("cannot bring this editor forward") && waited.elapsed() < 10000 &&
+           editor.state() == QProcess::Running) {
+        editor.waitForReadyRead(100);
+        said += editor.readAllStandardError();
+    }
+    said += editor.readAllStandardError();
+    editor.kill();
+    editor.waitForFinished();
+    EXPECT_TRUE(said.contains("A later start cannot bring this editor forward: "))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(SingleInstance::socketPath().toUtf8())) << said.toStdString();
 }

@@ -1,15 +1,16 @@
-#include "paint/TPaintMachine.h"
+#include "paint/TRegInfo.h"
 #include "saver/RunMode.h"
 #include "saver/TScreenSaverThread.h"
-#include "store/ScreenSaverDataModule.h"
 #include "tests/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QObject>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 TEST(RunModeTest, CommandLines)
@@ -92,22 +93,28 @@ TEST(FadeStepLengthTest, MillisecondsPerStep)
 namespace
 {
 
+// Records the jobs in the order they ran, and on which thread.
 struct RecordingJobs : SaverJobs {
-    TPaintMachine* machine = nullptr;
     std::vector<std::string> calls;
     std::vector<int> fadeSteps;
-    void ConnectDatabase() override { calls.push_back("connect"); }
-    void ShowNextWord() override
+    std::vector<QThread*> threads;
+    void ConnectDatabase() override { record("connect"); }
+    int ShowNextWord() override
     {
-        calls.push_back("word");
+        record("word");
         // A composed word with a translation starts its fade at step 0.
-        machine->FadeStep = 0;
+        return 0;
     }
-    void UpdateClock() override { calls.push_back("clock"); }
-    void ShowFadeStep() override
+    void UpdateClock() override { record("clock"); }
+    void ShowFadeStep(int step) override
     {
-        calls.push_back("fade");
-        fadeSteps.push_back(machine->FadeStep);
+        record("fade");
+        fadeSteps.push_back(step);
+    }
+    void record(const std::string& call)
+    {
+        calls.push_back(call);
+        threads.push_back(QThread::currentThread());
     }
     size_t count(const std::string& call) const
     {
@@ -115,26 +122,34 @@ struct RecordingJobs : SaverJobs {
     }
 };
 
+// Runs the main thread's event loop, which carries out what the worker hands over, until the
+// condition holds or five seconds have passed.
+bool serveUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
 } // namespace
 
 // The worker's decisions, tick by tick, with a clock that moves only when told.
 class ScreenSaverThreadTest : public TempEnvTest
 {
 protected:
+    // A worker that has just shown a word at now.
     void start(qint32 speed, qint32 bgDelay, quint32 now)
     {
-        TRegInfo settings(ProgramVariant::Saver);
-        settings.Wall = 0;
-        settings.ShowAuthorName = false;
         settings.Speed = speed;
         settings.BGDelay = bgDelay;
-        settings.Save();
         clock.set(now);
-        machine = std::make_unique<TPaintMachine>(
-            64, 48, store, PaintEnvironment{ProgramVariant::Saver, false, {64, 48}, 24, &clock, 0});
-        jobs.machine = machine.get();
-        machine->FadeStep = 0;
-        worker = std::make_unique<TScreenSaverThread>(*machine, jobs, handOver, clock);
+        takeOver(SaverTiming{now, now, 0});
+    }
+    void takeOver(const SaverTiming& timing)
+    {
+        worker = std::make_unique<TScreenSaverThread>(settings, jobs, handOver, clock, timing);
         worker->Running = true;
     }
 
@@ -147,12 +162,10 @@ protected:
         }
     }
 
+    TRegInfo settings{ProgramVariant::Saver};
     ManualTickClock clock;
-    TScreenSaverDataModule store{ProgramVariant::Saver};
-    std::unique_ptr<TPaintMachine> machine;
     RecordingJobs jobs;
-    QObject mainThread;
-    MainThreadHandOver handOver{&mainThread};
+    MainThreadHandOver handOver;
     std::unique_ptr<TScreenSaverThread> worker;
 };
 
@@ -163,7 +176,7 @@ TEST_F(ScreenSaverThreadTest, ANewWordComesWhenMoreThanSpeedSecondsHavePassed)
     EXPECT_EQ(jobs.count("word"), 0u);
     worker->cycle(6001);
     EXPECT_EQ(jobs.count("word"), 1u);
-    EXPECT_EQ(machine->WordTick, 6001u);
+    EXPECT_EQ(worker->timing().WordTick, 6001u);
     EXPECT_EQ(jobs.count("fade"), 0u) << "no fade steps without BGDelay";
 }
 
@@ -176,6 +189,7 @@ TEST_F(ScreenSaverThreadTest, FadeStepsFallAtMultiplesOfTheStepLength)
     EXPECT_EQ(jobs.count("word"), 0u);
     runUntil(1000 + 10010);
     EXPECT_EQ(jobs.count("word"), 1u) << "the next word comes after 10 s";
+    EXPECT_EQ(worker->timing().FadeStep, 0) << "and starts its fade over";
 }
 
 TEST_F(ScreenSaverThreadTest, ALateTickJumpsStraightToTheCurrentStep)
@@ -185,6 +199,7 @@ TEST_F(ScreenSaverThreadTest, ALateTickJumpsStraightToTheCurrentStep)
     EXPECT_EQ(jobs.fadeSteps, std::vector<int>{3});
     worker->cycle(1000 + 5000);
     EXPECT_EQ(jobs.fadeSteps, (std::vector<int>{3, 14}));
+    EXPECT_EQ(worker->timing().FadeStep, 14);
 }
 
 TEST_F(ScreenSaverThreadTest, TheTickCounterWrappingDoesNotStopWordsOrClock)
@@ -193,7 +208,7 @@ TEST_F(ScreenSaverThreadTest, TheTickCounterWrappingDoesNotStopWordsOrClock)
     runUntil(0xFFFFFF00u + 3000); // wraps past 2^32 after 256 ms
     EXPECT_EQ(jobs.count("word"), 2u);
     EXPECT_GE(jobs.count("clock"), 13u);
-    EXPECT_LT(machine->WordTick, 0x1000u);
+    EXPECT_LT(worker->timing().WordTick, 0x1000u);
 }
 
 TEST_F(ScreenSaverThreadTest, ClockIsCheckedEveryTwoHundredMilliseconds)
@@ -202,7 +217,7 @@ TEST_F(ScreenSaverThreadTest, ClockIsCheckedEveryTwoHundredMilliseconds)
     runUntil(1000);
     // Due when more than 200 ms have passed: at 210, 420, 630 and 840 on a 10 ms poll.
     EXPECT_EQ(jobs.count("clock"), 4u);
-    EXPECT_EQ(machine->ClockTick, 840u);
+    EXPECT_EQ(worker->timing().ClockTick, 840u);
 }
 
 TEST_F(ScreenSaverThreadTest, LongestDelayGivesTwelveSecondSteps)
@@ -228,14 +243,13 @@ TEST_F(ScreenSaverThreadTest, SleepsUntilTheFirstCheckThatCanFindSomethingDue)
     start(5, 3, 1000);
     // Clock at 1201, first fade step at 1200, word at 6001.
     EXPECT_EQ(worker->idleTime(1000), 200u);
-    machine->FadeStep = 14;
+    takeOver({1000, 1000, 14});
     EXPECT_EQ(worker->idleTime(1000), 201u);
-    machine->ClockTick = 5900;
+    takeOver({1000, 5900, 14});
     EXPECT_EQ(worker->idleTime(5950), 51u) << "the word at 6001";
     EXPECT_EQ(worker->idleTime(7000), 0u) << "overdue";
     // Across the wrap of the tick counter.
-    machine->ClockTick = 0xFFFFFFF0u;
-    machine->WordTick = 0xFFFFFFF0u;
+    takeOver({0xFFFFFFF0u, 0xFFFFFFF0u, 14});
     EXPECT_EQ(worker->idleTime(0xFFFFFFF0u), 201u);
 }
 
@@ -243,20 +257,20 @@ TEST_F(ScreenSaverThreadTest, AFreshWorkerOpensAndShowsAWordOneThatTakesOverGoes
 {
     struct Case {
         const char* name;
-        TScreenSaverThread::Start start;
+        std::optional<SaverTiming> takeOver;
         std::vector<std::string> calls;
-        quint32 wordTick;
+        SaverTiming timing;
     };
     const std::vector<Case> cases{
-        {"fresh", TScreenSaverThread::Start::Fresh, {"connect", "word"}, 5000},
-        {"taking over", TScreenSaverThread::Start::TakeOver, {}, 4000},
+        {"fresh", std::nullopt, {"connect", "word"}, {5000, 5000, 0}},
+        {"taking over", SaverTiming{4000, 5000, 7}, {}, {4000, 5000, 7}},
     };
+    settings.Speed = 60;
+    clock.set(5000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        start(60, 0, 5000);
         jobs.calls.clear();
-        machine->WordTick = 4000;
-        worker = std::make_unique<TScreenSaverThread>(*machine, jobs, handOver, clock, c.start);
+        worker = std::make_unique<TScreenSaverThread>(settings, jobs, handOver, clock, c.takeOver);
         worker->Running = true;
         worker->start();
         QElapsedTimer waited;
@@ -267,14 +281,46 @@ TEST_F(ScreenSaverThreadTest, AFreshWorkerOpensAndShowsAWordOneThatTakesOverGoes
         worker->wait();
         handOver.reopen();
         EXPECT_EQ(jobs.calls, c.calls);
-        EXPECT_EQ(machine->WordTick, c.wordTick);
+        EXPECT_EQ(worker->timing(), c.timing);
     }
+}
+
+// The worker on a thread of its own, the jobs on the main thread's event loop: each job runs
+// there while the worker waits, the fade step to draw goes with the job, and the step a new word
+// starts at comes back with its result.
+TEST_F(ScreenSaverThreadTest, AWorkerOnItsOwnThreadHandsEveryJobToTheMainThread)
+{
+    settings.Speed = 10;
+    settings.BGDelay = 3;
+    clock.set(1000);
+    worker = std::make_unique<TScreenSaverThread>(settings, jobs, handOver, clock);
+    worker->Running = true;
+    worker->start();
+    ASSERT_TRUE(serveUntil([&] { return jobs.count("word") == 1; }));
+    EXPECT_EQ(jobs.calls, (std::vector<std::string>{"connect", "word"}));
+
+    // A late tick: the clock and three steps at once.
+    clock.set(1000 + 700);
+    ASSERT_TRUE(serveUntil([&] { return jobs.fadeSteps.size() == 1; }));
+    EXPECT_EQ(jobs.fadeSteps, std::vector<int>{3});
+    // The next word starts its fade over: the last step comes 2.8 s after it.
+    clock.set(1000 + 10001);
+    ASSERT_TRUE(serveUntil([&] { return jobs.count("word") == 2; }));
+    clock.set(1000 + 10001 + 2900);
+    ASSERT_TRUE(serveUntil([&] { return jobs.fadeSteps.size() == 2; }));
+    EXPECT_EQ(jobs.fadeSteps, (std::vector<int>{3, 14}));
+
+    handOver.close();
+    worker->wait();
+    EXPECT_EQ(worker->timing(), (SaverTiming{11001, 13901, 14}));
+    const QThread* mainThread = QCoreApplication::instance()->thread();
+    for (size_t i = 0; i < jobs.threads.size(); ++i)
+        EXPECT_EQ(jobs.threads[i], mainThread) << jobs.calls[i];
 }
 
 TEST(MainThreadHandOverTest, AJobQueuedBeforeAReopenNeverRunsButNewOnesDo)
 {
-    QObject mainThread;
-    MainThreadHandOver handOver(&mainThread);
+    MainThreadHandOver handOver;
     std::atomic<bool> oldJobRan{false};
     std::thread oldWorker([&] { handOver.run([&] { oldJobRan = true; }); });
     // The job is queued, the main thread has not got to it yet.

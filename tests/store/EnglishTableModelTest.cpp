@@ -1,5 +1,6 @@
 #include "store/EnglishTableModel.h"
 #include "store/ScreenSaverDataModule.h"
+#include "tests/LogCapture.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
 
@@ -147,4 +148,20 @@ TEST_F(EnglishTableModelTest, ListsNothingOnceTheTableIsClosedOrGone)
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_FALSE(model->moveCursorTo(0));
     EXPECT_EQ(model->currentRow(), -1);
+}
+
+// A grid cannot show an exception: rows the engine fails to read stay blank, and what the engine
+// said goes to the log, once for as long as the same failure lasts, not once per cell painted.
+TEST_F(EnglishTableModelTest, ARowTheEngineFailsToReadIsBlankAndLogged)
+{
+    openGenerated(300);
+    ASSERT_EQ(model->data(model->index(0, 0)).toString(), wordAt(0));
+    // Another program takes the table away while the grid shows it.
+    ASSERT_EQ(dictionary->exec("drop table English"), QString());
+    LogCapture log;
+    for (int row = 100; row < 140; ++row)
+        EXPECT_FALSE(model->data(model->index(row, 0)).isValid()) << row;
+    ASSERT_EQ(log.warnings().size(), 1) << log.warnings().join('\n').toStdString();
+    EXPECT_TRUE(log.warnings()[0].startsWith("Cannot read the words to list: no such table"))
+        << log.warnings()[0].toStdString();
 }

@@ -1,8 +1,10 @@
 #include "store/Schema.h"
 #include "store/StoreError.h"
+#include "tests/LogCapture.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 class SchemaTest : public TempEnvTest
@@ -91,4 +93,64 @@ TEST_F(SchemaTest, ConnectSetsWriteAheadJournal)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("wal");
+}
+
+// Undoing runs where an error is already on its way to the user and a second cannot be thrown:
+// an undo that fails and leaves the change open goes to the log; one the engine made needless by
+// ending the transaction itself (as on a full disk) is no failure.
+TEST_F(SchemaTest, AnUndoThatFailsIsLoggedUnlessTheEngineHadUndoneTheChangeItself)
+{
+    struct Case {
+        const char* name;
+        QStringList before;
+        QString undo;
+        QString logged;
+        bool refused = false; // the engine refuses the last statement before the undo
+    };
+    const std::vector<Case> cases{
+        {"open change",
+         {"begin immediate", "insert into English (ID, ENAME) values (1, 'a')"},
+         "rollback",
+         ""},
+        {"savepoint",
+         {"savepoint step", "insert into English (ID, ENAME) values (1, 'a')"},
+         "rollback to step",
+         ""},
+        {"no savepoint of that name, change still open",
+         {"begin immediate", "insert into English (ID, ENAME) values (1, 'a')"},
+         "rollback to step",
+         "Could not undo an unfinished change to the dictionary (rollback to step): "
+         "no such savepoint: step"},
+        // The file may not grow: the engine ends the transaction itself.
+        {"disk full",
+         {"pragma max_page_count = 1", "begin immediate",
+          "with recursive n(x) as (select 1 union all select x + 1 from n where x < 1000) "
+          "insert into English (ID, ENAME, BULG) select x, 'w' || x, printf('%255d', x) from n"},
+         "rollback",
+         "",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + ".db");
+        DictionaryFile dictionary(file);
+        QSqlDatabase db = Schema::connect("undo", file);
+        {
+            QSqlQuery query(db);
+            bool done = true;
+            for (const QString& statement : c.before)
+                done = query.exec(statement);
+            ASSERT_EQ(done, !c.refused) << query.lastError().text().toStdString();
+            LogCapture log;
+            Schema::undo(db, c.undo);
+            EXPECT_EQ(log.warnings().join('\n'), c.logged);
+            // The connection sees its own change for as long as it is open.
+            Schema::run(query, "select count(*) from English");
+            ASSERT_TRUE(query.next());
+            EXPECT_EQ(query.value(0).toInt(), c.logged.isEmpty() ? 0 : 1);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("undo");
+    }
 }
