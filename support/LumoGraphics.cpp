@@ -238,6 +238,11 @@ QSize textExtent(const QFont& font, const QString& text)
     return QSize(metrics.horizontalAdvance(text), metrics.height());
 }
 
+int lineHeight(const QFont& font)
+{
+    return QFontMetrics(font, &measuringDevice()).height();
+}
+
 void drawPlainText(QImage& image, const QFont& font, quint32 color, int x, int y,
                    const QString& text)
 {
@@ -483,8 +488,8 @@ int CenterTextXW(LumoCanvas& canvas, const QString& text, ProgramVariant variant
         return (width - textExtent(font, text).width() - reserve) / 2;
     };
     const int start = canvas.font.pointSize();
-    if (start <= 1 || leftAt(start) >= 0)
-        return leftAt(start);
+    if (const int left = leftAt(start); start <= 1 || left >= 0)
+        return left;
     // The size one point at a time would stop at is the largest that fits, as a text is no
     // narrower at a larger size. Measuring every point made a huge font take seconds; steps
     // that double find a size that fits, then halving narrows down to the largest one.
