@@ -1,14 +1,14 @@
-// What drawing a line of the saver's words costs, and two cheaper ways of drawing it that are not
-// taken. With the default settings every line is drawn twice, a black shadow 5 pixels down and
-// right and then the text, at 72 and 48 points (96 and 64 pixels), sizes Qt fills as paths. For
-// each line this prints:
-//  - the CPU time of drawPlainText, as the saver calls it, counting every thread of the process:
-//    Qt 6.4 hands the pieces of each large fill to its global thread pool and waits for them;
-//  - the same called from a thread of that pool, where Qt fills in one piece (this costs a copy
-//    of the fonts in every pool thread that draws, which the memory budget has no room for);
-//  - how many pixels differ from the two drawPlainText calls when the shadow and the text are
-//    both put through one rasterisation of the line, blended as Qt blends: Qt's rasterisation
-//    is not the same at every position, so the shadow's pixels cannot be taken from the text's.
+// What drawing a line of the saver's words costs. With the default settings every line is drawn
+// twice, a black shadow 5 pixels down and right and then the text, the word at 72 points
+// (96 pixels, which Qt fills as a path) and the lines below at 48 (64 pixels, from Qt's glyph
+// cache). For each line this prints:
+//  - the CPU time, counting every thread of the process, of Qt's own drawText: Qt 6.4 hands the
+//    pieces of each large fill to its global thread pool and waits for them;
+//  - the same for drawPlainText, which fills the outline of large text on one pool thread, in one
+//    piece, with the same pixels;
+//  - how many pixels would differ from the two calls if the shadow and the text were both put
+//    through one rasterisation of the line, blended as Qt blends: Qt's rasterisation is not the
+//    same at every position, so the shadow's pixels cannot be taken from the text's.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/text_bench
 #include "bench/Figures.h"
@@ -17,8 +17,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -57,16 +55,6 @@ template <typename Draw> double cpuMsPerDraw(const Draw& draw)
         rounds.push_back((processCpuMs() - start) / DrawsPerRound);
     }
     return Figures::median(std::move(rounds));
-}
-
-template <typename Draw> void onAPoolThread(const Draw& draw)
-{
-    QSemaphore done;
-    QThreadPool::globalInstance()->start([&] {
-        draw();
-        done.release();
-    });
-    done.acquire();
 }
 
 QImage noise(QSize size)
@@ -160,18 +148,23 @@ int main(int argc, char** argv)
     };
     QImage frame = createBitmap(QSize(1920, 1080));
     const QImage background = noise(QSize(1920, 300));
-    std::printf("a line at 1920x1080, CPU of all threads per drawPlainText, median of %d x %d:\n",
+    std::printf("a line on a 1920x1080 frame, CPU of all threads per call, median of %d x %d:\n",
                 Rounds, DrawsPerRound);
     for (const Line& line : lines) {
         QFont font(QString::fromLatin1(line.family));
         font.setPointSize(line.points);
-        const auto draw = [&] { drawPlainText(frame, font, Yellow, 100, 10, line.text); };
-        const double here = cpuMsPerDraw(draw);
-        const double pooled = cpuMsPerDraw([&] { onAPoolThread(draw); });
+        const double qts = cpuMsPerDraw([&] {
+            QPainter painter(&frame);
+            painter.setFont(font);
+            painter.setPen(toQColor(Yellow));
+            painter.drawText(100, 10 + painter.fontMetrics().ascent(), line.text);
+        });
+        const double ours =
+            cpuMsPerDraw([&] { drawPlainText(frame, font, Yellow, 100, 10, line.text); });
         const Difference difference = oneRasterisation(background, font, line.text);
-        std::printf("  %s %d pt \"%s\": %.3f ms, on a pool thread %.3f ms; shadow and text from "
-                    "one rasterisation: %d of %d touched pixels differ\n",
-                    line.family, line.points, qPrintable(line.text), here, pooled,
+        std::printf("  %s %d pt \"%s\": drawText %.3f ms, drawPlainText %.3f ms; shadow and text "
+                    "from one rasterisation: %d of %d touched pixels differ\n",
+                    line.family, line.points, qPrintable(line.text), qts, ours,
                     difference.differing, difference.touched);
     }
     return 0;
