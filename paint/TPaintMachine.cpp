@@ -41,11 +41,6 @@ void copyRect(QImage& target, const QImage& source, const QRect& rect)
     painter.drawImage(rect.topLeft(), source, rect);
 }
 
-int textHeight(const QFont& font, const QString& text)
-{
-    return textExtent(font, text).height();
-}
-
 } // namespace
 
 const QString TPaintMachine::AuthorLine = QString::fromUtf8(Maker::AuthorLine);
@@ -312,7 +307,7 @@ void TPaintMachine::composeNotice(LumoCanvas& canvas, const QStringList& lines, 
     int y = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const int x = centerX(canvas, lines[i]);
-        const int height = textHeight(canvas.font, lines[i]);
+        const int height = lineHeight(canvas.font);
         y = i == 0 ? (Frame.height() - 2 * height) / 2 : y + height + 10;
         DrawMessageShadow(canvas, x + ShadowOffset, y + ShadowOffset, lines[i]);
         drawPlainText(Frame, canvas.font, canvas.color, x, y, lines[i]);
@@ -331,8 +326,7 @@ void TPaintMachine::composeWord(LumoCanvas& canvas, WordChoice choice)
     const int x = centerX(canvas, Current.English);
     DrawWideText(canvas, x, top, Current.English);
     // Measured with the English font as it ended up, so a shrunk word moves the lines below up.
-    m_transcriptionTop =
-        m_environment.fullScreen ? top + textHeight(canvas.font, QStringLiteral("|")) : 20;
+    m_transcriptionTop = m_environment.fullScreen ? top + lineHeight(canvas.font) : 20;
 
     LumoCanvas transcription = frameCanvas(TranscriptionFont);
     const QString bracketed = QLatin1Char('[') + Current.Transcription + QLatin1Char(']');
@@ -355,7 +349,7 @@ void TPaintMachine::composeWord(LumoCanvas& canvas, WordChoice choice)
 void TPaintMachine::forEachTranslationLine(const TranslationLineVisitor& visit)
 {
     LumoCanvas translation = frameCanvas(BulgarianFont);
-    const int lineHeight = textHeight(translation.font, QStringLiteral("|"));
+    const int rowHeight = lineHeight(translation.font);
     TLumoWideStrings lines;
     lines.SetText(Current.Bulgarian);
     for (int k = 0; k < lines.Count(); ++k) {
@@ -363,8 +357,8 @@ void TPaintMachine::forEachTranslationLine(const TranslationLineVisitor& visit)
         if (line.isEmpty())
             continue;
         const int x = centerX(translation, line);
-        const int y = m_transcriptionTop + lineHeight * (k + 2);
-        if (y + lineHeight > Frame.height())
+        const int y = m_transcriptionTop + rowHeight * (k + 2);
+        if (y + rowHeight > Frame.height())
             continue;
         visit(translation, x, y, line);
     }
@@ -383,13 +377,13 @@ QRect TPaintMachine::DrawTranslationStep(int step)
         Messages.append(error.message());
         return drawn;
     }
-    const int lineHeight = textHeight(BulgarianFont.font, QStringLiteral("|"));
+    const int rowHeight = lineHeight(BulgarianFont.font);
     forEachTranslationLine([&](const LumoCanvas& canvas, int x, int y, const QString& line) {
         if (Settings.AlphaColors)
             DrawBlendedText(canvas, x, y, line, BackgroundWeights[step], TextWeights[step]);
         else
             DrawWideText(canvas, x, y, line);
-        drawn |= QRect(x, y, Frame.width() - 2 * x, lineHeight);
+        drawn |= QRect(x, y, Frame.width() - 2 * x, rowHeight);
     });
     return drawn;
 }
@@ -450,9 +444,16 @@ void TPaintMachine::DrawBlendedText(const LumoCanvas& canvas, int x, int y, cons
 
 QString TPaintMachine::GetClockText() const
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    return m_locale.toString(now.date(), m_dateFormat) + QLatin1Char(' ') +
-           m_locale.toString(now.time(), m_timeFormat) + QLatin1Char(' ');
+    // The owner asks five times a second whether the clock changed, and the clock shows whole
+    // seconds: the text is made once in each second.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now / 1000 != m_clockTextSecond) {
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(now);
+        m_clockTextOfSecond = m_locale.toString(local.date(), m_dateFormat) + QLatin1Char(' ') +
+                              m_locale.toString(local.time(), m_timeFormat) + QLatin1Char(' ');
+        m_clockTextSecond = now / 1000;
+    }
+    return m_clockTextOfSecond;
 }
 
 QRect TPaintMachine::DrawClock()

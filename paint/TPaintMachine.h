@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <limits>
 
 class TScreenSaverDataModule;
 
@@ -169,4 +170,7 @@ private:
     QLocale m_locale;
     QString m_dateFormat;
     QString m_timeFormat;
+    // The clock's text and the second since the epoch it was made in.
+    mutable QString m_clockTextOfSecond;
+    mutable qint64 m_clockTextSecond = std::numeric_limits<qint64>::min();
 };

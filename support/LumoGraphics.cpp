@@ -10,6 +10,11 @@
 #include <QImageReader>
 #include <QList>
 #include <QPainter>
+#include <QPainterPath>
+#include <QSemaphore>
+#include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 #include <cmath>
 #include <cstring>
 
@@ -59,6 +64,61 @@ const QImage& measuringDevice()
 {
     static const QImage device = createBitmap(QSize(1, 1));
     return device;
+}
+
+// Qt (as of 6.4) draws glyphs of more than 64 pixels as paths: it lays the text out and fills the
+// outline of each run of glyphs in one colour. For such text this is that outline, laid out the
+// same way at the same place, so that filling it gives the very pixels drawText gives. Nothing
+// where Qt draws otherwise: smaller glyphs come from its glyph cache, several runs are several
+// fills whose shared edge pixels blend twice, and lines under or through the text are fills of
+// their own.
+std::optional<QPainterPath> textOutline(const QFont& font, const QString& text, QPointF baseline)
+{
+    constexpr qreal largestCachedGlyph = 64;
+    if (font.pointSizeF() * 96 / 72 <= largestCachedGlyph || font.underline() || font.overline() ||
+        font.strikeOut())
+        return std::nullopt;
+    const QFont at96Dpi(font, &measuringDevice());
+    QTextLayout layout(text, at96Dpi);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    if (layout.glyphRuns().size() != 1)
+        return std::nullopt;
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    outline.addText(baseline, at96Dpi, text);
+    // Glyphs that are pictures without outlines (colour emoji) Qt takes from its glyph cache.
+    if (outline.isEmpty())
+        return std::nullopt;
+    return outline;
+}
+
+// Qt (as of 6.4) cuts each large fill into pieces, hands them to QThreadPool::globalInstance()
+// and waits for them, unless the painting thread is one of that pool's own, a check inside Qt that
+// no documentation promises. The outline of a 72-point word is thousands of spans and dozens of
+// hand-offs, a third of the CPU of drawing it. Filled on a pool thread, it is one hand-off, and
+// the pixels are the same: the pieces only split the spans. Only the outline goes there: text
+// drawn on a pool thread would load a copy of its fonts for that thread, a megabyte or more.
+void fillInOnePiece(QImage& image, const QPainterPath& outline, const QColor& color,
+                    bool antialiased)
+{
+    const auto fill = [&] {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        painter.fillPath(outline, color);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        fill();
+        return;
+    }
+    QSemaphore done;
+    pool->start([&] {
+        fill();
+        done.release();
+    });
+    done.acquire();
 }
 
 // Exactly the pixels under the glyphs are 255, all others 0: without antialiasing there are no
@@ -234,14 +294,25 @@ QSize textExtent(const QFont& font, const QString& text)
     return QSize(metrics.horizontalAdvance(text), metrics.height());
 }
 
+int lineHeight(const QFont& font)
+{
+    return QFontMetrics(font, &measuringDevice()).height();
+}
+
 void drawPlainText(QImage& image, const QFont& font, quint32 color, int x, int y,
                    const QString& text)
 {
     use96Dpi(image);
+    const QPoint baseline(x, y + QFontMetrics(font, &measuringDevice()).ascent());
+    if (const std::optional<QPainterPath> outline = textOutline(font, text, baseline)) {
+        fillInOnePiece(image, *outline, toQColor(color),
+                       !(font.styleStrategy() & QFont::NoAntialias));
+        return;
+    }
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(toQColor(color));
-    painter.drawText(x, y + painter.fontMetrics().ascent(), text);
+    painter.drawText(baseline, text);
 }
 
 QImage CreateBlackScreen(QSize screenSize)
@@ -458,8 +529,8 @@ int CenterTextXW(LumoCanvas& canvas, const QString& text, ProgramVariant variant
         return (width - textExtent(font, text).width() - reserve) / 2;
     };
     const int start = canvas.font.pointSize();
-    if (start <= 1 || leftAt(start) >= 0)
-        return leftAt(start);
+    if (const int left = leftAt(start); start <= 1 || left >= 0)
+        return left;
     // The size one point at a time would stop at is the largest that fits, as a text is no
     // narrower at a larger size. Measuring every point made a huge font take seconds; steps
     // that double find a size that fits, then halving narrows down to the largest one.

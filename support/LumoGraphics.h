@@ -37,6 +37,8 @@ QImage createBitmap(QSize size);
 
 // Width (advance) and height (ascent plus descent) of text in font at 96 dpi.
 QSize textExtent(const QFont& font, const QString& text);
+// The height of textExtent, the same for every text in font; no text needs to be laid out for it.
+int lineHeight(const QFont& font);
 
 // text in color at (x, y), the top-left corner of its extent, without a box behind it.
 void drawPlainText(QImage& image, const QFont& font, quint32 color, int x, int y,

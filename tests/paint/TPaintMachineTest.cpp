@@ -4,9 +4,11 @@
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <functional>
 #include <memory>
 
@@ -351,6 +353,17 @@ TEST_F(TPaintMachineTest, NoticeScreens)
         EXPECT_LT(red.first, (768 - 2 * h) / 2 + h);
         store.CloseDatabase();
     }
+}
+
+// The clock's text is made once a second, and made again in the next one.
+TEST_F(TPaintMachineTest, ClockTextFollowsTheSeconds)
+{
+    auto machine = engine();
+    const QString first = machine->GetClockText();
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() == second)
+        QThread::msleep(10);
+    EXPECT_NE(machine->GetClockText(), first);
 }
 
 TEST_F(TPaintMachineTest, ClockAndAuthorLineSitInTheBottomCorners)

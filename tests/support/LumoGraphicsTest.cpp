@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
@@ -717,6 +719,71 @@ TEST(LumoGraphicsTest, SystemPaletteIsAFixedTableOf256Colours)
     // Colours of the table come through unchanged.
     for (int x = 0; x < 6; ++x)
         EXPECT_EQ(bitmap.pixelColor(x, 0), colors[x]) << x;
+}
+
+// drawPlainText leaves exactly the pixels Qt's own drawText leaves at the same place, whether it
+// draws large text through its outline, filled on one of Qt's pool threads, or lets Qt draw it:
+// in the glyph cache's sizes and above, with and without antialiasing, with text of one run and
+// of several (a Cyrillic word in a face without Cyrillic takes another face), and underlined.
+TEST(LumoGraphicsTest, PlainTextHasThePixelsOfQtsOwnDrawing)
+{
+    const struct {
+        const char* family;
+        const char* text;
+        bool underline;
+    } lines[] = {
+        {"Arial", "Hospitality", false},
+        {"Arial", "fluffy offline, AV", false},
+        {"Arial", "Underlined", true},
+        {"Lucida Sans Unicode", "[\u02CCh\u0252sp\u026A\u02C8t\u00E6l\u026Ati]", false},
+        {"Lucida Sans Unicode", "хинка\u0301ли, гостоприемство", false},
+        {"Arial", "Hx хинка\u0301ли [\u02C8w\u025C\u02D0d]", false},
+    };
+    const QImage background = noise(QSize(1500, 260), 5);
+    for (const auto& line : lines) {
+        for (const int size : {20, 48, 49, 72, 100}) {
+            for (const bool antialiased : {true, false}) {
+                QFont font(line.family, size);
+                font.setUnderline(line.underline);
+                if (!antialiased)
+                    font.setStyleStrategy(QFont::NoAntialias);
+                const QString text = QString::fromUtf8(line.text);
+                QImage ours = background.copy();
+                drawPlainText(ours, font, 0x00FFFF, 13, 7, text);
+                QImage qts = background.copy();
+                QPainter painter(&qts);
+                painter.setFont(font);
+                painter.setPen(QColor(255, 255, 0));
+                painter.drawText(13, 7 + painter.fontMetrics().ascent(), text);
+                painter.end();
+                EXPECT_TRUE(ours == qts)
+                    << line.text << " at " << size << " pt, antialiased " << antialiased;
+            }
+        }
+    }
+}
+
+// Called from one of the pool threads the large text is filled on, drawPlainText fills it there
+// rather than wait for a thread of the pool.
+TEST(LumoGraphicsTest, PlainTextCanBeDrawnOnAPoolThread)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    const QFont font("Arial", 72);
+    QImage onPool = createBitmap(QSize(700, 130));
+    QSemaphore done;
+    pool->start([&] {
+        drawPlainText(onPool, font, 0xFFFFFF, 0, 0, QStringLiteral("Hospitality"));
+        done.release();
+    });
+    const bool finished = done.tryAcquire(1, 30000);
+    pool->setMaxThreadCount(threads);
+    ASSERT_TRUE(finished) << "the pool's only thread waited for itself";
+    QImage here = createBitmap(onPool.size());
+    drawPlainText(here, font, 0xFFFFFF, 0, 0, QStringLiteral("Hospitality"));
+    EXPECT_TRUE(onPool == here);
+    EXPECT_FALSE(isUniform(here, here.rect(), Qt::black));
 }
 
 // A stress mark over a Bulgarian vowel (U+0301, in thousands of the starter words) sits on its
