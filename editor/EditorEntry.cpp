@@ -67,7 +67,15 @@ int runEditor(const QStringList& parameters)
         case SingleInstance::Role::First:
             break;
         case SingleInstance::Role::HandedOver:
+            return 0;
         case SingleInstance::Role::NoAnswer:
+            // Two editors on one dictionary would overwrite each other's settings; ending is
+            // right, but not without a word.
+            qWarning(
+                "Another editor is running but did not answer within %lld s at %s; it "
+                "was not brought forward.",
+                qint64(std::chrono::duration_cast<std::chrono::seconds>(HandOverPatience).count()),
+                qUtf8Printable(socketPath));
             return 0;
         }
     }

@@ -227,9 +227,19 @@ TEST_F(SingleInstanceTest, AnEditorThatCannotListenSaysWhy)
         said += editor.readAllStandardError();
     }
     said += editor.readAllStandardError();
+    // The later start gives up after its patience, and says so too.
+    QProcess later;
+    later.setProcessEnvironment(environment);
+    later.start(QStringLiteral(LUMO_WORDBENCH), {});
+    ASSERT_TRUE(later.waitForFinished(20000));
+    const QByteArray laterSaid = later.readAllStandardError();
     editor.kill();
     editor.waitForFinished();
     EXPECT_TRUE(said.contains("A later start cannot bring this editor forward: "))
         << said.toStdString();
     EXPECT_TRUE(said.contains(SingleInstance::socketPath().toUtf8())) << said.toStdString();
+    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_TRUE(laterSaid.contains("Another editor is running but did not answer within 5 s at " +
+                                   SingleInstance::socketPath().toUtf8()))
+        << laterSaid.toStdString();
 }
