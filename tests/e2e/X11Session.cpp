@@ -142,11 +142,20 @@ std::optional<QRect> outerGeometry(quint64 window)
 
 WindowManager::WindowManager() : m_run(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")})
 {
+    // The mark on the root window names the manager's own window. A manager that was killed
+    // leaves its mark, naming a window that is gone, and one refused the display (another still
+    // holds it) ends: only a mark naming a live window of ours, with ours still running, means
+    // that window requests go to this manager.
     m_running = waitFor(
-        [] {
-            return run(QStringLiteral("xprop"),
-                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QLatin1String("window id"));
+        [this] {
+            const QString mark =
+                run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
+                                              QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            const QString window = mark.section(QLatin1Char('#'), 1).trimmed();
+            return !window.isEmpty() && m_run.running() &&
+                   run(QStringLiteral("xprop"),
+                       {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")})
+                       .contains(QLatin1String("Openbox"));
         },
         10000);
 }
@@ -168,7 +177,10 @@ bool keyboardGrabbed()
 WindowManager::~WindowManager()
 {
     m_run.terminate();
-    m_run.endsWithin(5000);
+    // One still ending would hold the display from the next test's manager, and take the map
+    // requests of its windows with it.
+    if (!m_run.endsWithin(5000))
+        m_run.kill();
 }
 
 QImage screenshot(quint64 window)
