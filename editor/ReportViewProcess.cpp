@@ -2,41 +2,52 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProcess>
-#include <QWidget>
 #include <stdexcept>
-#include <vector>
 
 namespace
 {
 
-// Disables the application's windows for its lifetime: the report's window belongs to another
-// process, so Qt's own modality cannot keep the editor's windows from taking input meanwhile.
-class InputBlock
+// Keeps the application's windows from taking input for its lifetime, as a modal window of its
+// own would: the report's window belongs to another process, out of reach of Qt's modality.
+// The input is filtered rather than the windows disabled, which would grey every one of them.
+class InputBlock : public QObject
 {
 public:
-    InputBlock()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isEnabled()) {
-                window->setEnabled(false);
-                m_disabled.emplace_back(window);
-            }
-    }
-    ~InputBlock()
-    {
-        for (const QPointer<QWidget>& window : m_disabled)
-            if (window)
-                window->setEnabled(true);
-    }
+    InputBlock() { qApp->installEventFilter(this); }
+    ~InputBlock() override { qApp->removeEventFilter(this); }
     InputBlock(const InputBlock&) = delete;
     InputBlock& operator=(const InputBlock&) = delete;
 
-private:
-    std::vector<QPointer<QWidget>> m_disabled;
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        // What the user does; what the editor sends itself (a window it closes) goes through.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        // The window manager's close box, too: the editor would hide or end under the report.
+        case QEvent::Close:
+            return event->spontaneous();
+        // Made by Qt from a key the user pressed, so not marked as the user's own.
+        case QEvent::Shortcut:
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 std::runtime_error failure(const QString& message)

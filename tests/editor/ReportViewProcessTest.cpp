@@ -4,9 +4,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
-#include <QWidget>
 #include <optional>
 
 using namespace ReportDocuments;
@@ -50,24 +51,33 @@ protected:
         return file;
     }
 
-    // Shows report through program with a window of the editor's open; whether that window took
-    // input while the program ran is kept in enabledMeanwhile.
+    // Shows report through program with a window of the editor's open, typing into it while the
+    // program runs and after: what arrived is kept in typedMeanwhile and typedAfter.
     void show(const Report& report, const QString& program)
     {
-        QWidget mainWindow;
+        QLineEdit mainWindow;
         mainWindow.show();
-        QTimer::singleShot(0, &mainWindow, [&] { enabledMeanwhile = mainWindow.isEnabled(); });
+        QTimer::singleShot(0, &mainWindow, [&] {
+            QTest::keyClicks(&mainWindow, QStringLiteral("a"));
+            typedMeanwhile = mainWindow.text();
+            greyedMeanwhile = !mainWindow.isEnabled();
+        });
+        const auto typeAfter = [&] {
+            QTest::keyClicks(&mainWindow, QStringLiteral("b"));
+            typedAfter = mainWindow.text();
+        };
         try {
             showReport(report, program);
         } catch (...) {
-            enabledAfter = mainWindow.isEnabled();
+            typeAfter();
             throw;
         }
-        enabledAfter = mainWindow.isEnabled();
+        typeAfter();
     }
 
-    std::optional<bool> enabledMeanwhile;
-    bool enabledAfter = false;
+    std::optional<QString> typedMeanwhile;
+    bool greyedMeanwhile = true;
+    QString typedAfter;
 };
 
 TEST_F(ReportViewProcessTest, TheProgramGetsTheReportThroughItsInputWhileTheEditorWaits)
@@ -80,8 +90,9 @@ TEST_F(ReportViewProcessTest, TheProgramGetsTheReportThroughItsInputWhileTheEdit
         script(QStringLiteral("view"),
                QStringLiteral("head -c %1 > '%2'; sleep 0.2").arg(sentSize(report)).arg(received)));
 
-    EXPECT_EQ(enabledMeanwhile, false) << "the editor's windows took input meanwhile";
-    EXPECT_TRUE(enabledAfter);
+    EXPECT_EQ(typedMeanwhile, QString()) << "the editor's windows took input meanwhile";
+    EXPECT_FALSE(greyedMeanwhile) << "the editor's windows look as they did";
+    EXPECT_EQ(typedAfter, QStringLiteral("b"));
     QFile file(received);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const Report got = Report::readFrom(file);
@@ -107,7 +118,7 @@ TEST_F(ReportViewProcessTest, AProgramThatCannotStartOrFailsGivesAClearError)
          "The information window could not be shown: exit code 3"},
     };
     for (const auto& [program, said] : cases) {
-        enabledAfter = false;
+        typedAfter.clear();
         try {
             show(smallListing(), program);
             ADD_FAILURE() << "no error from " << program.toStdString();
@@ -115,7 +126,7 @@ TEST_F(ReportViewProcessTest, AProgramThatCannotStartOrFailsGivesAClearError)
             EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QLatin1String(said)))
                 << error.what();
         }
-        EXPECT_TRUE(enabledAfter) << "the editor takes input again after " << said;
+        EXPECT_EQ(typedAfter, QStringLiteral("b")) << "the editor takes input again after " << said;
     }
 }
 
