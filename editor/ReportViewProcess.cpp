@@ -25,8 +25,10 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // A close is not held back: the editor's own close() reaches a window as the window
+        // system's would, and the end of the session must still end the editor.
         switch (event->type()) {
-        // What the user does; what the editor sends itself (a window it closes) goes through.
+        // What the user does; what the editor sends itself goes through.
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -38,8 +40,6 @@ protected:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
-        // The window manager's close box, too: the editor would hide or end under the report.
-        case QEvent::Close:
             return event->spontaneous();
         // Made by Qt from a key the user pressed, so not marked as the user's own.
         case QEvent::Shortcut:
