@@ -10,8 +10,8 @@
 //    shown and 3 s after its window closed.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/report_bench DICT...
-#include "editor/ReportDocuments.h"
 #include "paint/TRegInfo.h"
+#include "reports/ReportDocuments.h"
 #include "store/EnglishTable.h"
 #include "store/ScreenSaverDataModule.h"
 

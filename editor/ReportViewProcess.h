@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/ReportDocuments.h"
+#include "reports/ReportDocuments.h"
 
 #include <QString>
 
-// The information window runs in a program of its own, lumo-reportview (ReportViewMain.cpp).
+// The information window runs in a program of its own, lumo-reportview (reports/main.cpp).
 // It needs a web engine, and an engine once started stays in its process until that ends: run
 // in the editor it would keep the editor a hundred megabytes larger for the rest of the day.
 //

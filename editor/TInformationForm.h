@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ReportDocuments.h"
+#include "reports/ReportDocuments.h"
 #include "store/EnglishTable.h"
 
 #include <QByteArray>

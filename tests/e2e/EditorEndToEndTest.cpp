@@ -1,7 +1,7 @@
-#include "editor/ReportDocuments.h"
 #include "maker/MakerInfo.h"
 #include "paint/TRegInfo.h"
 #include "platform/ValueStore.h"
+#include "reports/ReportDocuments.h"
 #include "speech/SpeechEngine.h"
 #include "store/Schema.h"
 #include "tests/TestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "editor/ReportDocuments.h"
+#include "reports/ReportDocuments.h"
 #include "maker/MakerInfo.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ReportDocuments.h"
+#include "reports/ReportDocuments.h"
 #include "ui_InformationForm.h"
 
 #include <QDialog>
@@ -11,7 +11,7 @@ class ReportView;
 
 // The information window: a report in an HTML view, 600 x 520 (700 wide for the listing),
 // centred, with the close box only and a status bar that shows the address of the link under
-// the mouse. It runs in the report process (ReportViewMain.cpp), so that the web engine never
+// the mouse. It runs in the report process (reports/main.cpp), so that the web engine never
 // loads into the editor.
 //
 // Ctrl+F finds text in the page, Ctrl+S saves the document exactly as built, Ctrl+P prints it

@@ -3,10 +3,10 @@
 // keeps it open while the window shows; the program ends when the window closes or when the
 // input ends, which it does when the editor has gone.
 
-#include "editor/ReportDocuments.h"
-#include "editor/ReportWindow.h"
-#include "editor/WebReportView.h"
 #include "maker/StandardOptions.h"
+#include "reports/ReportDocuments.h"
+#include "reports/ReportWindow.h"
+#include "reports/WebReportView.h"
 
 #include <QApplication>
 #include <QFile>

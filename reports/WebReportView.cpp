@@ -1,6 +1,6 @@
-#include "editor/WebReportView.h"
+#include "reports/WebReportView.h"
 
-#include "editor/ReportView.h"
+#include "reports/ReportView.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

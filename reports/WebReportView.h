@@ -3,7 +3,7 @@
 class QWidget;
 class ReportView;
 
-// The web engine's view of the reports, in the report program only (ReportViewMain.cpp).
+// The web engine's view of the reports, in the report program only (reports/main.cpp).
 
 // Sets up what the engine needs before the application object exists and the engine starts.
 void prepareWebReportViews();

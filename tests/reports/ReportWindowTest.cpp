@@ -1,6 +1,6 @@
-#include "editor/ReportWindow.h"
+#include "reports/ReportWindow.h"
 
-#include "editor/ReportView.h"
+#include "reports/ReportView.h"
 #include "tests/TestEnvironment.h"
 
 #include <QAction>
