@@ -1,7 +1,7 @@
 #include "editor/TAppRegInfo.h"
 
-#include "editor/NormalBounds.h"
 #include "platform/Autostart.h"
+#include "platform/NormalBounds.h"
 #include "platform/PrimaryScreen.h"
 #include "platform/SettingsTable.h"
 #include "platform/ValueStore.h"

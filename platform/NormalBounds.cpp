@@ -1,4 +1,4 @@
-#include "editor/NormalBounds.h"
+#include "platform/NormalBounds.h"
 
 #include <QEvent>
 #include <QWidget>
