@@ -13,9 +13,14 @@ ClipboardLookUp::ClipboardLookUp(const TAppRegInfo& settings, std::function<bool
     connect(m_watch, &ClipboardWatch::changed, this, &ClipboardLookUp::WMDrawClipboard);
 }
 
+bool ClipboardLookUp::heldBack() const
+{
+    return m_busy() || !m_noModalDialog();
+}
+
 void ClipboardLookUp::WMDrawClipboard()
 {
-    if (m_busy() || !m_noModalDialog() || !m_settings.CopyFromClipboard)
+    if (heldBack() || !m_settings.CopyFromClipboard)
         return;
     const QString text = m_watch->foreignText();
     if (text.isEmpty())

@@ -22,6 +22,8 @@ public:
 
     // The clipboard changed.
     void WMDrawClipboard();
+    // True while a copy is not looked up: the main window is busy or holds look-ups back.
+    bool heldBack() const;
     // After a look-up: the main window is to come to the front, unless it holds back.
     void ComeForward();
 

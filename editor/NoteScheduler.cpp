@@ -53,7 +53,7 @@ void NoteScheduler::LearnTimerTimer()
         return;
     // A new period starts whether or not a note comes of this one.
     FLastNoteTick = now;
-    if (!m_mayShow() || !m_notes.canShow())
+    if (heldBack() || !m_notes.canShow())
         return;
     try {
         if (!m_store.IsEmpty())

@@ -37,6 +37,8 @@ public:
     void LearnTimerTimer();
 
     const QTimer& learnTimer() const { return *LearnTimer; }
+    // True while the main window holds the notes back: a period that ends shows no note.
+    bool heldBack() const { return !m_mayShow(); }
     // The word of the last note; its texts stay alive for the note library until the next note.
     const TEnBgRecord& noteRecord() const { return FNoteRecord; }
 

@@ -1,6 +1,7 @@
 #include "editor/TAdminForm.h"
 
 #include "editor/ClipboardLookUp.h"
+#include "editor/EditorVoice.h"
 #include "editor/EnglishGrid.h"
 #include "editor/NoteScheduler.h"
 #include "editor/TAboutForm.h"
@@ -76,7 +77,7 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
     FormCreate(parameters, environment.notes);
     // Made once, after the window, and opened as often as needed.
     m_editForm = new TEditForm(m_store, this, m_dialogs);
-    createSpeechParts(std::move(environment.audioOutput));
+    createVoice(environment.audioOutput);
 }
 
 TAdminForm::~TAdminForm()
@@ -225,6 +226,34 @@ void TAdminForm::createTrayAndNotes(const NoteLibrary& notes)
     connect(m_trayIcon, &TrayIcon::residentModeChanged, m_noteScheduler,
             &NoteScheduler::RestartLearnTimer);
     m_noteScheduler->RestartLearnTimer();
+}
+
+void TAdminForm::createVoice(const std::function<std::unique_ptr<AudioOutput>()>& audioOutput)
+{
+    // The engine loads only when a word is first spoken or transcribed.
+    m_voice = new EditorVoice(
+        {.pronounce = ui.Pronounce, .speakNotes = ui.SpeakNotes}, *FAppRegInfo,
+        [this] {
+            const EnglishTable& table = m_store.table();
+            return table.isOpen() ? table.fieldValue(EnglishTable::Field::ENAME).toString()
+                                  : QString();
+        },
+        audioOutput ? audioOutput() : systemAudioOutput(), this);
+    connect(m_voice, &EditorVoice::problem, this, &TAdminForm::showSpeechProblem);
+    m_editForm->setTranscriber(
+        [this](const QString& english) { return m_voice->transcription(english); });
+    ui.EnglishDBGrid->addAction(ui.Pronounce);
+    ui.EnglishDBGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    if (m_noteScheduler)
+        connect(m_noteScheduler, &NoteScheduler::noteShown, m_voice, &EditorVoice::noteShown);
+}
+
+void TAdminForm::showSpeechProblem(const QString& text)
+{
+    if (m_editForm->isVisible())
+        m_editForm->showStatus(text);
+    else
+        ui.StatusBar->showMessage(text);
 }
 
 void TAdminForm::lookUpCopiedText(const QString& text)

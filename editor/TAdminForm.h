@@ -13,10 +13,10 @@
 #include <memory>
 
 class ClipboardLookUp;
+class EditorVoice;
 class NoteScheduler;
 class QCloseEvent;
 class QWheelEvent;
-class Pronouncer;
 class TAppRegInfo;
 class TDataSource;
 class TEditForm;
@@ -50,8 +50,9 @@ struct AdminFormEnvironment {
 //
 // With the dictionary open it also keeps the editor at hand in the background, through three
 // units of its own: the learning notes (NoteScheduler), the tray icon with its menu (TrayIcon)
-// and the look-up of every text copied in any program (ClipboardLookUp). Its voice lives in
-// TAdminFormSpeech.cpp.
+// and the look-up of every text copied in any program (ClipboardLookUp). Its voice, Pronounce
+// and the spoken notes, is a unit of its own too (EditorVoice). The units are the window's
+// children.
 class TAdminForm : public QMainWindow
 {
     Q_OBJECT
@@ -62,25 +63,11 @@ public:
                AdminFormEnvironment environment = {}, QWidget* parent = nullptr);
     ~TAdminForm() override;
 
-    // False when the program was started by the start-up entry: the window then stays hidden.
-    bool showsOnStart() const { return m_showOnStart; }
-    TRegInfo& regInfo() const { return *FRegInfo; }
-    TAppRegInfo& appRegInfo() const { return *FAppRegInfo; }
-    bool busy() const { return FBusy; }
-    bool noModalDialog() const { return FNoModalDialog; }
-    // The units that keep the editor at hand; null when the dictionary did not open.
-    NoteScheduler* noteScheduler() const { return m_noteScheduler; }
-    TrayIcon* trayIcon() const { return m_trayIcon; }
-    ClipboardLookUp* clipboardLookUp() const { return m_clipboardLookUp; }
-
     // Shows the window as the start asks: normally, or, with "startup", not at all, since the
     // tray icon stands for it. Without a tray to hold the icon it starts minimised instead.
     void showAtStart();
     // Shows the window, restored and in front, as a second start of the program asks.
     void bringForward();
-    // The window has come up: shows why the dictionary did not open, once, and ends the program
-    // when there is no connection at all.
-    void FormActivate();
     // The session is about to end: let the close go ahead, whatever the close button does.
     void WMQueryEndSession();
 
@@ -101,16 +88,17 @@ private:
     void FormCreate(const QStringList& parameters, const NoteLibrary& notes);
     void FormClose();
     void FormDestroy();
+    // The window has come up or was activated: shows why the dictionary did not open, once, and
+    // ends the program when there is no connection at all.
+    void FormActivate();
     // The units that keep the editor at hand, made once the dictionary is open.
     void JoinClipboardViewers();
     void createTrayAndNotes(const NoteLibrary& notes);
     // A copied text, looked up as if typed into the search field.
     void lookUpCopiedText(const QString& text);
-    // The voice (TAdminFormSpeech.cpp): the engine loads only when a word is first spoken or
-    // transcribed.
-    void createSpeechParts(std::function<std::unique_ptr<AudioOutput>()> audioOutput);
+    void createVoice(const std::function<std::unique_ptr<AudioOutput>()>& audioOutput);
+    // Where the user is looking: the word entry dialog while it is open, else the status bar.
     void showSpeechProblem(const QString& text);
-    void speakNoteWord(const QString& english);
     // Hides the window into the tray; where no tray holds the icon, minimises it instead, so
     // that it can still be found.
     void hideToTray();
@@ -137,10 +125,6 @@ private:
     void HideWinExecute();
     void OpenExecute();
     void ExitExecute();
-    // Speaks the current English word (Tools: Pronounce, F5, the grid's context menu).
-    void PronounceExecute();
-    // Tools: Speak Learning Notes, kept in the setting Speak Notes.
-    void SpeakNotesClick();
 
     void GridMouseWheelDown(QWheelEvent& event);
     void GridMouseWheelUp(QWheelEvent& event);
@@ -175,7 +159,7 @@ private:
     TrayIcon* m_trayIcon = nullptr;
     ClipboardLookUp* m_clipboardLookUp = nullptr;
     TEditForm* m_editForm = nullptr;
-    Pronouncer* m_pronouncer = nullptr;
+    EditorVoice* m_voice = nullptr;
 
     bool m_showOnStart = true;
     TDataSource* m_dataSource = nullptr;

@@ -255,13 +255,13 @@ TEST_F(AdminFormTest, AboutHoldsBackTheNotesWhileItIsOpen)
     QTimer::singleShot(0, [&] {
         auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
         ASSERT_NE(about, nullptr);
-        bracketed = !form.noModalDialog();
+        bracketed = heldBack();
         EXPECT_EQ(about->parentWidget(), &form);
         control<QPushButton>(*about, "OKBitBtn")->click();
     });
     action("About").trigger();
     EXPECT_TRUE(bracketed);
-    EXPECT_TRUE(form.noModalDialog());
+    EXPECT_FALSE(heldBack());
 }
 
 } // namespace

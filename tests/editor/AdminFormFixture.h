@@ -2,9 +2,12 @@
 
 #include "editor/TAdminForm.h"
 
+#include "editor/ClipboardLookUp.h"
+#include "editor/NoteScheduler.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TDBNavigator.h"
 #include "editor/TMessageForm.h"
+#include "editor/TrayIcon.h"
 #include "paint/TRegInfo.h"
 #include "platform/TickClock.h"
 #include "speech/SpeechError.h"
@@ -158,7 +161,7 @@ protected:
         AdminFormDialogs dialogs;
         dialogs.confirm = [this](QWidget*, const QString& title, const QString& text,
                                  AdminFormDialogs::DefaultButton defaultButton) {
-            m_log.questions.push_back({title, text, defaultButton, m_form->noModalDialog()});
+            m_log.questions.push_back({title, text, defaultButton, !heldBack()});
             if (m_log.whileAsked)
                 m_log.whileAsked();
             return m_log.answer;
@@ -186,6 +189,28 @@ protected:
         if (!m_store->table().isOpen())
             throw std::runtime_error(messages.join(QLatin1Char(' ')).toStdString());
         return *m_store;
+    }
+
+    // A unit the window owns (NoteScheduler, TrayIcon, ClipboardLookUp, EditorVoice), as one of
+    // its children; null when the window made none.
+    template <typename Unit> Unit* unit() const
+    {
+        return m_form->findChild<Unit*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    // Whether the window holds back what it does in the background (notes, look-ups, the tray's
+    // menu), as while one of its dialogs is open.
+    bool heldBack() const
+    {
+        const NoteScheduler* notes = unit<NoteScheduler>();
+        return notes && notes->heldBack();
+    }
+    // The window is activated, as the window system does when the user comes to it.
+    void activate()
+    {
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(m_form.get(), &activation);
+        // The window answers once the activation is through.
+        QCoreApplication::processEvents();
     }
 
     EnglishTable& table() { return m_store->table(); }

@@ -49,13 +49,10 @@ protected:
     void tickAfter(quint32 ms)
     {
         m_clock.advance(ms);
-        m_form->noteScheduler()->LearnTimerTimer();
+        unit<NoteScheduler>()->LearnTimerTimer();
     }
 
-    QAction& startStopItem()
-    {
-        return *control<QAction>(m_form->trayIcon()->menu(), "StartStopTMI");
-    }
+    QAction& startStopItem() { return *control<QAction>(unit<TrayIcon>()->menu(), "StartStopTMI"); }
 
     static void copy(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 };
@@ -68,9 +65,9 @@ TEST_F(AdminFormResidentTest, NotesRunFromTheStartWithTheStoredSettingsAndTheWin
         settings.NoteColor = 0x123456;
     });
     insertWords();
-    TAdminForm& form = open();
-    ASSERT_NE(form.noteScheduler(), nullptr);
-    EXPECT_TRUE(form.noteScheduler()->learnTimer().isActive());
+    open();
+    ASSERT_NE(unit<NoteScheduler>(), nullptr);
+    EXPECT_TRUE(unit<NoteScheduler>()->learnTimer().isActive());
     tickAfter(30000);
     EXPECT_EQ(m_notes.questions, 0);
     tickAfter(1);
@@ -105,24 +102,24 @@ TEST_F(AdminFormResidentTest, ANoteTheDictionaryFailsReachesTheErrorBox)
         settings.SequenceInterval = 1;
     });
     insertWords();
-    TAdminForm& form = open();
+    open();
     ASSERT_TRUE(m_dictionary->exec(QStringLiteral("drop table English")).isEmpty());
     tickAfter(1001);
     ASSERT_EQ(m_log.errors.size(), 1u);
     EXPECT_TRUE(m_log.errors[0].contains(QStringLiteral("English")))
         << m_log.errors[0].toStdString();
-    EXPECT_TRUE(form.noModalDialog());
+    EXPECT_FALSE(heldBack());
 }
 
 TEST_F(AdminFormResidentTest, StartLmTurnsTheNotesOnAndTheStateOutlivesTheEditor)
 {
     insertWords();
-    TAdminForm& form = open();
-    EXPECT_FALSE(form.noteScheduler()->learnTimer().isActive());
+    open();
+    EXPECT_FALSE(unit<NoteScheduler>()->learnTimer().isActive());
     EXPECT_EQ(startStopItem().text(), QStringLiteral("Start LM"));
 
     startStopItem().trigger();
-    EXPECT_TRUE(form.noteScheduler()->learnTimer().isActive());
+    EXPECT_TRUE(unit<NoteScheduler>()->learnTimer().isActive());
     EXPECT_EQ(startStopItem().text(), QStringLiteral("Stop LM"));
     // The period starts at the click.
     tickAfter(30000);
@@ -134,7 +131,7 @@ TEST_F(AdminFormResidentTest, StartLmTurnsTheNotesOnAndTheStateOutlivesTheEditor
     TAppRegInfo stored(nullptr);
     EXPECT_TRUE(stored.ResidentMode);
     open();
-    EXPECT_TRUE(m_form->noteScheduler()->learnTimer().isActive());
+    EXPECT_TRUE(unit<NoteScheduler>()->learnTimer().isActive());
     EXPECT_EQ(startStopItem().text(), QStringLiteral("Stop LM"));
 }
 
@@ -142,10 +139,10 @@ TEST_F(AdminFormResidentTest, TrayIconShowsTheWindowsIconAndItsMenuTheWindowsCom
 {
     insertWords();
     TAdminForm& form = open();
-    ASSERT_NE(form.trayIcon(), nullptr);
-    EXPECT_FALSE(form.trayIcon()->icon().icon().isNull());
-    EXPECT_EQ(form.trayIcon()->icon().icon().cacheKey(), form.windowIcon().cacheKey());
-    const QList<QAction*> items = form.trayIcon()->menu().actions();
+    ASSERT_NE(unit<TrayIcon>(), nullptr);
+    EXPECT_FALSE(unit<TrayIcon>()->icon().icon().isNull());
+    EXPECT_EQ(unit<TrayIcon>()->icon().icon().cacheKey(), form.windowIcon().cacheKey());
+    const QList<QAction*> items = unit<TrayIcon>()->menu().actions();
     ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items[0], &action("Open"));
     EXPECT_EQ(items[1], &action("About"));
@@ -157,7 +154,7 @@ TEST_F(AdminFormResidentTest, TrayMenuAndDoubleClickDoNothingWhileADialogIsOpen)
     insertWords();
     TAdminForm& form = open();
     form.hide();
-    TrayIcon& tray = *form.trayIcon();
+    TrayIcon& tray = *unit<TrayIcon>();
     m_log.whileAsked = [&tray] {
         tray.WMTrayNotify(QSystemTrayIcon::Context);
         tray.WMTrayNotify(QSystemTrayIcon::DoubleClick);
@@ -208,10 +205,10 @@ TEST_F(AdminFormResidentTest, WithoutADictionaryThereIsNoTrayNoNotesAndNoCapture
 {
     saveSettings([](TAppRegInfo& settings) { settings.ResidentMode = true; });
     useDictionary(path("missing/words.db"));
-    TAdminForm& form = open();
-    EXPECT_EQ(form.trayIcon(), nullptr);
-    EXPECT_EQ(form.noteScheduler(), nullptr);
-    EXPECT_EQ(form.clipboardLookUp(), nullptr);
+    open();
+    EXPECT_EQ(unit<TrayIcon>(), nullptr);
+    EXPECT_EQ(unit<NoteScheduler>(), nullptr);
+    EXPECT_EQ(unit<ClipboardLookUp>(), nullptr);
     copy(QStringLiteral("hou"));
     EXPECT_EQ(searchEdit().text(), QString());
 }
@@ -229,14 +226,14 @@ TEST_F(AdminFormResidentTest, NewAndRedactOpenTheWordDialogInTheirModes)
     } seen;
     for (QAction* command : {&action("New"), &action("Redact")}) {
         QTimer::singleShot(0, &form, [&form, &editForm, &seen] {
-            seen = {editForm.isVisible(), editForm.mode(), form.noModalDialog()};
+            seen = {editForm.isVisible(), editForm.mode(), !heldBack()};
             editForm.reject();
         });
         command->trigger();
         EXPECT_TRUE(seen.visible);
         EXPECT_EQ(seen.mode, command == &action("New") ? TEditForm::NewMode : TEditForm::EditMode);
         EXPECT_FALSE(seen.noModalDialog);
-        EXPECT_TRUE(form.noModalDialog());
+        EXPECT_FALSE(heldBack());
     }
     EXPECT_EQ(m_dictionary->select(QStringLiteral("SELECT COUNT(*) FROM English"))[0][0].toInt(),
               4);

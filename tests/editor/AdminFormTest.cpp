@@ -15,7 +15,7 @@ TEST_F(AdminFormTest, CaptionCountsTheWordsAndFollowsThePosition)
     EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 3 records Pos:1"));
     // Start-up runs busy: the search field stays empty until the user moves.
     EXPECT_EQ(searchEdit().text(), QString());
-    EXPECT_FALSE(form.busy());
+    EXPECT_FALSE(unit<ClipboardLookUp>()->heldBack());
 
     table().next();
     EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 3 records Pos:2"));
@@ -116,7 +116,7 @@ TEST_F(AdminFormTest, SearchFieldFollowsNavigationWithoutSearching)
     searchEdit().setText(QStringLiteral("BADX"));
     EXPECT_EQ(currentWord(), QStringLiteral("bad"));
     EXPECT_EQ(searchEdit().text(), QStringLiteral("BADX"));
-    EXPECT_FALSE(form.busy());
+    EXPECT_FALSE(unit<ClipboardLookUp>()->heldBack());
 
     // Choosing a row in the grid moves the cursor, and the field follows.
     grid().setCurrentIndex(grid().model()->index(0, 0));
@@ -151,7 +151,7 @@ TEST_F(AdminFormTest, NavigatorOffersOnlyTheMovesThatGoSomewhere)
 TEST_F(AdminFormTest, DeleteAnsweredNoKeepsTheWordAndEndsTheBracket)
 {
     m_dictionary->insert({{1, "house", "къща", "haʊs", 1}, {2, "garden", "градина", "", 0}});
-    TAdminForm& form = open();
+    open();
     table().last();
     ASSERT_EQ(currentWord(), QStringLiteral("house"));
     const QString before = caption();
@@ -162,7 +162,7 @@ TEST_F(AdminFormTest, DeleteAnsweredNoKeepsTheWordAndEndsTheBracket)
     EXPECT_EQ(m_log.questions[0].text, QStringLiteral("Delete the word HOUSE ?"));
     EXPECT_EQ(m_log.questions[0].defaultButton, AdminFormDialogs::DefaultButton::Yes);
     EXPECT_FALSE(m_log.questions[0].noModalDialogWhileAsked);
-    EXPECT_TRUE(form.noModalDialog());
+    EXPECT_FALSE(heldBack());
     EXPECT_EQ(caption(), before);
     EXPECT_EQ(currentWord(), QStringLiteral("house"));
     EXPECT_EQ(m_dictionary->select(QStringLiteral("select count(*) from English"))[0][0].toInt(),
@@ -175,7 +175,7 @@ TEST_F(AdminFormTest, DeleteAnsweredYesRemovesTheWordAndTheWaitWindow)
     m_dictionary->insert({{1, "house", "къща", "", 1},
                           {2, "garden", "градина", "", 0},
                           {3, "tree", "дърво", "", 0}});
-    TAdminForm& form = open();
+    open();
     ASSERT_TRUE(table().locateId(1));
     m_log.answer = true;
     action("Delete").trigger();
@@ -184,7 +184,7 @@ TEST_F(AdminFormTest, DeleteAnsweredYesRemovesTheWordAndTheWaitWindow)
     EXPECT_EQ(currentWord(), QStringLiteral("garden"));
     EXPECT_EQ(table().currentRow().ID, 1);
     EXPECT_EQ(searchEdit().text(), QStringLiteral("garden"));
-    EXPECT_TRUE(form.noModalDialog());
+    EXPECT_FALSE(heldBack());
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TMessageForm*>(window), nullptr) << "the wait window is gone";
     EXPECT_EQ(recordCommands(), (std::vector<bool>{true, true, true, true}));
@@ -193,21 +193,21 @@ TEST_F(AdminFormTest, DeleteAnsweredYesRemovesTheWordAndTheWaitWindow)
 TEST_F(AdminFormTest, AFailedSearchReachesTheErrorBoxAndLeavesTheWindowIdle)
 {
     m_dictionary->insertNumbered(3);
-    TAdminForm& form = open();
+    open();
     const QString before = caption();
     ASSERT_TRUE(m_dictionary->exec(QStringLiteral("drop table English")).isEmpty());
     searchEdit().setText(QStringLiteral("w"));
     ASSERT_EQ(m_log.errors.size(), 1u);
     EXPECT_TRUE(m_log.errors[0].contains(QStringLiteral("English")))
         << m_log.errors[0].toStdString();
-    EXPECT_FALSE(form.busy());
+    EXPECT_FALSE(unit<ClipboardLookUp>()->heldBack());
     EXPECT_EQ(caption(), before);
 
     // The delete command takes its wait window away and ends its bracket on failure too.
     m_log.answer = true;
     action("Delete").trigger();
     EXPECT_EQ(m_log.errors.size(), 2u);
-    EXPECT_TRUE(form.noModalDialog());
+    EXPECT_FALSE(heldBack());
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TMessageForm*>(window), nullptr);
 }
@@ -222,12 +222,12 @@ TEST_F(AdminFormTest, MissingDictionaryShowsWhyOnceAndEndsTheProgram)
     EXPECT_EQ(grid().model(), nullptr) << "nothing is bound to the controls";
 
     EndCounter end(form);
-    form.FormActivate();
+    activate();
     ASSERT_EQ(m_log.errors.size(), 1u);
     EXPECT_EQ(m_log.errors[0], QStringLiteral("The file ") + path("missing.db") +
                                    QStringLiteral(" does not exists !"));
     EXPECT_EQ(end.count(), 1);
-    form.FormActivate();
+    activate();
     EXPECT_EQ(m_log.errors.size(), 1u) << "the messages are shown once";
 
     // Typing into the search field of an empty window brings up nothing.
@@ -250,7 +250,7 @@ TEST_F(AdminFormTest, ConnectionWithoutTableStaysUpEmpty)
     useDictionary(path("notes.db"));
     TAdminForm& form = open();
     EndCounter end(form);
-    form.FormActivate();
+    activate();
     ASSERT_TRUE(m_store->Connected());
     EXPECT_EQ(end.count(), 0) << "the program stays up";
     ASSERT_EQ(m_log.errors.size(), 1u);
@@ -264,11 +264,22 @@ TEST_F(AdminFormTest, ConnectionWithoutTableStaysUpEmpty)
 TEST_F(AdminFormTest, StartupStartsHiddenButOnlyWithTheExactWord)
 {
     m_dictionary->insertNumbered(2);
-    EXPECT_FALSE(open({QStringLiteral("startup")}).showsOnStart());
-    m_form.reset();
-    EXPECT_TRUE(open({QStringLiteral("Startup")}).showsOnStart());
-    m_form.reset();
-    EXPECT_TRUE(open().showsOnStart());
+    struct Case {
+        QStringList parameters;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("startup")}, true}, {{QStringLiteral("Startup")}, false}, {{}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters.join(u' ').toStdString());
+        TAdminForm& form = open(c.parameters);
+        form.showAtStart();
+        // These tests run without a tray host: a hidden start keeps the window within reach,
+        // minimised.
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.isMinimized(), c.hidden);
+        m_form.reset();
+    }
 }
 
 TEST_F(AdminFormTest, CloseButtonHidesWithHideOrCloseAndExitEndsTheProgram)
@@ -280,7 +291,6 @@ TEST_F(AdminFormTest, CloseButtonHidesWithHideOrCloseAndExitEndsTheProgram)
         settings.Save();
     }
     TAdminForm& form = open();
-    ASSERT_TRUE(form.appRegInfo().HideOrClose);
     EndCounter end(form);
     form.show();
     EXPECT_FALSE(form.close());
@@ -300,8 +310,12 @@ TEST_F(AdminFormTest, CloseButtonHidesWithHideOrCloseAndExitEndsTheProgram)
 TEST_F(AdminFormTest, EndOfSessionLetsTheHidingCloseButtonClose)
 {
     m_dictionary->insertNumbered(2);
+    {
+        TAppRegInfo settings;
+        settings.HideOrClose = true;
+        settings.Save();
+    }
     TAdminForm& form = open();
-    form.appRegInfo().HideOrClose = true;
     EndCounter end(form);
     form.show();
     form.WMQueryEndSession();
@@ -312,8 +326,10 @@ TEST_F(AdminFormTest, EndOfSessionLetsTheHidingCloseButtonClose)
 TEST_F(AdminFormTest, CloseButtonClosesWithoutHideOrClose)
 {
     m_dictionary->insertNumbered(2);
+    TAppRegInfo stored;
+    stored.Load();
+    ASSERT_FALSE(stored.HideOrClose);
     TAdminForm& form = open();
-    ASSERT_FALSE(form.appRegInfo().HideOrClose);
     EndCounter end(form);
     form.show();
     EXPECT_TRUE(form.close());
@@ -477,17 +493,15 @@ TEST_F(AdminFormTest, DictionaryNamedWithoutFolderIsTheOneInTheDataFolder)
     DictionaryFile inDataFolder(dataHome() + QStringLiteral("/lumo-vocabulary/my words.db"));
     inDataFolder.insert({{1, "plum", "слива", "plʌm", 1}, {2, "fig", "смокиня", "fɪɡ", 2}});
     useDictionary(QStringLiteral("my words.db"));
-    TAdminForm& form = open();
+    open();
     EXPECT_EQ(caption(), QStringLiteral("Lumo Vocabulary - 2 records Pos:1"));
-    EXPECT_EQ(form.regInfo().DataFile, QStringLiteral("my words.db"))
-        << "the setting stays as stored";
 }
 
 TEST_F(AdminFormTest, MissingDictionaryNamedWithoutFolderIsReportedWhereItWasLookedFor)
 {
     useDictionary(QStringLiteral("gone.db"));
-    TAdminForm& form = open();
-    form.FormActivate();
+    open();
+    activate();
     ASSERT_EQ(m_log.errors.size(), 1u);
     EXPECT_EQ(m_log.errors[0], QStringLiteral("The file ") + dataHome() +
                                    QStringLiteral("/lumo-vocabulary/gone.db does not exists !"));
@@ -518,7 +532,7 @@ TEST_F(AdminFormTest, DictionaryThatCanOnlyBeReadIsShownAndEveryChangeRefusedWit
             alarm(10);
             std::string problem = becomeUnprivilegedUser();
             if (problem.empty()) {
-                TAdminForm& form = open();
+                open();
                 if (!m_store->ReadOnly() || m_store->table().rowCount() != 3)
                     problem = "the dictionary is not shown as one that can only be read";
                 for (const char* name : {"New", "Redact", "Delete", "DeleteAll"}) {
@@ -529,7 +543,7 @@ TEST_F(AdminFormTest, DictionaryThatCanOnlyBeReadIsShownAndEveryChangeRefusedWit
                         !m_log.questions.empty())
                         problem += std::string(name) + " was not refused with the one message; ";
                 }
-                if (!form.noModalDialog() || m_store->table().rowCount() != 3)
+                if (heldBack() || m_store->table().rowCount() != 3)
                     problem += "the window did not come back as it was";
             }
             std::fputs(problem.c_str(), stderr);

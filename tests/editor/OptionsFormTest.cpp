@@ -368,7 +368,8 @@ TEST_F(AdminFormTest, OptionsHoldBackTheNotesAndTheirTimerFollowsTheSettingAfter
 {
     TAdminForm& form = open();
     form.show();
-    ASSERT_FALSE(form.appRegInfo().ResidentMode);
+    // The timer runs exactly while Resident Mode is on.
+    ASSERT_FALSE(unit<NoteScheduler>()->learnTimer().isActive());
     struct Ending {
         const char* button;
         bool residentAfter;
@@ -378,21 +379,22 @@ TEST_F(AdminFormTest, OptionsHoldBackTheNotesAndTheirTimerFollowsTheSettingAfter
         QTimer::singleShot(0, [&] {
             auto* options = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
             ASSERT_NE(options, nullptr);
-            bracketed = !form.noModalDialog();
+            bracketed = heldBack();
             EXPECT_EQ(options->parentWidget(), &form);
             control<QCheckBox>(*options, "StartLearnCheckBox")->setChecked(true);
             control<QPushButton>(*options, ending.button)->click();
         });
         action("Options").trigger();
         EXPECT_TRUE(bracketed) << ending.button;
-        EXPECT_TRUE(form.noModalDialog()) << ending.button;
-        EXPECT_EQ(form.appRegInfo().ResidentMode, ending.residentAfter) << ending.button;
-        EXPECT_EQ(form.noteScheduler()->learnTimer().isActive(), ending.residentAfter)
+        EXPECT_FALSE(heldBack()) << ending.button;
+        EXPECT_EQ(unit<NoteScheduler>()->learnTimer().isActive(), ending.residentAfter)
             << ending.button;
-        EXPECT_EQ(form.trayIcon()->menu().findChild<QAction*>("StartStopTMI")->text(),
+        EXPECT_EQ(unit<TrayIcon>()->menu().findChild<QAction*>("StartStopTMI")->text(),
                   ending.residentAfter ? "Stop LM" : "Start LM")
             << ending.button;
     }
+    m_form.reset();
+    EXPECT_TRUE(TAppRegInfo(nullptr).ResidentMode) << "kept when the editor ends";
 }
 
 } // namespace

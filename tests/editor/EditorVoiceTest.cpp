@@ -1,5 +1,5 @@
-// The main window's voice: Pronounce and the spoken learning notes, heard by a log in place of
-// the sound device, with the real speech engine.
+// The editor's voice (EditorVoice) as the main window wires it: Pronounce and the spoken learning
+// notes, heard by a log in place of the sound device, with the real speech engine.
 
 #include "editor/NoteScheduler.h"
 #include "speech/Pronouncer.h"
@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QtCore/qtestsupport_core.h>
 
-class AdminFormSpeechTest : public AdminFormTest
+class EditorVoiceTest : public AdminFormTest
 {
 protected:
     void SetUp() override
@@ -45,11 +45,11 @@ protected:
     void noteAfter(quint32 ms)
     {
         m_clock.advance(ms);
-        m_form->noteScheduler()->LearnTimerTimer();
+        unit<NoteScheduler>()->LearnTimerTimer();
     }
 };
 
-TEST_F(AdminFormSpeechTest, PronounceSpeaksTheCurrentWordFromF5TheToolsMenuAndTheGrid)
+TEST_F(EditorVoiceTest, PronounceSpeaksTheCurrentWordFromF5TheToolsMenuAndTheGrid)
 {
     TAdminForm& form = open();
     QAction& pronounce = action("Pronounce");
@@ -75,7 +75,7 @@ TEST_F(AdminFormSpeechTest, PronounceSpeaksTheCurrentWordFromF5TheToolsMenuAndTh
     EXPECT_TRUE(m_log.errors.empty());
 }
 
-TEST_F(AdminFormSpeechTest, NoSoundDeviceIsSaidOnceInTheStatusBarAndNothingElseChanges)
+TEST_F(EditorVoiceTest, NoSoundDeviceIsSaidOnceInTheStatusBarAndNothingElseChanges)
 {
     m_audio.refusal = u"No sound device to speak on."_qs;
     TAdminForm& form = open();
@@ -92,7 +92,7 @@ TEST_F(AdminFormSpeechTest, NoSoundDeviceIsSaidOnceInTheStatusBarAndNothingElseC
     EXPECT_EQ(currentWord(), u"cat"_qs);
 }
 
-TEST_F(AdminFormSpeechTest, SpeakLearningNotesSpeaksEachNotesWordAndIsKeptInTheSettings)
+TEST_F(EditorVoiceTest, SpeakLearningNotesSpeaksEachNotesWordAndIsKeptInTheSettings)
 {
     {
         TAppRegInfo settings;
@@ -113,7 +113,6 @@ TEST_F(AdminFormSpeechTest, SpeakLearningNotesSpeaksEachNotesWordAndIsKeptInTheS
     EXPECT_EQ(m_audio.count(), 0u);
 
     speakNotes.trigger();
-    EXPECT_TRUE(form.appRegInfo().SpeakNotes);
     noteAfter(1000);
     ASSERT_EQ(m_notes.notes.size(), 2u);
     settle();
