@@ -1,5 +1,7 @@
 #include "platform/Autostart.h"
 
+#include "platform/BaseFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,12 +86,7 @@ namespace Autostart
 
 QString folder()
 {
-    // The base directory rules: a relative XDG_CONFIG_HOME is to be ignored, as if it were not
-    // set. The value store finds its keys by the same rule.
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return configHome + QStringLiteral("/autostart");
+    return BaseFolders::configHome() + QStringLiteral("/autostart");
 }
 
 QString entryPath(const QString& fileName)

@@ -1,5 +1,7 @@
 #include "platform/DataFolder.h"
 
+#include "platform/BaseFolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -56,11 +58,7 @@ namespace DataFolder
 
 QString folder()
 {
-    // The base directory rules: a relative XDG_DATA_HOME is to be ignored, as if it were not set.
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return dataHome + QStringLiteral("/lumo-vocabulary");
+    return BaseFolders::dataHome() + QStringLiteral("/lumo-vocabulary");
 }
 
 QString starterDictionary()

@@ -1,5 +1,7 @@
 #include "platform/ValueStore.h"
 
+#include "platform/BaseFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -359,11 +361,8 @@ ValueStore::ValueStore(QString keyName, QString path)
 
 QString ValueStore::filePath(const QString& keyName)
 {
-    // A relative XDG_CONFIG_HOME is to be ignored, as if it were not set.
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return configHome + QStringLiteral("/morvane/") + keyName + QStringLiteral(".reg");
+    return BaseFolders::configHome() + QStringLiteral("/morvane/") + keyName +
+           QStringLiteral(".reg");
 }
 
 QString ValueStore::backupPath(const QString& keyFile)
