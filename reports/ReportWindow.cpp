@@ -97,13 +97,19 @@ void ReportWindow::saveDocument(const QString& path) const
             tr("Cannot save %1: %2").arg(path, file.errorString()).toStdString());
 }
 
+QString ReportWindow::askFileName(const QString& title, const QString& fileName,
+                                  const QString& filter)
+{
+    return QFileDialog::getSaveFileName(
+        this, title,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' + fileName,
+        filter);
+}
+
 void ReportWindow::SaveAsExecute()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save As"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-            QStringLiteral("/Report.html"),
-        tr("HTML documents (*.html *.htm)"));
+    const QString path = askFileName(tr("Save As"), QStringLiteral("Report.html"),
+                                     tr("HTML documents (*.html *.htm)"));
     if (path.isEmpty())
         return;
     try {
@@ -115,11 +121,8 @@ void ReportWindow::SaveAsExecute()
 
 void ReportWindow::PrintExecute()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Print to PDF"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-            QStringLiteral("/Report.pdf"),
-        tr("PDF documents (*.pdf)"));
+    const QString path =
+        askFileName(tr("Print to PDF"), QStringLiteral("Report.pdf"), tr("PDF documents (*.pdf)"));
     if (path.isEmpty())
         return;
     ui.StatusBar->showMessage(tr("Printing to %1...").arg(path));

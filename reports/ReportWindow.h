@@ -45,6 +45,9 @@ protected:
 
 private:
     void createCommands();
+    // The file a command writes to, asked in the save dialog starting at fileName in the user's
+    // documents; empty when the user cancelled.
+    QString askFileName(const QString& title, const QString& fileName, const QString& filter);
     void SaveAsExecute();
     void PrintExecute();
     void FindExecute();

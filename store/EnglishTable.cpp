@@ -248,7 +248,17 @@ void EnglishTable::step(bool forward)
     Q_EMIT afterScroll();
 }
 
-bool EnglishTable::locateId(qint32 id)
+void EnglishTable::land(EnglishRow row, int recNo)
+{
+    // Landing on the row the cursor is already on keeps its known position.
+    if (recNo <= 0)
+        recNo = m_current && m_current->ID == row.ID ? m_recNo : 0;
+    setCurrent(std::move(row), recNo);
+    m_bof = m_eof = false;
+    Q_EMIT afterScroll();
+}
+
+bool EnglishTable::locateId(qint32 id, int position)
 {
     requireOpen();
     if (m_state != State::Browse)
@@ -256,11 +266,7 @@ bool EnglishTable::locateId(qint32 id)
     std::optional<EnglishRow> row = rowById(id);
     if (!row)
         return false;
-    // Landing on the row the cursor is already on keeps its known position.
-    const int recNo = m_current && m_current->ID == id ? m_recNo : 0;
-    setCurrent(std::move(row), recNo);
-    m_bof = m_eof = false;
-    Q_EMIT afterScroll();
+    land(std::move(*row), position);
     return true;
 }
 
@@ -285,24 +291,7 @@ bool EnglishTable::locateEnglishPrefix(const QString& text)
     query.finish();
     if (!startsInWordOrder(row.ENAME, text))
         return false;
-    const int recNo = m_current && m_current->ID == row.ID ? m_recNo : 0;
-    setCurrent(std::move(row), recNo);
-    m_bof = m_eof = false;
-    Q_EMIT afterScroll();
-    return true;
-}
-
-bool EnglishTable::moveToRow(qint32 id, int position)
-{
-    requireOpen();
-    if (m_state != State::Browse)
-        post();
-    std::optional<EnglishRow> row = rowById(id);
-    if (!row)
-        return false;
-    setCurrent(std::move(row), position > 0 ? position : 0);
-    m_bof = m_eof = false;
-    Q_EMIT afterScroll();
+    land(std::move(row), 0);
     return true;
 }
 

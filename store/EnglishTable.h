@@ -76,13 +76,12 @@ public:
     void next();
     void prior();
     // Finds a row and makes it current (afterScroll()); false, without moving, when none matches.
-    bool locateId(qint32 id);
+    // position (1..rowCount()) is where the row stands when the caller already knows it, as the
+    // grid does when the user clicks a row it lists; 0 leaves it to be counted when asked for.
+    bool locateId(qint32 id, int position = 0);
     // The first row in word order whose ENAME begins with text, ignoring ASCII case as the
     // word order does.
     bool locateEnglishPrefix(const QString& text);
-    // Makes the row with this ID current at a position its caller already knows, as the grid
-    // does when the user clicks a row it lists; false when the row is gone.
-    bool moveToRow(qint32 id, int position);
 
     // Editing, one row at a time: append() or edit(), setFieldValue() for each field, then post()
     // or cancel(). A failed post throws StoreError and leaves the cursor browsing where it was.
@@ -132,6 +131,9 @@ private:
     // limit, and the values it binds.
     struct RowRange {
         QString condition;
+    // Makes row current after a search found it, at recNo when known, else where the current
+    // row stood if it is the same row.
+    void land(EnglishRow row, int recNo);
         QVariantList values;
     };
     // Reads the ranges in turn until count rows are read or the ranges run out.

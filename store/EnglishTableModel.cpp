@@ -130,7 +130,7 @@ bool EnglishTableModel::moveCursorTo(int row)
     const std::optional<EnglishRow> listed = rowAt(row);
     if (!listed || !m_table)
         return false;
-    return m_table->moveToRow(listed->ID, row + 1);
+    return m_table->locateId(listed->ID, row + 1);
 }
 
 int EnglishTableModel::cachedRowCount() const
