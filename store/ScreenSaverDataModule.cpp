@@ -398,8 +398,10 @@ void TScreenSaverDataModule::DeleteCurrent()
     }
     if (CachedMaxId != -1)
         --CachedMaxId;
-    reopenTable();
-    ADOTable.locateId(id);
+    ADOTable.renumberedAfter(id);
+    // The cursor goes to the row that now carries the deleted ID, else to the first.
+    if (!ADOTable.locateId(id))
+        ADOTable.first();
 }
 
 void TScreenSaverDataModule::RenumberAfter(qint32 id)
