@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -293,9 +294,10 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString& erro
     // The folder may have been removed while the program ran; put it back rather than lose the
     // settings.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // QSaveFile writes through a symbolic link to the file it names.
+    // QSaveFile writes through a symbolic link to the file it names. Unbuffered, a failed write
+    // is seen at once.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error = file.errorString();
         return false;
     }
@@ -304,11 +306,75 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString& erro
         file.cancelWriting();
         return false;
     }
+    // The new file takes the old one's place only once its bytes are on the disk: QSaveFile
+    // would rename it whether or not they got there, and a power cut could then leave neither.
+    if (::fdatasync(file.handle()) != 0) {
+        error = systemReason(errno);
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         error = file.errorString();
         return false;
     }
     return true;
+}
+
+// Makes the folder and those above it; empty when it is there, else why it cannot be.
+QString makeFolder(const QString& folder)
+{
+    if (QDir().mkpath(folder))
+        return {};
+    // QDir does not say why; the first step from the nearest existing folder does.
+    QStringList missing;
+    QFileInfo place(QDir::cleanPath(folder));
+    while (!place.exists() && !place.isSymLink() && place.absoluteFilePath() != u"/") {
+        missing.prepend(place.absoluteFilePath());
+        place = QFileInfo(place.absolutePath());
+    }
+    if (!place.isDir())
+        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(place.filePath()));
+    if (!missing.isEmpty() && ::mkdir(QFile::encodeName(missing.first()).constData(), 0777) != 0)
+        return systemReason(errno);
+    return QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder));
+}
+
+// Whether every line of the backup read is also a line of bytes, so that overwriting it loses
+// nothing; a backup that could not be read whole is never overwritten.
+bool backupCoveredBy(const FileRead& backup, const QByteArray& bytes)
+{
+    if (!backup.error.isEmpty() || backup.cutShort)
+        return false;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (const QByteArray& line : backup.bytes.split('\n')) {
+        if (!line.isEmpty() && !lines.contains(line))
+            return false;
+    }
+    return true;
+}
+
+// Keeps bytes, the old content of keyFile, in its backup: <key>.reg.bak, or where that holds lines
+// that bytes does not, the first of <key>.reg.bak.1, .bak.2, ... that is free or holds nothing
+// more than bytes.
+template <typename Fail> void backUp(const QString& keyFile, const QByteArray& bytes, Fail fail)
+{
+    constexpr int Places = 100;
+    for (int i = 0; i < Places; ++i) {
+        const QString place =
+            ValueStore::backupPath(keyFile) + (i == 0 ? QString() : QStringLiteral(".%1").arg(i));
+        const FileRead backup = readRegularFile(place, MaxFileSize);
+        const bool regular = backup.error != NotARegularFile;
+        if (backup.missing || backupCoveredBy(backup, bytes) || !regular) {
+            // A place that is not a regular file cannot take the backup: the file is then not
+            // replaced.
+            QString error = regular ? QString() : NotARegularFile;
+            if (error.isEmpty() && writeAtomically(place, bytes, error))
+                return;
+            fail(place, error);
+        }
+    }
+    fail(ValueStore::backupPath(keyFile),
+         QStringLiteral("%1 backups hold lines the file has lost; move them away").arg(Places));
 }
 
 // One line of the file: its bytes as they will be written back (UTF-8), and its text when it
@@ -385,10 +451,13 @@ std::optional<ValueStore> ValueStore::open(const QString& keyName, OpenMode mode
         throw ValueStoreError(QStringLiteral("Cannot save %1: %2")
                                   .arg(QDir::toNativeSeparators(store.m_path), error)
                                   .toStdString());
-    // A key whose folder cannot be made (a configuration folder the user keeps unwritable) is
-    // passed over without a word: the program goes on with the values it holds in memory.
-    if (!QDir().mkpath(QFileInfo(store.m_path).absolutePath()))
-        return std::nullopt;
+    // A key whose folder cannot be made (a file in its place, a configuration folder the user
+    // may not write) would lose every value written to it: the caller is told why.
+    if (const QString reason = makeFolder(QFileInfo(store.m_path).absolutePath());
+        !reason.isEmpty())
+        throw ValueStoreError(QStringLiteral("Cannot save %1: %2")
+                                  .arg(QDir::toNativeSeparators(store.m_path), reason)
+                                  .toStdString());
     return store;
 }
 
@@ -440,12 +509,15 @@ void ValueStore::parse(QByteArray bytes, bool cutShort)
 
     const auto keep = [&](const QByteArray& line) {
         damaged = true;
-        if (place == Place::BeforeSection)
+        if (place == Place::BeforeSection) {
             leading += line;
-        else if (place == Place::OwnSection)
-            entries.push_back(Entry{{}, false, line});
-        else
+        } else if (place == Place::OwnSection) {
+            const QString text = QString::fromUtf8(line);
+            QStringView name = skipLeadingSpace(text);
+            entries.push_back(Entry{{}, false, line, takeQuoted(name).value_or(QString())});
+        } else {
             trailing += line;
+        }
     };
 
     for (const RawLine& raw : lines) {
@@ -480,7 +552,7 @@ void ValueStore::parse(QByteArray bytes, bool cutShort)
         }
         if (trimmed.startsWith(u';')) {
             if (place == Place::OwnSection)
-                entries.push_back(Entry{{}, false, raw.bytes});
+                entries.push_back(Entry{{}, false, raw.bytes, {}});
             else if (place == Place::LaterSections)
                 trailing += raw.bytes;
             continue;
@@ -515,7 +587,7 @@ void ValueStore::parse(QByteArray bytes, bool cutShort)
             trailing += raw.bytes;
             continue;
         }
-        Entry entry{std::move(parsed->value), !parsed->isDefault, raw.bytes};
+        Entry entry{std::move(parsed->value), !parsed->isDefault, raw.bytes, {}};
         // A name met twice takes its last value: a line added below an old one by hand is the
         // later word.
         if (entry.named) {
@@ -611,6 +683,12 @@ void ValueStore::write(const std::vector<Value>& values)
                     "Cannot write \"%1\" to %2: a line break or NUL cannot be stored there")
                     .arg(value.name, QDir::toNativeSeparators(m_path))
                     .toStdString());
+        // A damaged line meant for this value goes: the value is written once, and the line's
+        // bytes are in the backup, which is made before the file is first replaced.
+        std::erase_if(entries, [&value](const Entry& entry) {
+            return !entry.damagedName.isEmpty() &&
+                   entry.damagedName.compare(value.name, Qt::CaseInsensitive) == 0;
+        });
         const auto existing = findNamed(entries, value.name);
         if (existing != entries.end()) {
             // A value keeps the spelling it was created with, so that a rewrite changes no more of
@@ -620,7 +698,7 @@ void ValueStore::write(const std::vector<Value>& values)
             existing->value = std::move(value);
         } else {
             QByteArray lines = formatLine(value).toUtf8();
-            entries.push_back(Entry{std::move(value), true, std::move(lines)});
+            entries.push_back(Entry{std::move(value), true, std::move(lines), {}});
         }
     }
     saveOrThrow(std::move(entries));
@@ -640,12 +718,10 @@ void ValueStore::saveOrThrow(std::vector<Entry> entries)
         const QString target = QFileInfo(m_path).canonicalFilePath();
         if (!target.isEmpty()) {
             const FileRead old = readRegularFile(target, -1);
-            QString error = old.error;
-            if (error.isEmpty() && !old.missing &&
-                !writeAtomically(backupPath(target), old.bytes, error))
-                fail(backupPath(target), error);
-            if (!error.isEmpty())
-                fail(target, error);
+            if (!old.error.isEmpty())
+                fail(target, old.error);
+            if (!old.missing)
+                backUp(target, old.bytes, fail);
         }
     }
     QString error;

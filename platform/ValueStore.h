@@ -25,8 +25,10 @@ public:
 // as they stand when the file is rewritten.
 //
 // A line that cannot be read costs only itself: every other value still reads, and the line is
-// written back as it stood. Before the first replacement of a file that held such lines (or was
-// cut short at the size limit) its old content is kept beside it as <key>.reg.bak. Every write
+// written back as it stood until its value is written. Before the first replacement of a file
+// that held such lines (or was cut short at the size limit) its old content is kept beside it as
+// <key>.reg.bak; a backup that holds lines the file no longer holds is never overwritten, the
+// content goes to <key>.reg.bak.1, .bak.2, ... instead. Every write
 // replaces the file atomically, through a symbolic link to where the link points; a key whose
 // place holds something other than a regular file (a folder, a FIFO, a device) is never read
 // nor replaced.
@@ -48,9 +50,9 @@ public:
     };
 
     // With OpenMode::Existing, nullopt when the key is missing, cannot be read or is not a
-    // regular file. With OpenMode::Create, nullopt when the key's folder cannot be made, and
-    // ValueStoreError with the reason when the file cannot be read or is not a regular file,
-    // since the caller means to write and a write would fail or lose what could not be read.
+    // regular file. With OpenMode::Create, ValueStoreError with the reason when the key's folder
+    // cannot be made or the file cannot be read or is not a regular file, since the caller means
+    // to write and a write would fail or lose what could not be read.
     // Nullopt in either mode for a key name that is not a plain file name.
     static std::optional<ValueStore> open(const QString& keyName, OpenMode mode);
     static QString filePath(const QString& keyName);
@@ -61,8 +63,10 @@ public:
     std::optional<QString> readString(const QString& name) const;
 
     // Stores every value (Number or String) with one replacement of the file: all of them or,
-    // when the file cannot be replaced or a name or text holds a line break or a NUL (which a
-    // line of a .reg file cannot), none, and ValueStoreError is thrown.
+    // when the file cannot be replaced or its bytes be flushed to the disk, or a name or text
+    // holds a line break or a NUL (which a line of a .reg file cannot), none, and
+    // ValueStoreError is thrown. An unreadable line kept under a name written here leaves the
+    // file: each name is written once, and the line is in the backup.
     void write(const std::vector<Value>& values);
     void writeNumber(const QString& name, quint32 value);
     void writeString(const QString& name, const QString& value);
@@ -84,6 +88,9 @@ private:
         // The entry's lines, UTF-8; a value continued with trailing backslashes keeps its line
         // breaks, an unreadable line keeps its bytes.
         QByteArray lines;
+        // An unreadable line that starts with a quoted name: the value it was meant to be, which
+        // a write of that name replaces (its bytes are then in the backup).
+        QString damagedName;
     };
 
     ValueStore(QString keyName, QString path);

@@ -3,6 +3,7 @@
 #include "store/Schema.h"
 #include "store/StoreError.h"
 #include "tools/ColumnFit.h"
+#include "tools/RegularFile.h"
 #include "tools/TsvFormat.h"
 #include "tools/VocabError.h"
 
@@ -22,6 +23,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,23 +121,6 @@ QString systemReason()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// The file's identity, or nullopt when nothing is there. A dictionary, or a file written in its
-// place, must be a regular file: SQLite would wait forever on a FIFO, and a save would put a file
-// in the place of a device node.
-std::optional<struct stat> existingRegularFile(const QString& path)
-{
-    struct stat info {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw VocabError(path, systemReason());
-    }
-    if (!S_ISREG(info.st_mode))
-        throw VocabError(path, QStringLiteral("not a regular file"));
-    return info;
-}
-
 // Makes what was written to path survive a power cut before it is given its name.
 void syncPath(const QString& path, const QString& shownPath, int flags)
 {
@@ -198,24 +183,40 @@ public:
 
     QString path() const { return m_temp; }
 
-    // Call once every connection to path() is closed.
-    void commit()
+    // Gives the finished file its name; false, and nothing changed, when a file of that name
+    // appeared meanwhile. Call once every connection to path() is closed.
+    bool commit()
     {
         syncPath(m_temp, m_target, O_RDONLY);
-        // rename() refuses to replace a file, so a dictionary that someone created meanwhile is
-        // never overwritten.
-        QFile part(m_temp);
-        if (!part.rename(m_target)) {
-            throw VocabError(m_target,
-                             QFileInfo::exists(m_target)
-                                 ? QStringLiteral("already exists")
-                                 : QStringLiteral("cannot create it: %1").arg(part.errorString()));
+        // The name is taken only where nothing holds it: a dictionary that another program
+        // created meanwhile is never replaced, and a rename that fails is a failure, never
+        // made up for by copying the file over the name.
+        const QByteArray from = QFile::encodeName(m_temp);
+        const QByteArray to = QFile::encodeName(m_target);
+        int error = 0;
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) !=
+            0) {
+            error = errno;
+            // A file system that cannot rename without replacing can still give the file a
+            // second name, which refuses a taken one just as well.
+            if (error == EINVAL || error == ENOSYS) {
+                error = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+                if (error == 0)
+                    ::unlink(from.constData());
+            }
+        }
+        if (error == EEXIST)
+            return false;
+        if (error != 0) {
+            throw VocabError(m_target, QStringLiteral("cannot give the new dictionary its name: %1")
+                                           .arg(QString::fromLocal8Bit(std::strerror(error))));
         }
         m_committed = true;
         // The database closed its journal files; whatever is left of them is stale.
         for (const char* suffix : JournalSuffixes)
             QFile::remove(m_temp + QLatin1String(suffix));
         syncPath(QFileInfo(m_target).absolutePath(), m_target, O_RDONLY | O_DIRECTORY);
+        return true;
     }
 
 private:
@@ -251,35 +252,72 @@ void requireTable(QSqlDatabase& db, const QString& shownPath)
     }
 }
 
-void insertRecords(QSqlDatabase& db, const std::vector<TEnBgRecord>& records, Progress& progress)
+// Hands out the records to import one at a time, each fitted to the columns; nothing at the end.
+using RecordSource = std::function<std::optional<TEnBgRecord>()>;
+
+// Adds the records after the highest ID of the dictionary; returns how many.
+qint64 insertRecords(QSqlDatabase& db, const RecordSource& next)
 {
     QSqlQuery top(db);
     Schema::run(top, QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM English"));
     const qint64 first = (top.next() ? top.value(0).toLongLong() : 0) + 1;
-    if (first - 1 + qint64(records.size()) > std::numeric_limits<qint32>::max())
-        throw StoreError(QStringLiteral("no IDs left for %1 more words").arg(records.size()));
+    constexpr qint64 LastId = std::numeric_limits<qint32>::max();
 
     // One statement prepared once: the texts only ever reach the database as bound values.
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral(
             "INSERT INTO English (ID, ENAME, BULG, TRANS, LEVEL) VALUES (?, ?, ?, ?, ?)")))
         throw StoreError(Schema::errorText(insert));
-    const qint64 total = qint64(records.size());
-    for (qint64 i = 0; i < total; ++i) {
-        const TEnBgRecord& record = records[size_t(i)];
-        insert.bindValue(0, first + i);
-        insert.bindValue(1, nonNull(record.English));
-        insert.bindValue(2, nonNull(record.Bulgarian));
-        insert.bindValue(3, nonNull(record.Transcription));
-        insert.bindValue(4, record.Level);
+    qint64 id = first;
+    while (const std::optional<TEnBgRecord> record = next()) {
+        if (id > LastId)
+            throw StoreError(QStringLiteral("no IDs left for more words after ID %1").arg(LastId));
+        insert.bindValue(0, id);
+        insert.bindValue(1, nonNull(record->English));
+        insert.bindValue(2, nonNull(record->Bulgarian));
+        insert.bindValue(3, nonNull(record->Transcription));
+        insert.bindValue(4, record->Level);
         if (!insert.exec()) {
             throw StoreError(QStringLiteral("cannot add \"%1\": %2")
-                                 .arg(record.English, Schema::errorText(insert)));
+                                 .arg(record->English, Schema::errorText(insert)));
         }
-        if (i % 1024 == 0)
-            progress.update(i, total, 50, 100);
+        ++id;
     }
-    progress.update(total, total, 50, 100);
+    return id - first;
+}
+
+// The records of a vector, in order, telling progress how far it has got.
+RecordSource fromVector(std::vector<TEnBgRecord>& records, Progress& progress)
+{
+    return [&records, &progress, at = size_t(0)]() mutable -> std::optional<TEnBgRecord> {
+        if (at % 1024 == 0 || at == records.size())
+            progress.update(qint64(at), qint64(records.size()), 50, 100);
+        if (at == records.size())
+            return std::nullopt;
+        return std::move(records[at++]);
+    };
+}
+
+// The words of the dictionary file at path, in ID order, as they stand.
+qint64 copyWords(const QString& path, const QString& shownPath, QSqlDatabase& into)
+{
+    Connection from(path, shownPath, Connection::Access::Read);
+    QSqlQuery rows(from.db());
+    rows.setForwardOnly(true);
+    Schema::run(rows, QStringLiteral("SELECT ENAME, TRANS, BULG, LEVEL FROM English ORDER BY ID"));
+    return insertRecords(into, [&rows]() -> std::optional<TEnBgRecord> {
+        if (!rows.next()) {
+            if (rows.lastError().isValid())
+                throw StoreError(Schema::errorText(rows));
+            return std::nullopt;
+        }
+        TEnBgRecord record;
+        record.English = rows.value(0).toString();
+        record.Transcription = rows.value(1).toString();
+        record.Bulgarian = rows.value(2).toString();
+        record.Level = rows.value(3).toInt();
+        return record;
+    });
 }
 
 // Runs fill inside one transaction, which is rolled back when fill throws.
@@ -312,18 +350,19 @@ template <typename Fill> void buildNewFile(QSqlDatabase& db, Fill fill)
         throw StoreError(QStringLiteral("cannot switch the new file to its log mode"));
 }
 
-ImportPlan readSource(const QString& source, const ImportOptions& options, Progress& progress)
+// The records of a tab-separated file as they are read, made to fit the columns; progress is
+// told how much of the file has been read.
+RecordSource fromTsv(Tsv::Reader& reader, ImportCounts& counts, Progress& progress)
 {
-    auto reading = [&](qint64 done, qint64 total) { progress.update(done, total, 0, 50); };
-    if (FreeDict::isDictdPath(source))
-        return planFreeDict(FreeDict::read(FreeDict::locate(source), reading), options);
-    return planRecords(Tsv::readFile(source, reading));
-}
-
-qint64 sizeOf(const QString& source)
-{
-    return FreeDict::isDictdPath(source) ? QFileInfo(FreeDict::locate(source).index).size()
-                                         : QFileInfo(source).size();
+    return [&reader, &counts, &progress]() -> std::optional<TEnBgRecord> {
+        while (std::optional<TEnBgRecord> record = reader.next()) {
+            progress.update(reader.bytesRead(), reader.size(), 0, 100);
+            if (fitRecord(*record, counts))
+                return record;
+        }
+        progress.update(reader.size(), reader.size(), 0, 100);
+        return std::nullopt;
+    };
 }
 
 } // namespace
@@ -415,11 +454,30 @@ ImportPlan planRecords(std::vector<TEnBgRecord> records)
 ImportCounts importDictionary(const QString& dictionaryPath, const QString& source,
                               const ImportOptions& options)
 {
-    Progress progress(options.progress, sizeOf(source) > LongImportBytes);
-    // The whole source is read and checked before the dictionary is opened: a broken line
-    // found halfway must not leave half the words behind.
-    ImportPlan plan = readSource(source, options, progress);
-    const auto fill = [&](QSqlDatabase& db) { insertRecords(db, plan.records, progress); };
+    // A tab-separated file is read line by line while its words go in, so that a file of any
+    // size takes little memory; a broken line found halfway undoes the one transaction, and
+    // nothing is left behind. A FreeDict dictionary is read whole first: the entries of one
+    // spelling, wherever they stand, make one word.
+    ImportCounts counts;
+    std::optional<Tsv::Reader> tsv;
+    ImportPlan plan;
+    std::optional<Progress> progress;
+    RecordSource next;
+    if (FreeDict::isDictdPath(source)) {
+        const FreeDict::Files files = FreeDict::locate(source);
+        progress.emplace(options.progress, QFileInfo(files.index).size() > LongImportBytes);
+        plan = planFreeDict(
+            FreeDict::read(
+                files, [&](qint64 done, qint64 total) { progress->update(done, total, 0, 50); }),
+            options);
+        counts = plan.counts;
+        next = fromVector(plan.records, *progress);
+    } else {
+        tsv.emplace(source);
+        progress.emplace(options.progress, tsv->size() > LongImportBytes);
+        next = fromTsv(*tsv, counts, *progress);
+    }
+    const auto fill = [&](QSqlDatabase& db) { counts.imported = insertRecords(db, next); };
     try {
         if (existingRegularFile(dictionaryPath)) {
             changeDictionary(dictionaryPath, fill);
@@ -432,13 +490,18 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
                     fill(connection.db());
                 });
             }
-            file.commit();
+            if (!file.commit()) {
+                // Another program created the dictionary while this one was built: the words
+                // go into that one, after its own, as into any dictionary that was there.
+                changeDictionary(dictionaryPath, [&](QSqlDatabase& db) {
+                    counts.imported = copyWords(file.path(), dictionaryPath, db);
+                });
+            }
         }
     } catch (const StoreError& error) {
         throw VocabError(dictionaryPath, error.message());
     }
-    plan.counts.imported = qint64(plan.records.size());
-    return plan.counts;
+    return counts;
 }
 
 void changeDictionary(const QString& path, const std::function<void(QSqlDatabase&)>& change)
@@ -465,7 +528,8 @@ void createDictionary(const QString& path)
             Connection connection(file.path(), path);
             buildNewFile(connection.db(), [&] { Schema::createTables(connection.db()); });
         }
-        file.commit();
+        if (!file.commit())
+            throw VocabError(path, QStringLiteral("already exists"));
     } catch (const StoreError& error) {
         throw VocabError(path, error.message());
     }
@@ -474,9 +538,59 @@ void createDictionary(const QString& path)
 namespace
 {
 
+// Where a name leads: the file behind its links, or, for a name with nothing behind it yet, its
+// place in the real path of its folder.
+QString realPlace(const QString& path, int links = 0)
+{
+    const QFileInfo info(path);
+    if (const QString real = info.canonicalFilePath(); !real.isEmpty())
+        return real;
+    // A link to nothing yet: a save writes to where it points.
+    if (info.isSymLink() && links < 40)
+        return realPlace(info.symLinkTarget(), links + 1);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + u'/' + info.fileName();
+}
+
+// Whether a file written at target would take the place of the dictionary's log, shared-memory
+// or journal file, which other readers of the dictionary trust: by its name, through links and
+// other paths to the folder, or as a second name of the file that is there.
+bool isSideFileOf(const QString& dictionaryPath, const QString& target,
+                  const std::optional<struct stat>& targetFile)
+{
+    const QString dictionary = realPlace(dictionaryPath);
+    const QString place = realPlace(target);
+    for (const char* suffix : JournalSuffixes) {
+        const QString side = dictionary + QLatin1String(suffix);
+        if (place == side)
+            return true;
+        struct stat info {
+        };
+        if (targetFile && ::stat(QFile::encodeName(side).constData(), &info) == 0 &&
+            info.st_dev == targetFile->st_dev && info.st_ino == targetFile->st_ino)
+            return true;
+    }
+    return false;
+}
+
+// A text as the user can read it in a message: control characters, NUL included, are shown by
+// their code instead of cutting the text or reaching the terminal.
+QString shownText(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 // The level as the file gives it, when an import takes it back as it is (no level is written as
 // 0); a file made by another program may hold any value there.
-qint32 exportedLevel(const QVariant& level, const std::function<QString()>& word)
+qint32 exportedLevel(const QVariant& level, const std::function<QString()>& word,
+                     const QString& dictionaryPath)
 {
     if (level.isNull())
         return 0;
@@ -484,10 +598,11 @@ qint32 exportedLevel(const QVariant& level, const std::function<QString()>& word
     const qlonglong value = level.toLongLong();
     if ((type != QMetaType::LongLong && type != QMetaType::Int) || value < 0 ||
         value > Schema::MaxLevel)
-        throw StoreError(QStringLiteral("%1 has the level \"%2\", which is not a whole number "
+        throw VocabError(dictionaryPath,
+                         QStringLiteral("%1 has the level \"%2\", which is not a whole number "
                                         "from 0 to %3 and would not be read back; nothing was "
                                         "exported")
-                             .arg(word(), level.toString())
+                             .arg(word(), shownText(level.toString()))
                              .arg(Schema::MaxLevel));
     return qint32(value);
 }
@@ -505,6 +620,9 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
     const auto target = existingRegularFile(tsvPath);
     if (target && target->st_dev == dictionary->st_dev && target->st_ino == dictionary->st_ino)
         throw VocabError(tsvPath, QStringLiteral("is the dictionary itself; choose another file"));
+    if (isSideFileOf(dictionaryPath, tsvPath, target))
+        throw VocabError(tsvPath, QStringLiteral("is a file the dictionary keeps beside it (its "
+                                                 "log or journal); choose another file"));
     try {
         Connection connection(dictionaryPath, dictionaryPath, Connection::Access::Read);
         requireTable(connection.db(), dictionaryPath);
@@ -518,10 +636,19 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
             throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));
         QByteArray buffer = Tsv::Header.toUtf8() + '\n';
         qint64 count = 0;
+        // Written straight to the file QSaveFile opened, past its buffer: QSaveFile reports a
+        // full disk as "Unknown error", the system names it.
         auto flush = [&] {
-            if (out.write(buffer) != buffer.size())
-                throw VocabError(tsvPath,
-                                 QStringLiteral("cannot write: %1").arg(out.errorString()));
+            for (qsizetype done = 0; done < buffer.size();) {
+                const ssize_t written =
+                    ::write(out.handle(), buffer.constData() + done, size_t(buffer.size() - done));
+                if (written < 0 && errno == EINTR)
+                    continue;
+                if (written < 0)
+                    throw VocabError(tsvPath,
+                                     QStringLiteral("cannot write: %1").arg(systemReason()));
+                done += written;
+            }
             buffer.clear();
         };
         while (rows.next()) {
@@ -531,15 +658,16 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
             record.Bulgarian = rows.value(2).toString();
             const auto word = [&] {
                 return QStringLiteral("the word %1 (ID %2)")
-                    .arg(record.English, rows.value(4).toString());
+                    .arg(shownText(record.English), shownText(rows.value(4).toString()));
             };
-            record.Level = exportedLevel(rows.value(3), word);
+            record.Level = exportedLevel(rows.value(3), word, dictionaryPath);
             for (const QString* text :
                  {&record.English, &record.Transcription, &record.Bulgarian}) {
                 // A control character other than a line break or tab has no written form that an
                 // import takes.
                 if (!Tsv::unescapeField(Tsv::escapeField(*text)))
-                    throw StoreError(QStringLiteral("%1 holds a control character that an import "
+                    throw VocabError(dictionaryPath,
+                                     QStringLiteral("%1 holds a control character that an import "
                                                     "would refuse; nothing was exported")
                                          .arg(word()));
             }
@@ -552,6 +680,13 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
         if (rows.lastError().isValid())
             throw StoreError(Schema::errorText(rows));
         flush();
+        // The file is given its name only once its bytes are on the disk; QSaveFile would
+        // give it the name whether or not they got there.
+        if (::fdatasync(out.handle()) != 0) {
+            const QString reason = systemReason();
+            out.cancelWriting();
+            throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(reason));
+        }
         if (!out.commit())
             throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));
         return count;

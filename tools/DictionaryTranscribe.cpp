@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <vector>
 
 namespace
@@ -16,22 +17,45 @@ namespace
 // Dictionaries of fewer words are done before anybody would wonder.
 constexpr qint64 LongTranscription = 2000;
 
+// A row is addressed by the engine's own row number, not by its ID: a file made by another
+// program may hold an ID twice, a fraction, NULL or a number beyond 32 bits, and each row must
+// get the transcription of its own word.
 struct Word {
-    qint32 id = 0;
+    qint64 row = 0;
     QString english;
 };
 
-std::vector<Word> wordsToTranscribe(QSqlDatabase& db, bool all)
+// The name under which the engine's row number is reached: the first of its three names that is
+// not a column of the table.
+QString rowNumberName(QSqlDatabase& db)
+{
+    QSqlQuery columns(db);
+    columns.setForwardOnly(true);
+    Schema::run(columns, QStringLiteral("PRAGMA table_info(English)"));
+    QStringList taken;
+    while (columns.next())
+        taken.append(columns.value(1).toString().toLower());
+    for (const char* name : {"rowid", "_rowid_", "oid"}) {
+        if (!taken.contains(QLatin1String(name)))
+            return QLatin1String(name);
+    }
+    throw StoreError(QStringLiteral("table English has columns named rowid, _rowid_ and oid, so "
+                                    "its rows cannot be told apart"));
+}
+
+std::vector<Word> wordsToTranscribe(QSqlDatabase& db, const QString& row, bool all)
 {
     QSqlQuery rows(db);
     rows.setForwardOnly(true);
-    Schema::run(rows, all ? QStringLiteral("SELECT ID, ENAME FROM English ORDER BY ID")
-                          : QStringLiteral("SELECT ID, ENAME FROM English "
-                                           "WHERE TRANS IS NULL OR TRANS = '' ORDER BY ID"));
-    std::vector<Word> words;
+    const QString words = QStringLiteral("SELECT %1, ENAME FROM English ").arg(row);
+    Schema::run(rows, words + (all ? QStringLiteral("ORDER BY ID, %1").arg(row)
+                                   : QStringLiteral("WHERE TRANS IS NULL OR TRANS = '' "
+                                                    "ORDER BY ID, %1")
+                                         .arg(row)));
+    std::vector<Word> found;
     while (rows.next())
-        words.push_back({rows.value(0).toInt(), rows.value(1).toString()});
-    return words;
+        found.push_back({rows.value(0).toLongLong(), rows.value(1).toString()});
+    return found;
 }
 
 void reportProgress(const TranscribeOptions& options, qint64 done, qint64 total, int& last)
@@ -50,9 +74,10 @@ TranscribeCounts transcribeRows(QSqlDatabase& db,
                                 const TranscribeOptions& options)
 {
     TranscribeCounts counts;
-    const std::vector<Word> words = wordsToTranscribe(db, options.all);
+    const QString row = rowNumberName(db);
+    const std::vector<Word> words = wordsToTranscribe(db, row, options.all);
     QSqlQuery update(db);
-    if (!update.prepare(QStringLiteral("UPDATE English SET TRANS = ? WHERE ID = ?")))
+    if (!update.prepare(QStringLiteral("UPDATE English SET TRANS = ? WHERE %1 = ?").arg(row)))
         throw StoreError(update.lastError().databaseText());
     int lastStep = 0;
     const qint64 total = qint64(words.size());
@@ -67,11 +92,13 @@ TranscribeCounts transcribeRows(QSqlDatabase& db,
                 ++counts.cut;
             }
             update.bindValue(0, transcription);
-            update.bindValue(1, word.id);
+            update.bindValue(1, word.row);
             if (!update.exec())
                 throw StoreError(QStringLiteral("cannot transcribe \"%1\": %2")
                                      .arg(word.english, update.lastError().databaseText()));
-            ++counts.transcribed;
+            // Only what was written is counted.
+            if (update.numRowsAffected() == 1)
+                ++counts.transcribed;
         }
         reportProgress(options, i + 1, total, lastStep);
     }

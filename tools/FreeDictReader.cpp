@@ -1,5 +1,6 @@
 #include "tools/FreeDictReader.h"
 
+#include "tools/RegularFile.h"
 #include "tools/Utf8.h"
 #include "tools/VocabError.h"
 
@@ -94,7 +95,7 @@ int digitValue(char c)
 QByteArray readWhole(const QString& path, const QString& whose)
 {
     QFile file(path);
-    if (!QFileInfo::exists(path)) {
+    if (!existingRegularFile(path)) {
         throw VocabError(path,
                          whose.isEmpty()
                              ? QStringLiteral("no such file")

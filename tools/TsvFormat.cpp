@@ -1,10 +1,10 @@
 #include "tools/TsvFormat.h"
 
+#include "tools/RegularFile.h"
 #include "tools/Utf8.h"
 #include "tools/VocabError.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace Tsv
 {
@@ -13,6 +13,9 @@ namespace
 {
 
 constexpr int FieldCount = 4;
+// A word, its transcription and its translation take a few hundred bytes; a line of more is not a
+// word list's, and holding it whole would take the memory a streamed read saves.
+constexpr qint64 MaxLineBytes = 1024 * 1024;
 constexpr quint32 MaxLevel = 65535;
 
 QString shown(QChar c)
@@ -176,54 +179,72 @@ std::optional<TEnBgRecord> parseRecord(QStringView line, QString* error)
     return record;
 }
 
-std::vector<TEnBgRecord> readFile(const QString& path,
-                                  const std::function<void(qint64 done, qint64 total)>& progress)
+Reader::Reader(const QString& path) : m_path(path), m_file(path)
 {
-    if (!QFileInfo::exists(path))
+    if (!existingRegularFile(path))
         throw VocabError(path, QStringLiteral("no such file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
-    if (const QString kind = binaryKind(bytes); !kind.isEmpty()) {
+    if (!m_file.open(QIODevice::ReadOnly))
+        throw VocabError(path, QStringLiteral("cannot read: %1").arg(m_file.errorString()));
+    m_size = m_file.size();
+    const QByteArray start = m_file.peek(16);
+    if (const QString kind = binaryKind(start); !kind.isEmpty()) {
         throw VocabError(path, QStringLiteral("%1, not a tab-separated word list (English, "
                                               "transcription, Bulgarian, level)")
                                    .arg(kind));
     }
+    if (start.startsWith("\xEF\xBB\xBF")) {
+        m_file.skip(3);
+        m_bytesRead = 3;
+    }
+}
 
-    std::vector<TEnBgRecord> records;
-    qint64 lineNumber = 0;
-    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView raw(bytes.constData() + start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (progress && lineNumber % 1024 == 0)
-            progress(start, bytes.size());
-
+std::optional<TEnBgRecord> Reader::next()
+{
+    while (!m_file.atEnd()) {
+        // One byte more than a line may hold tells a line that is too long from one that fits.
+        QByteArray raw = m_file.readLine(MaxLineBytes + 2);
+        if (m_file.error() != QFileDevice::NoError)
+            throw VocabError(m_path, QStringLiteral("cannot read: %1").arg(m_file.errorString()));
+        m_bytesRead += raw.size();
+        ++m_lineNumber;
+        if (raw.endsWith('\n'))
+            raw.chop(1);
+        else if (!m_file.atEnd())
+            throw VocabError(m_path, m_lineNumber,
+                             QStringLiteral("the line is longer than %1 bytes, far more than a "
+                                            "word and its translation take")
+                                 .arg(MaxLineBytes));
         // Lines from Windows editors end in CR LF; a CR that belongs to a text is escaped.
         if (raw.endsWith('\r'))
             raw.chop(1);
         const std::optional<QString> line = decodeUtf8(raw);
         if (!line)
-            throw VocabError(path, lineNumber, QStringLiteral("not valid UTF-8 text"));
+            throw VocabError(m_path, m_lineNumber, QStringLiteral("not valid UTF-8 text"));
         if (line->isEmpty())
             continue;
-        if (lineNumber == 1 && *line == Header)
+        if (m_lineNumber == 1 && *line == Header)
             continue;
         QString why;
         std::optional<TEnBgRecord> record = parseRecord(*line, &why);
         if (!record)
-            throw VocabError(path, lineNumber, why);
+            throw VocabError(m_path, m_lineNumber, why);
+        return record;
+    }
+    return std::nullopt;
+}
+
+std::vector<TEnBgRecord> readFile(const QString& path,
+                                  const std::function<void(qint64 done, qint64 total)>& progress)
+{
+    Reader reader(path);
+    std::vector<TEnBgRecord> records;
+    while (std::optional<TEnBgRecord> record = reader.next()) {
         records.push_back(std::move(*record));
+        if (progress && records.size() % 1024 == 0)
+            progress(reader.bytesRead(), reader.size());
     }
     if (progress)
-        progress(bytes.size(), bytes.size());
+        progress(reader.size(), reader.size());
     return records;
 }
 

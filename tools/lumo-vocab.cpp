@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 
 namespace
@@ -86,7 +87,11 @@ int showDictionary(const QString& path, int words)
     QStringList messages;
     store.OpenDatabase(path, messages);
     if (!messages.isEmpty()) {
-        print(stderr, messages.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        // Each message names the file, as every other failure of the tool does.
+        for (const QString& message : std::as_const(messages))
+            print(stderr,
+                  (message.contains(path) ? message : path + QStringLiteral(": ") + message) +
+                      QLatin1Char('\n'));
         return ExitFailure;
     }
     print(stdout, QStringLiteral("%1: %2 words\n").arg(path).arg(store.GetRecordCount()));
@@ -129,6 +134,10 @@ int main(int argc, char** argv)
 {
     if (const auto answered = Maker::answerStandardOption(argc, argv, "lumo-vocab", UsageText))
         return *answered;
+    // A file-size limit (ulimit -f) would end the program in the middle of a write, leaving its
+    // part files behind; ignored, the write fails with EFBIG, which is reported like a full disk
+    // and cleaned up after.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The database driver is a plugin; finding it needs the application object.
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);

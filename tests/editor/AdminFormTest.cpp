@@ -1,6 +1,10 @@
 #include "tests/editor/AdminFormFixture.h"
 
+#include "platform/ValueStore.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <cstdio>
 #include <cstdlib>
@@ -550,4 +554,24 @@ TEST_F(AdminFormTest, DictionaryThatCanOnlyBeReadIsShownAndEveryChangeRefusedWit
             std::_Exit(problem.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Settings that cannot be stored as the editor ends, because their folder cannot be made, are
+// not lost without a word.
+TEST_F(AdminFormTest, SettingsWhoseFolderCannotBeMadeAreReportedAtTheEnd)
+{
+    m_dictionary->insertNumbered(2);
+    open().show();
+    const QString keyFile = ValueStore::filePath(QString::fromLatin1(TAppRegInfo::KeyName));
+    const QString folder = QFileInfo(keyFile).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    m_form.reset();
+    ASSERT_EQ(m_log.errors.size(), 1u);
+    EXPECT_TRUE(m_log.errors[0].contains(keyFile)) << m_log.errors[0].toStdString();
+    EXPECT_TRUE(m_log.errors[0].contains(folder + QStringLiteral(" is not a folder")))
+        << m_log.errors[0].toStdString();
 }

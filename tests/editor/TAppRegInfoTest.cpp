@@ -603,7 +603,7 @@ TEST_F(TAppRegInfoTest, EntryThatCannotBeWrittenIsReportedAfterTheValuesAreSaved
     EXPECT_NO_THROW(info.Save(path(QStringLiteral("wordbench"))));
 }
 
-TEST_F(TAppRegInfoTest, KeyThatCannotBeCreatedIsPassedOverQuietlyAndTheEntryStillWritten)
+TEST_F(TAppRegInfoTest, KeyThatCannotBeCreatedIsReportedAndTheEntryStillWritten)
 {
     QFile blocker(QFileInfo(keyFile()).absolutePath());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -612,7 +612,12 @@ TEST_F(TAppRegInfoTest, KeyThatCannotBeCreatedIsPassedOverQuietlyAndTheEntryStil
     TAppRegInfo info;
     info.RunOnWindowsStart = true;
     const QString program = path(QStringLiteral("wordbench"));
-    EXPECT_NO_THROW(info.Save(program));
+    try {
+        info.Save(program);
+        ADD_FAILURE() << "settings that were not stored must not pass for stored";
+    } catch (const ValueStoreError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(keyFile())) << error.what();
+    }
     EXPECT_FALSE(QFileInfo::exists(keyFile()));
     EXPECT_TRUE(entryLines().contains(expectedExecLine(program)));
 }

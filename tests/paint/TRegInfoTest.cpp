@@ -248,14 +248,19 @@ TEST_F(TRegInfoTest, DamagedKeyFileReadsAsDefaultsAndIsKeptUntilSave)
     EXPECT_EQ(loaded(ProgramVariant::Saver).Speed, 9);
 }
 
-TEST_F(TRegInfoTest, SaveWhereNoKeyCanBeCreatedWritesNothingAndSaysNothing)
+TEST_F(TRegInfoTest, SaveWhereNoKeyCanBeCreatedWritesNothingAndSaysWhy)
 {
     // The configuration folder is a plain file: no key can be made under it, even by root.
     QFile blocker(path("not-a-folder"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     qputenv("XDG_CONFIG_HOME", path("not-a-folder").toLocal8Bit());
-    EXPECT_NO_THROW(TRegInfo(ProgramVariant::Saver).Save());
+    try {
+        TRegInfo(ProgramVariant::Saver).Save();
+        ADD_FAILURE() << "settings that were not stored must not pass for stored";
+    } catch (const ValueStoreError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(path("not-a-folder"))) << error.what();
+    }
     EXPECT_FALSE(ValueStore::open("ScreenSaver", ValueStore::OpenMode::Existing).has_value());
 }
 
@@ -290,9 +295,13 @@ TEST_F(TRegInfoTest, SaveIsOneReplacementAndLosesNothingItCouldNotRead)
     const ValueStore saved = *ValueStore::open("ScreenSaver", ValueStore::OpenMode::Existing);
     EXPECT_EQ(saved.readNumber("FutureOption"), 42u);
     EXPECT_EQ(saved.readNumber("EnglishSize"), 72u);
+    // The damaged line gives way to the value written: the name stands once, and the line is in
+    // the backup.
     QFile rewritten(file);
     ASSERT_TRUE(rewritten.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(rewritten.readAll().contains("\n\"EnglishSize\"=dword:60\n"));
+    const QByteArray bytes = rewritten.readAll();
+    EXPECT_FALSE(bytes.contains("\n\"EnglishSize\"=dword:60\n")) << bytes.toStdString();
+    EXPECT_EQ(bytes.count("\"EnglishSize\""), 1) << bytes.toStdString();
     const TRegInfo again = loaded(ProgramVariant::Saver);
     EXPECT_EQ(again.DataFile, "/home/me/mine.mdb");
     EXPECT_EQ(again.Speed, 7);

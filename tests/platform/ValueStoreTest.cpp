@@ -1,5 +1,6 @@
 #include "platform/ValueStore.h"
 
+#include "tests/FailingSync.h"
 #include "tests/TestEnvironment.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -577,9 +580,12 @@ TEST_F(ValueStoreTest, DamagedLineCostsOnlyItselfAndIsKeptWithABackupOfTheFile)
         EXPECT_EQ(readBytes(ValueStore::backupPath(keyFile())), damaged.bytes);
         const QByteArray rewritten = readBytes(keyFile());
         EXPECT_TRUE(rewritten.startsWith("Windows Registry Editor Version 5.00\n"));
+        // A kept line meant for Level gives way to the Level written; the backup holds it.
+        const bool meantForLevel = damaged.kept.trimmed().startsWith("\"Level\"");
         if (!damaged.kept.isEmpty()) {
-            EXPECT_TRUE(rewritten.contains(damaged.kept)) << rewritten.toStdString();
+            EXPECT_EQ(rewritten.contains(damaged.kept), !meantForLevel) << rewritten.toStdString();
         }
+        EXPECT_EQ(rewritten.count("\"Level\""), 1) << rewritten.toStdString();
 
         auto again = reopen();
         ASSERT_TRUE(again);
@@ -589,7 +595,7 @@ TEST_F(ValueStoreTest, DamagedLineCostsOnlyItselfAndIsKeptWithABackupOfTheFile)
         // What was read reads the same after the rewrite, and the kept lines stay kept.
         again->writeNumber(QStringLiteral("Level"), 3);
         if (!damaged.kept.isEmpty()) {
-            EXPECT_TRUE(readBytes(keyFile()).contains(damaged.kept));
+            EXPECT_EQ(readBytes(keyFile()).contains(damaged.kept), !meantForLevel);
         }
     }
 }
@@ -789,4 +795,106 @@ TEST_F(ValueStoreTest, WriteIntoReadOnlyFolderThrowsAndLeavesTheFile)
     EXPECT_EQ(store.type(QStringLiteral("Speed")), ValueStore::Type::Missing);
     EXPECT_EQ(readBytes(keyFile()), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A key whose folder cannot be made is refused with the reason when it is opened to write, so
+// that no caller goes on as though its values were stored.
+TEST_F(ValueStoreTest, KeyWhoseFolderCannotBeMadeIsRefusedWithTheReason)
+{
+    const QString folder = QFileInfo(keyFile()).absolutePath();
+    struct Case {
+        const char* label;
+        QString blocked; // a plain file stands here
+    };
+    for (const Case& c : {Case{"the key's folder is a file", folder},
+                          Case{"the configuration folder is a file", configHome()}}) {
+        SCOPED_TRACE(c.label);
+        QDir(configHome()).removeRecursively();
+        QDir().mkpath(QFileInfo(c.blocked).absolutePath());
+        writeBytes(c.blocked, "in the way\n");
+        try {
+            ValueStore::open(screenSaver, ValueStore::OpenMode::Create);
+            ADD_FAILURE() << "a key that cannot be made must not be opened to write";
+        } catch (const ValueStoreError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains(keyFile())) << error.what();
+            EXPECT_TRUE(message.contains(c.blocked + QStringLiteral(" is not a folder")))
+                << error.what();
+        }
+        EXPECT_EQ(readBytes(c.blocked), "in the way\n");
+    }
+}
+
+// Each value is written once: a damaged line under the name written leaves the file (it is in
+// the backup), so that no reader finds the name twice.
+TEST_F(ValueStoreTest, DamagedLineUnderAWrittenNameGivesWayToTheValue)
+{
+    const QByteArray damaged = keyFileWith(QStringLiteral("\"Left\"=dword:12"));
+    writeBytes(keyFile(), damaged);
+    reopen()->write({{QStringLiteral("Left"), ValueStore::Type::Number, 7, {}},
+                     {QStringLiteral("Speed"), ValueStore::Type::Number, 5, {}}});
+    const QByteArray rewritten = readBytes(keyFile());
+    EXPECT_EQ(rewritten.count("\"Left\""), 1) << rewritten.toStdString();
+    EXPECT_TRUE(rewritten.contains("\"Left\"=dword:00000007\n")) << rewritten.toStdString();
+    EXPECT_EQ(readBytes(ValueStore::backupPath(keyFile())), damaged);
+    EXPECT_EQ(reopen()->readNumber(QStringLiteral("Left")), 7u);
+}
+
+// A backup that holds lines no later file holds is never overwritten: a second damaged file is
+// kept beside it.
+TEST_F(ValueStoreTest, BackupHoldingLostLinesIsNeverOverwritten)
+{
+    const QByteArray first = keyFileWith(QStringLiteral("\"Left\"=dword:12"));
+    writeBytes(keyFile(), first);
+    reopen()->writeNumber(QStringLiteral("Left"), 7);
+    ASSERT_FALSE(readBytes(keyFile()).contains("\"Left\"=dword:12\n"));
+
+    // The file is damaged again, elsewhere, and written again.
+    const QByteArray second = keyFileWith(QStringLiteral("\"Width\"=dword:zz"));
+    writeBytes(keyFile(), second);
+    reopen()->writeNumber(QStringLiteral("Width"), 300);
+
+    QByteArray backups;
+    const QDir folder = QFileInfo(keyFile()).absoluteDir();
+    for (const QString& name :
+         folder.entryList({QFileInfo(keyFile()).fileName() + QStringLiteral(".bak*")}))
+        backups += readBytes(folder.filePath(name));
+    EXPECT_TRUE(backups.contains(first)) << backups.toStdString();
+    EXPECT_TRUE(backups.contains(second)) << backups.toStdString();
+    EXPECT_EQ(readBytes(ValueStore::backupPath(keyFile())), first);
+
+    // A backup whose every line the file still holds is overwritten: nothing is lost by it.
+    const QByteArray third = keyFileWith(QStringLiteral("\"Width\"=dword:zz"));
+    writeBytes(keyFile(), third);
+    writeBytes(ValueStore::backupPath(keyFile()), third);
+    QFile::remove(ValueStore::backupPath(keyFile()) + QStringLiteral(".1"));
+    reopen()->writeNumber(QStringLiteral("Width"), 300);
+    EXPECT_EQ(readBytes(ValueStore::backupPath(keyFile())), third);
+    EXPECT_FALSE(QFileInfo::exists(ValueStore::backupPath(keyFile()) + QStringLiteral(".1")));
+}
+
+// A flush that fails is a failed write: the old file stays, and the store says why.
+TEST_F(ValueStoreTest, WriteWhoseFlushFailsKeepsTheOldFile)
+{
+    if (!inFailingSyncChild())
+        return runInFailingSyncChild();
+    const QString folder = QFileInfo(keyFile()).absolutePath();
+    writeBytes(keyFile(), keyFileWith(QString()));
+    failSyncsOf(QStringLiteral("/morvane/"));
+    ASSERT_TRUE(syncFailsAt(folder + QStringLiteral("/probe")));
+    const QByteArray before = readBytes(keyFile());
+    auto opened = reopen();
+    ASSERT_TRUE(opened);
+    try {
+        opened->writeNumber(QStringLiteral("Speed"), 9);
+        ADD_FAILURE() << "a write that did not reach the disk must throw";
+    } catch (const ValueStoreError& error) {
+        EXPECT_TRUE(
+            QString::fromUtf8(error.what()).contains(QString::fromLocal8Bit(std::strerror(EIO))))
+            << error.what();
+    }
+    EXPECT_EQ(readBytes(keyFile()), before);
+    EXPECT_EQ(opened->readNumber(QStringLiteral("Speed")), 5u);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(keyFile()).fileName()});
 }

@@ -4,14 +4,17 @@
 #include "platform/ValueStore.h"
 #include "store/ScreenSaverDataModule.h"
 #include "support/LumoGraphics.h"
+#include "tests/FailingSync.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -990,4 +995,58 @@ TEST_F(PropertyFormTest, OkOnTheOnlyWindowEndsTheEventLoop)
     guard.start(10000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// Settings whose folder cannot be made are not stored: OK says so and the dialog stays open, as
+// for a file that cannot be written.
+TEST_F(PropertyFormTest, OkWhereTheSettingsFolderCannotBeMadeSaysSoAndStaysOpen)
+{
+    auto form = openForm();
+    form->show();
+    const QString keyFile = ValueStore::filePath(QLatin1String(TRegInfo::KeyName));
+    const QString folder = QFileInfo(keyFile).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    control<QPushButton>(*form, "OKBitBtn")->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(keyFile)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(folder + QStringLiteral(" is not a folder")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(form->isVisible());
+
+    ASSERT_TRUE(QFile::remove(folder));
+    control<QPushButton>(*form, "OKBitBtn")->click();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored().DataFile, path("words.db"));
+}
+
+// A settings file whose new bytes did not reach the disk does not take the old one's place: OK
+// says why and the dialog stays open.
+TEST_F(PropertyFormTest, OkWhoseFlushFailsSaysSoAndKeepsTheOldFile)
+{
+    if (!inFailingSyncChild())
+        return runInFailingSyncChild();
+    auto form = openForm();
+    const QByteArray before = storedKey();
+    ASSERT_FALSE(before.isEmpty());
+    const QString keyFile = ValueStore::filePath(QLatin1String(TRegInfo::KeyName));
+    const QString folder = QFileInfo(keyFile).absolutePath();
+    failSyncsOf(QStringLiteral("/morvane/"));
+    ASSERT_TRUE(syncFailsAt(folder + QStringLiteral("/probe")));
+    form->show();
+    control<QLineEdit>(*form, "FileEdit")->setText(path("other.mdb"));
+
+    control<QPushButton>(*form, "OKBitBtn")->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(keyFile)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromLocal8Bit(std::strerror(EIO))))
+        << errors[0].toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(storedKey(), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(keyFile).fileName()});
 }

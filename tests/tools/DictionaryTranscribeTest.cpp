@@ -9,7 +9,10 @@
 #include "tools/VocabError.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -183,4 +186,45 @@ TEST_F(DictionaryTranscribeTest, CommandLine)
     EXPECT_FALSE(QFileInfo::exists(path(u"none.db"_qs)));
     EXPECT_EQ(lumoVocab({u"transcribe"_qs}).exitCode, 2);
     EXPECT_EQ(lumoVocab({u"import"_qs, dictionary, dictionary, u"--all"_qs}).exitCode, 2);
+}
+
+// A file made by another program may give two rows one ID, or an ID that is a fraction, NULL or
+// beyond 32 bits: each row gets the transcription of its own word, a stored one is never
+// replaced, and the count is of the rows written.
+TEST_F(DictionaryTranscribeTest, EachRowOfAForeignFileGetsItsOwnWordsTranscription)
+{
+    const QString foreign = path(u"foreign.db"_qs);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"transcribe-foreign"_qs);
+        db.setDatabaseName(foreign);
+        ASSERT_TRUE(db.open());
+        Schema::exec(db, u"CREATE TABLE English (ID, ENAME TEXT, BULG TEXT, TRANS TEXT, LEVEL)"_qs);
+        Schema::exec(db, u"INSERT INTO English VALUES (5, 'one', '', '', 0), "
+                         "(5, 'two', '', 'typed', 0), (5, 'three', '', NULL, 0), "
+                         "(2.5, 'four', '', '', 0), (3, 'five', '', '', 0), "
+                         "(NULL, 'six', '', '', 0), (4294967301, 'seven', '', '', 0)"_qs);
+    }
+    QSqlDatabase::removeDatabase(u"transcribe-foreign"_qs);
+    const auto marked = [](const QString& word) { return u"t-"_qs + word; };
+
+    const TranscribeCounts counts = transcribeDictionary(foreign, marked);
+    EXPECT_EQ(counts.transcribed, 6);
+
+    QMap<QString, QString> stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"transcribe-foreign"_qs);
+        db.setDatabaseName(foreign);
+        ASSERT_TRUE(db.open());
+        QSqlQuery rows(db);
+        ASSERT_TRUE(rows.exec(u"SELECT ENAME, TRANS FROM English"_qs));
+        while (rows.next())
+            stored.insert(rows.value(0).toString(), rows.value(1).toString());
+    }
+    QSqlDatabase::removeDatabase(u"transcribe-foreign"_qs);
+    const QMap<QString, QString> expected{
+        {u"one"_qs, u"t-one"_qs},     {u"two"_qs, u"typed"_qs},   {u"three"_qs, u"t-three"_qs},
+        {u"four"_qs, u"t-four"_qs},   {u"five"_qs, u"t-five"_qs}, {u"six"_qs, u"t-six"_qs},
+        {u"seven"_qs, u"t-seven"_qs},
+    };
+    EXPECT_EQ(stored, expected);
 }

@@ -4,12 +4,14 @@
 #include "tools/ColumnFit.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -869,4 +871,350 @@ TEST_F(VocabCommand, ReadingADictionaryTheUserMayOnlyReadChangesNothing)
     EXPECT_EQ(fileBytes(dictionary), before);
     EXPECT_EQ(QDir(shelf).entryList(QDir::Files | QDir::Hidden), QStringList{u"words.db"_qs});
     QFile::setPermissions(path(QString()), all | QFile::WriteOwner);
+}
+
+namespace
+{
+
+// The process strace started: the one child of the strace process.
+qint64 tracedChild(qint64 stracePid)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(stracePid));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    return children.readAll().trimmed().split(' ').value(0).toLongLong();
+}
+
+// Whether the process is stopped on its way into renameat2 (x86-64 system call 316).
+bool enteringRename(qint64 pid)
+{
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    return call.open(QIODevice::ReadOnly) && call.readAll().split(' ').value(0) == "316";
+}
+
+} // namespace
+
+// A dictionary that another program creates while this one builds its own under the same name
+// is never overwritten: an import adds its words to it, a create says the name is taken.
+TEST_F(VocabCommand, ANameTakenWhileTheDictionaryIsBuiltIsNeverOverwritten)
+{
+    if (QStandardPaths::findExecutable(u"strace"_qs).isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    writeBytes(path("apple.tsv"), "apple\t\tябълка\t0\n");
+    writeBytes(path("pear.tsv"), "pear\t\tкруша\t0\n");
+    struct Case {
+        const char* name;
+        QStringList command;
+        int exitCode;
+        QString says;
+        QStringList words;
+    };
+    const QString dictionary = path("words.db");
+    const std::vector<Case> cases{
+        {"import",
+         {u"import"_qs, dictionary, path("apple.tsv")},
+         0,
+         u"imported: 1"_qs,
+         {u"pear"_qs, u"apple"_qs}},
+        {"create",
+         {u"create"_qs, dictionary},
+         1,
+         dictionary + u": already exists"_qs,
+         {u"pear"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dictionary);
+        // The first program is held on its way into the rename that gives its file the name.
+        QProcess first;
+        first.setWorkingDirectory(path(QString()));
+        first.start(u"strace"_qs, QStringList{u"-qq"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs,
+                                              u"trace=renameat2,rename"_qs, u"-e"_qs,
+                                              u"inject=renameat2:delay_enter=4000000"_qs,
+                                              QStringLiteral(LUMO_VOCAB_TOOL)} +
+                                      c.command);
+        ASSERT_TRUE(first.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        qint64 child = 0;
+        while (!(child && enteringRename(child)) && waited.elapsed() < 60000 &&
+               first.state() == QProcess::Running) {
+            child = tracedChild(first.processId());
+            QThread::msleep(5);
+        }
+        ASSERT_TRUE(child && enteringRename(child)) << first.readAllStandardError().toStdString();
+
+        // Meanwhile another import makes the dictionary.
+        const CommandRun second = lumoVocab({u"import"_qs, dictionary, path("pear.tsv")});
+        EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+
+        ASSERT_TRUE(first.waitForFinished(120000));
+        const QString out = QString::fromLocal8Bit(first.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(first.readAllStandardError());
+        EXPECT_EQ(first.exitCode(), c.exitCode) << err.toStdString();
+        EXPECT_TRUE((out + err).contains(c.says)) << out.toStdString() << err.toStdString();
+        QStringList words;
+        for (const Row& row : rows(dictionary))
+            words.append(row.english);
+        EXPECT_EQ(words, c.words);
+        for (const QString& file : files())
+            EXPECT_FALSE(file.contains(u".part"_qs)) << file.toStdString();
+    }
+}
+
+// A rename that fails is a failure with the system's reason: nothing is copied over the name in
+// its place, and no part file stays behind.
+TEST_F(VocabCommand, ARenameThatFailsIsAFailureWithItsReason)
+{
+    if (QStandardPaths::findExecutable(u"strace"_qs).isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    writeBytes(path("apple.tsv"), "apple\t\tябълка\t0\n");
+    const QString dictionary = path("words.db");
+    for (const QStringList& command : {QStringList{u"create"_qs, dictionary},
+                                       QStringList{u"import"_qs, dictionary, path("apple.tsv")}}) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        const CommandRun run = this->run(u"strace"_qs,
+                                         QStringList{u"-qq"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs,
+                                                     u"trace=renameat2,rename,link"_qs, u"-e"_qs,
+                                                     u"inject=renameat2,rename,link:error=EIO"_qs,
+                                                     QStringLiteral(LUMO_VOCAB_TOOL)} +
+                                             command,
+                                         120000);
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(dictionary + u": "_qs)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLocal8Bit(std::strerror(EIO))))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(u"created"_qs) || run.out.contains(u"imported"_qs))
+            << run.out.toStdString();
+        EXPECT_EQ(files(), QStringList{u"apple.tsv"_qs});
+    }
+}
+
+// Pairs of imports into a dictionary that does not exist yet, started together: every word
+// either of them says it imported is there.
+TEST_F(VocabCommand, TwoImportsCreatingOneDictionaryLoseNoWord)
+{
+    writeBytes(path("apple.tsv"), "apple\t\tябълка\t0\n");
+    writeBytes(path("pear.tsv"), "pear\t\tкруша\t0\n");
+    for (int pair = 0; pair < 8; ++pair) {
+        SCOPED_TRACE(pair);
+        const QString dictionary = path(QStringLiteral("pair%1.db").arg(pair));
+        QProcess imports[2];
+        const QString sources[2] = {path("apple.tsv"), path("pear.tsv")};
+        for (int i = 0; i < 2; ++i) {
+            imports[i].setWorkingDirectory(path(QString()));
+            imports[i].start(QStringLiteral(LUMO_VOCAB_TOOL),
+                             {u"import"_qs, dictionary, sources[i]});
+        }
+        qint64 said = 0;
+        for (QProcess& import : imports) {
+            ASSERT_TRUE(import.waitForFinished(120000));
+            const QString out = QString::fromLocal8Bit(import.readAllStandardOutput());
+            const QString err = QString::fromLocal8Bit(import.readAllStandardError());
+            // Both succeed: the later one adds its word to the dictionary the other made.
+            EXPECT_EQ(import.exitCode(), 0) << err.toStdString();
+            if (import.exitCode() == 0)
+                said += count(out, u"imported"_qs);
+        }
+        EXPECT_EQ(qint64(rows(dictionary).size()), said);
+        EXPECT_EQ(said, 2);
+    }
+    for (const QString& file : files())
+        EXPECT_FALSE(file.contains(u".part"_qs)) << file.toStdString();
+}
+
+// The dictionary's log, shared-memory and journal files are read by every program that opens
+// it: an export never writes there, by whatever path or link it is named.
+TEST_F(VocabCommand, ExportOntoAFileTheDictionaryKeepsBesideItIsRefused)
+{
+    const QString dictionary = path("words.db");
+    makeDictionary(dictionary, {Row{1, u"apple"_qs, u""_qs, u"ябълка"_qs, 0}});
+    // A connection that stays open keeps the log and shared-memory files beside the dictionary.
+    QSqlDatabase open = Schema::connect(u"vocab-side-files"_qs, dictionary);
+    Schema::exec(open, u"UPDATE English SET LEVEL = 1"_qs);
+    ASSERT_TRUE(QFileInfo::exists(dictionary + u"-wal"_qs));
+    ASSERT_TRUE(QFile::link(path(QString()), path("alias")));
+    ASSERT_TRUE(QFile::link(dictionary + u"-journal"_qs, path("to-journal.tsv")));
+    ASSERT_EQ(::link(QFile::encodeName(dictionary + u"-wal"_qs).constData(),
+                     QFile::encodeName(path("second-name.tsv")).constData()),
+              0);
+    const QByteArray wal = fileBytes(dictionary + u"-wal"_qs);
+    const QByteArray shm = fileBytes(dictionary + u"-shm"_qs);
+    for (const QString& target :
+         {dictionary + u"-wal"_qs, dictionary + u"-shm"_qs, dictionary + u"-journal"_qs,
+          path("alias/words.db-wal"), path("alias/words.db-journal"), path("to-journal.tsv"),
+          path("second-name.tsv")}) {
+        SCOPED_TRACE(target.toStdString());
+        const CommandRun run = lumoVocab({u"export"_qs, dictionary, target});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(target + u": is a file the dictionary keeps beside it"_qs))
+            << run.err.toStdString();
+        EXPECT_EQ(fileBytes(dictionary + u"-wal"_qs), wal);
+        EXPECT_EQ(fileBytes(dictionary + u"-shm"_qs), shm);
+        EXPECT_FALSE(QFileInfo::exists(dictionary + u"-journal"_qs));
+    }
+    QSqlQuery read(open);
+    ASSERT_TRUE(read.exec(u"SELECT LEVEL FROM English"_qs));
+    ASSERT_TRUE(read.next());
+    EXPECT_EQ(read.value(0).toInt(), 1);
+    read.finish();
+    open.close();
+    open = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"vocab-side-files"_qs);
+    EXPECT_EQ(rows(dictionary), (std::vector<Row>{Row{1, u"apple"_qs, u""_qs, u"ябълка"_qs, 1}}));
+}
+
+// A file-size limit (ulimit -f) does not end the tool with a signal: the write fails, and is
+// reported with the system's reason like a full disk, and no part file stays behind.
+TEST_F(VocabCommand, AFileSizeLimitIsReportedLikeAFullDisk)
+{
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "word" + QByteArray::number(i) + "\t[wɜːd]\tдума номер " + QByteArray::number(i) +
+                 "\t0\n";
+    writeBytes(path("many.tsv"), lines);
+    const CommandRun filled = lumoVocab({u"import"_qs, path("big.db"), path("many.tsv")});
+    ASSERT_EQ(filled.exitCode, 0) << filled.err.toStdString();
+    // Each limit is below what the command writes, and above what the dictionary's
+    // shared-memory file beside it takes when it is read.
+    struct Case {
+        QStringList command;
+        QString failing;
+        int kilobytes;
+    };
+    const std::vector<Case> cases{
+        {{u"create"_qs, path("new.db")}, path("new.db"), 2},
+        {{u"import"_qs, path("imported.db"), path("many.tsv")}, path("imported.db"), 256},
+        {{u"export"_qs, path("big.db"), path("out.tsv")}, path("out.tsv"), 128},
+    };
+    // A reader may leave the dictionary's log and shared-memory files; no other file may stay.
+    const auto written = [this] {
+        QStringList names = files();
+        names.removeIf([](const QString& name) { return name.startsWith(u"big.db-"_qs); });
+        return names;
+    };
+    const QStringList before = written();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.join(u' ').toStdString());
+        // ulimit -f counts blocks of 512 bytes.
+        const CommandRun run = this->run(
+            u"/bin/sh"_qs,
+            QStringList{u"-c"_qs,
+                        QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(c.kilobytes * 2),
+                        QStringLiteral(LUMO_VOCAB_TOOL)} +
+                c.command,
+            120000);
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+        const QString failure = run.err.trimmed().section(u'\n', -1);
+        EXPECT_TRUE(failure.startsWith(c.failing + u": "_qs)) << run.err.toStdString();
+        EXPECT_TRUE(failure.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << run.err.toStdString();
+        EXPECT_FALSE(failure.contains(u"Unknown error"_qs)) << run.err.toStdString();
+        EXPECT_EQ(written(), before);
+    }
+}
+
+// A failed flush is a failure: the file is not given its name, and the user is told why.
+TEST_F(VocabCommand, ExportWhoseFlushFailsPublishesNothing)
+{
+    if (QStandardPaths::findExecutable(u"strace"_qs).isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    const QString dictionary = path("words.db");
+    makeDictionary(dictionary, {Row{1, u"apple"_qs, u""_qs, u"ябълка"_qs, 0}});
+    writeBytes(path("out.tsv"), "the old file\n");
+    const CommandRun run = this->run(
+        u"strace"_qs,
+        QStringList{u"-qq"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs, u"trace=fdatasync,fsync"_qs,
+                    u"-e"_qs, u"inject=fdatasync,fsync:error=EIO"_qs,
+                    QStringLiteral(LUMO_VOCAB_TOOL), u"export"_qs, dictionary, path("out.tsv")},
+        120000);
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_TRUE(run.err.startsWith(path("out.tsv") + u": "_qs)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromLocal8Bit(std::strerror(EIO))))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(u"exported"_qs)) << run.out.toStdString();
+    EXPECT_EQ(fileBytes(path("out.tsv")), "the old file\n");
+    // Only the dictionary's own log files, which its reader may leave, beside the two.
+    QStringList left = files();
+    left.removeIf([](const QString& name) { return name.startsWith(u"words.db-"_qs); });
+    EXPECT_EQ(left, (QStringList{u"out.tsv"_qs, u"words.db"_qs}));
+}
+
+// Messages name the file they are about, and a word is named whole, a NUL in it included.
+TEST_F(VocabCommand, MessagesNameTheFileAndTheWholeWord)
+{
+    writeBytes(path("notes.txt"), "shopping list\n");
+    const CommandRun shown = lumoVocab({u"show"_qs, path("notes.txt")});
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_FALSE(shown.err.isEmpty());
+    for (const QString& line : shown.err.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.contains(path("notes.txt"))) << line.toStdString();
+
+    const QString dictionary = path("foreign.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"vocab-nul"_qs);
+        db.setDatabaseName(dictionary);
+        ASSERT_TRUE(db.open());
+        Schema::exec(db, u"CREATE TABLE English (ID INTEGER PRIMARY KEY, ENAME TEXT, BULG TEXT, "
+                         "TRANS TEXT, LEVEL)"_qs);
+        Schema::exec(db, u"INSERT INTO English VALUES (7, 'tw' || char(0) || 'o', 'две', '', "
+                         "70000)"_qs);
+    }
+    QSqlDatabase::removeDatabase(u"vocab-nul"_qs);
+    const CommandRun exported = lumoVocab({u"export"_qs, dictionary, path("out.tsv")});
+    EXPECT_EQ(exported.exitCode, 1);
+    EXPECT_TRUE(exported.err.startsWith(dictionary + u": the word tw<U+0000>o (ID 7) has the "
+                                                     "level \"70000\""_qs))
+        << exported.err.toStdString();
+    EXPECT_FALSE(exported.err.contains(QChar(0)));
+    EXPECT_FALSE(QFileInfo::exists(path("out.tsv")));
+}
+
+// A source that is not a regular file is refused at once: a device such as /dev/zero never ends,
+// and a FIFO would wait for a writer for ever.
+TEST_F(VocabCommand, SourceThatIsNotAFileIsRefusedAtOnce)
+{
+    const QString fifo = path("words.tsv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString dictdFifo = path("fifo.index");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dictdFifo).constData(), 0600), 0);
+    makeDictionary(path("d.db"), {Row{1, u"apple"_qs, u""_qs, u"ябълка"_qs, 0}});
+    const QByteArray before = fileBytes(path("d.db"));
+    for (const QString& source : {u"/dev/zero"_qs, fifo, dictdFifo}) {
+        for (const QString& dictionary : {path("d.db"), path("new.db")}) {
+            SCOPED_TRACE((source + u" into "_qs + dictionary).toStdString());
+            const CommandRun run = lumoVocab({u"import"_qs, dictionary, source}, 20000);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.startsWith(source + u": not a regular file"_qs))
+                << run.err.toStdString();
+            EXPECT_EQ(fileBytes(path("d.db")), before);
+            EXPECT_FALSE(QFileInfo::exists(path("new.db")));
+        }
+    }
+}
+
+// A tab-separated file is read as a stream, yet a broken line at its very end still leaves the
+// dictionary as it was: one transaction.
+TEST_F(VocabCommand, ABrokenLastLineOfALongFileLeavesTheDictionaryAsItWas)
+{
+    QByteArray lines;
+    for (int i = 0; i < 50000; ++i)
+        lines += "word" + QByteArray::number(i) + "\t\tдума\t0\n";
+    lines += "broken\t\tсчупено\n";
+    writeBytes(path("long.tsv"), lines);
+    const std::vector<Row> existing{Row{1, u"apple"_qs, u""_qs, u"ябълка"_qs, 0}};
+    makeDictionary(path("d.db"), existing);
+    const QString where = path("long.tsv") + u":50001: "_qs;
+
+    const CommandRun intoExisting = lumoVocab({u"import"_qs, path("d.db"), path("long.tsv")});
+    EXPECT_EQ(intoExisting.exitCode, 1);
+    EXPECT_TRUE(intoExisting.err.trimmed().section(u'\n', -1).startsWith(where))
+        << intoExisting.err.toStdString();
+    EXPECT_EQ(rows(path("d.db")), existing);
+
+    const CommandRun intoNew = lumoVocab({u"import"_qs, path("new.db"), path("long.tsv")});
+    EXPECT_EQ(intoNew.exitCode, 1);
+    EXPECT_TRUE(intoNew.err.trimmed().section(u'\n', -1).startsWith(where))
+        << intoNew.err.toStdString();
+    EXPECT_EQ(files(), (QStringList{u"d.db"_qs, u"long.tsv"_qs}));
 }
