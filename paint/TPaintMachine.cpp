@@ -212,6 +212,26 @@ void TPaintMachine::ComposeFrame()
         Messages.removeOne(std::exchange(m_lockMessage, QString()));
         ConnectDatabase();
     }
+    if (m_composed && Messages.isEmpty() && m_store.Connected()) {
+        // The word is read before anything of the frame is touched: a dictionary that another
+        // program holds locked just now leaves the word shown until the next try.
+        try {
+            if (hasRecords()) {
+                TEnBgRecord record;
+                m_store.ReadRandomRecord(record);
+                Current = record;
+                composeFrame(WordChoice::CurrentWord);
+                return;
+            }
+        } catch (const StoreError& error) {
+            if (error.onALock()) {
+                m_changedArea =
+                    Settings.ShowTime ? QRegion(DrawClock().adjusted(0, 0, 2, 2)) : QRegion();
+                return;
+            }
+            Messages.append(error.message());
+        }
+    }
     composeFrame(WordChoice::NewRandomWord);
 }
 

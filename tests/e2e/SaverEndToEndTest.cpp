@@ -348,6 +348,52 @@ TEST_F(SaverEndToEndTest, EveryModeEndsCleanlyWhenAskedToEnd)
     }
 }
 
+// Another program holds the dictionary, kept in a rollback journal as the starter dictionary is,
+// under an exclusive lock while the saver tries a new word every second: the word shown stays,
+// the clock goes on, and input and SIGTERM still end the run.
+TEST_F(SaverEndToEndTest, ADictionaryHeldLockedLeavesTheWordShownAndTheSaverAnswering)
+{
+    ASSERT_TRUE(run(QStringLiteral("sqlite3"),
+                    {path("words.db"), QStringLiteral("PRAGMA journal_mode=DELETE;")})
+                    .contains(QStringLiteral("delete")));
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.Speed = 1;
+    settings.BGDelay = 0;
+    settings.ShowTime = true;
+    settings.Save();
+    const QRect wordArea(0, 0, 1024, 400);
+    const QRect clockArea(0, 668, 512, 100);
+
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "a key" : "SIGTERM");
+        xdotool({"mousemove", "500", "400"});
+        auto saver = fullScreen();
+        DictionaryLock lock(path("words.db"));
+        ASSERT_TRUE(lock.hold()) << "the sqlite3 shell is needed";
+        const QImage word = screenshot().copy(wordArea);
+        QImage clock = screenshot().copy(clockArea);
+        int ticks = 0;
+        // Three new seconds on the clock: two or three words have been tried meanwhile.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const QImage now = screenshot().copy(clockArea);
+                ticks += now != clock;
+                clock = now;
+                return ticks >= 3;
+            },
+            30000))
+            << "the clock goes on";
+        EXPECT_EQ(screenshot().copy(wordArea), word) << "the word shown stays, without a message";
+        if (byKey)
+            xdotool({"key", "a"});
+        else
+            saver->terminate();
+        EXPECT_TRUE(saver->endsWithin(10000));
+        EXPECT_TRUE(lock.release());
+    }
+}
+
 // Run on an X server of their own (see tests/CMakeLists.txt).
 class SaverUnderAWindowManagerTest : public SaverEndToEndTest
 {

@@ -521,15 +521,8 @@ TEST_F(TPaintMachineTest, AnEngineMadeAgainAtAnotherSizeGoesOnWithTheWordAndItsF
 TEST_F(TPaintMachineTest, AnEngineMadeAgainTriesALockedDictionaryAgainAtTheNextWord)
 {
     addWords({{1, "cat", "котка", "kæt", 1}});
-    QProcess holder;
-    holder.start(QStringLiteral("sqlite3"), {settings.DataFile});
-    ASSERT_TRUE(holder.waitForStarted()) << "the sqlite3 shell is needed";
-    holder.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
-                 "INSERT INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
-    QByteArray said;
-    while (!said.contains("held") && holder.waitForReadyRead(10000))
-        said += holder.readAll();
-    ASSERT_TRUE(said.contains("held"));
+    DictionaryLock holder(settings.DataFile);
+    ASSERT_TRUE(holder.hold()) << "the sqlite3 shell is needed";
     auto first = engine();
     first->ConnectDatabase();
     first->ComposeFrame();
@@ -538,9 +531,7 @@ TEST_F(TPaintMachineTest, AnEngineMadeAgainTriesALockedDictionaryAgainAtTheNextW
     auto second = engine({640, 480});
     second->ContinueFrom(first->progress());
     EXPECT_EQ(second->Messages, QStringList{"database is locked"});
-    holder.write("COMMIT;\n.quit\n");
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.release());
     second->ComposeFrame();
     EXPECT_TRUE(second->Messages.isEmpty()) << second->Messages.join('\n').toStdString();
     EXPECT_FALSE(second->Current.English.isEmpty());
@@ -623,17 +614,8 @@ TEST_F(TPaintMachineTest, EverythingANewWordOrAFadeStepChangesLiesInTheAreaItRep
 TEST_F(TPaintMachineTest, LockedDictionaryIsTriedAgainAtTheNextWord)
 {
     addWords({{1, "cat", "котка", "kæt", 1}});
-    QProcess holder;
-    holder.setProcessChannelMode(QProcess::MergedChannels);
-    holder.start(QStringLiteral("sqlite3"), {settings.DataFile});
-    ASSERT_TRUE(holder.waitForStarted()) << "the sqlite3 shell is needed";
-    // A rollback journal, in which an exclusive lock keeps every reader out.
-    holder.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
-                 "INSERT INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
-    QByteArray said;
-    while (!said.contains("held") && holder.waitForReadyRead(10000))
-        said += holder.readAll();
-    ASSERT_TRUE(said.contains("held")) << said.toStdString();
+    DictionaryLock holder(settings.DataFile);
+    ASSERT_TRUE(holder.hold()) << "the sqlite3 shell is needed";
 
     auto machine = engine();
     machine->ConnectDatabase();
@@ -641,11 +623,34 @@ TEST_F(TPaintMachineTest, LockedDictionaryIsTriedAgainAtTheNextWord)
     machine->ComposeFrame();
     EXPECT_EQ(machine->Messages, QStringList{"database is locked"}) << "still held: one message";
 
-    holder.write("COMMIT;\n.quit\n");
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.release());
     machine->ComposeFrame();
     EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
     EXPECT_TRUE(machine->Current.English == "cat" || machine->Current.English == "dog")
         << machine->Current.English.toStdString();
+}
+
+// A lock taken while the saver runs: the next word cannot be read, and the word shown stays,
+// with no message, until a later try reads one.
+TEST_F(TPaintMachineTest, ALockWhileRunningLeavesTheWordShownUntilTheNextTry)
+{
+    addWords({{1, "cat", "котка", "kæt", 1}});
+    auto machine = engine();
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    ASSERT_EQ(machine->Current.English, "cat");
+    const QImage shown = machine->GetFrame().copy();
+
+    DictionaryLock holder(settings.DataFile);
+    ASSERT_TRUE(holder.hold()) << "the sqlite3 shell is needed";
+    machine->ComposeFrame();
+    EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
+    EXPECT_EQ(machine->GetFrame(), shown) << "the word stays as it was";
+    EXPECT_TRUE(machine->changedArea().isEmpty());
+
+    ASSERT_TRUE(holder.release());
+    machine->ComposeFrame();
+    EXPECT_TRUE(machine->Messages.isEmpty());
+    EXPECT_FALSE(machine->changedArea().isEmpty()) << "a word is composed again";
+    EXPECT_EQ(machine->Current.English, "cat");
 }
