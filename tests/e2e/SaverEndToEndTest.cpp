@@ -324,6 +324,93 @@ TEST_F(SaverEndToEndTest, AResizedHostGetsAFrameMadeForItsNewSize)
     }
 }
 
+namespace
+{
+
+// Rows of the picture that hold a pixel of that hue: the channels that are not 0 all equal, as
+// a text of a pure colour has them over black at any strength of its antialiasing.
+std::vector<int> rowsOfHue(const QImage& picture, bool red, bool green, bool blue)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const int level = std::max({qRed(p), qGreen(p), qBlue(p)});
+            if (level > 0 && qRed(p) == (red ? level : 0) && qGreen(p) == (green ? level : 0) &&
+                qBlue(p) == (blue ? level : 0)) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    return rows;
+}
+
+// Runs of rows with no row left out between them: one for each line of text.
+int bandsOf(const std::vector<int>& rows)
+{
+    int bands = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        bands += i == 0 || rows[i] != rows[i - 1] + 1;
+    return bands;
+}
+
+} // namespace
+
+// A daemon's window of any size shows the whole word, its transcription and all three lines of
+// its translation, one below the other, above the clock and the author line.
+TEST_F(SaverEndToEndTest, EveryWindowShowsEveryLineWithTheClockAndTheAuthorLine)
+{
+    // Three lines of letters that keep to the height of an x, with room between the lines.
+    run(QStringLiteral("sqlite3"),
+        {path("words.db"), QStringLiteral("update English set BULG = 'сом' || char(10) || 'ван' "
+                                          "|| char(10) || 'кон' where ID = 1;")});
+    ASSERT_EQ(run(QStringLiteral("sqlite3"),
+                  {path("words.db"), QStringLiteral("select BULG from English where ID = 1;")}),
+              QStringLiteral("сом\nван\nкон\n"));
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.EnglishColor = 0xFFFFFF;       // white
+    settings.TranscriptionColor = 0xFFFF00; // cyan
+    settings.BulgarianColor = 0xFF00FF;     // magenta
+    settings.Shadow = 0;
+    settings.AlphaColors = false;
+    settings.BGDelay = 0;
+    settings.ShowTime = true;       // yellow
+    settings.ShowAuthorName = true; // lime
+    settings.Save();
+
+    for (const QSize size : {QSize(565, 317), QSize(300, 200), QSize(714, 401)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        auto host = hostWindow(size);
+        Saver saver({"--root", "-window-id", QString::number(host->winId())});
+        QImage shot;
+        std::vector<int> word, transcription, translation, clock, author;
+        const bool shown = waitFor(
+            [&] {
+                shot = screenshot(host->winId());
+                word = rowsOfHue(shot, true, true, true);
+                transcription = rowsOfHue(shot, false, true, true);
+                translation = rowsOfHue(shot, true, false, true);
+                clock = rowsOfHue(shot, true, true, false);
+                author = rowsOfHue(shot, false, true, false);
+                return !word.empty() && !transcription.empty() && bandsOf(translation) == 3 &&
+                       !clock.empty() && !author.empty();
+            },
+            10000);
+        EXPECT_TRUE(shown) << "word rows " << word.size() << ", transcription rows "
+                           << transcription.size() << ", translation lines " << bandsOf(translation)
+                           << ", clock rows " << clock.size() << ", author rows " << author.size();
+        if (shown) {
+            EXPECT_LT(word.back(), transcription.front());
+            EXPECT_LT(transcription.back(), translation.front());
+            EXPECT_LT(translation.back(), clock.front());
+            EXPECT_LT(translation.back(), author.front());
+        }
+        saver.terminate();
+        EXPECT_TRUE(saver.endsWithin(5000));
+    }
+}
+
 TEST_F(SaverEndToEndTest, EveryModeEndsCleanlyWhenAskedToEnd)
 {
     struct Case {
