@@ -3,6 +3,7 @@
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
 
+#include <QProcess>
 #include <QWidget>
 #include <memory>
 
@@ -479,6 +480,47 @@ TEST_F(SaverEndToEndTest, ADictionaryHeldLockedLeavesTheWordShownAndTheSaverAnsw
         EXPECT_TRUE(saver->endsWithin(10000));
         EXPECT_TRUE(lock.release());
     }
+}
+
+// A preview host or a daemon's window that does not exist gets no saver at all: no second
+// full-screen run beside the one that holds the screen, and a word of why.
+TEST_F(SaverEndToEndTest, AWindowThatIsGoneGetsNoSaverButAMessage)
+{
+    auto first = fullScreen();
+    quint64 gone = 0;
+    {
+        auto host = hostWindow({200, 150});
+        gone = host->winId();
+    }
+    ASSERT_TRUE(waitFor([&] { return !windowGeometry(gone).has_value(); }, 5000));
+    const QString id = QString::number(gone);
+    struct Case {
+        QStringList arguments;
+        QString environmentWindow;
+    };
+    const std::vector<Case> cases{
+        {{"/p", id}, {}},
+        {{"-window-id", id}, {}},
+        {{"--root"}, QStringLiteral("0x%1").arg(gone, 0, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.arguments.join(' ') + ' ' + c.environmentWindow).toStdString());
+        QProcess saver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!c.environmentWindow.isEmpty())
+            environment.insert(QStringLiteral("XSCREENSAVER_WINDOW"), c.environmentWindow);
+        saver.setProcessEnvironment(environment);
+        saver.start(QStringLiteral(WORDGLOW_PROGRAM), c.arguments);
+        ASSERT_TRUE(saver.waitForStarted());
+        const bool ended = saver.waitForFinished(10000);
+        if (!ended)
+            saver.kill();
+        EXPECT_TRUE(ended) << "the run ends by itself";
+        EXPECT_NE(saver.exitCode(), 0);
+        EXPECT_TRUE(QString::fromLocal8Bit(saver.readAllStandardError()).contains(id));
+        EXPECT_EQ(visibleWindows(Title).size(), 1) << "only the first saver's window";
+    }
+    EXPECT_TRUE(first->running());
 }
 
 // Run on an X server of their own (see tests/CMakeLists.txt).
