@@ -30,7 +30,7 @@ void runWindow(const SaverPlacement& placement, const TickClock& clock)
     TScreenSaverForm window(store, placement, clock);
     QObject::connect(&window, &TScreenSaverForm::hostLost, endRun);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, endRun);
-    window.show();
+    window.present();
     QApplication::exec();
 }
 

@@ -551,6 +551,24 @@ TEST_F(SaverUnderAWindowManagerTest, SettingsDialogIsCentredOnTheScreenWithItsFr
     EXPECT_TRUE(dialog.endsWithin(5000));
 }
 
+// With no daemon's window, "--root" draws on the desktop itself: no window of its own for the
+// window manager to frame and put over the others.
+TEST_F(SaverUnderAWindowManagerTest, RootRunDrawsIntoTheRootWindowItself)
+{
+    WindowManager manager;
+    ASSERT_TRUE(manager.running());
+    auto other = hostWindow({300, 200});
+    Saver saver({"--root"});
+    EXPECT_TRUE(waitFor([] { return countColor(screenshot(), qRgb(0, 255, 0)) > 200; }, 10000))
+        << "the word on the desktop";
+    EXPECT_TRUE(visibleWindows(Title).isEmpty()) << "no window of the saver's own";
+    const QPoint inside = other->mapToGlobal(QPoint(150, 100));
+    EXPECT_NE(screenshot().pixel(inside) & 0xFFFFFF, 0u) << "the other window is not covered";
+    EXPECT_TRUE(saver.running());
+    saver.terminate();
+    EXPECT_TRUE(saver.endsWithin(5000));
+}
+
 TEST_F(SaverEndToEndTest, UnknownCommandLinesStartNothing)
 {
     for (const QStringList& arguments : {QStringList{"xS"}, QStringList{"/a"}}) {
