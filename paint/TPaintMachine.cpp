@@ -1,6 +1,7 @@
 #include "paint/TPaintMachine.h"
 
 #include "maker/MakerInfo.h"
+#include "paint/WordLayout.h"
 #include "platform/DataFolder.h"
 #include "platform/PrimaryScreen.h"
 #include "store/Random.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <utility>
 
 namespace
@@ -212,6 +214,26 @@ void TPaintMachine::ComposeFrame()
         Messages.removeOne(std::exchange(m_lockMessage, QString()));
         ConnectDatabase();
     }
+    if (m_composed && Messages.isEmpty() && m_store.Connected()) {
+        // The word is read before anything of the frame is touched: a dictionary that another
+        // program holds locked just now leaves the word shown until the next try.
+        try {
+            if (hasRecords()) {
+                TEnBgRecord record;
+                m_store.ReadRandomRecord(record);
+                Current = record;
+                composeFrame(WordChoice::CurrentWord);
+                return;
+            }
+        } catch (const StoreError& error) {
+            if (error.onALock()) {
+                m_changedArea =
+                    Settings.ShowTime ? QRegion(DrawClock().adjusted(0, 0, 2, 2)) : QRegion();
+                return;
+            }
+            Messages.append(error.message());
+        }
+    }
     composeFrame(WordChoice::NewRandomWord);
 }
 
@@ -282,18 +304,79 @@ void TPaintMachine::composeFrame(WordChoice choice)
     m_changedArea = before + m_wordArea + m_clockArea;
 }
 
+namespace
+{
+
+// The message's words in rows no wider than width. A word too wide for a row of its own (a path)
+// is broken after its slashes; what is still too wide is left to shrink.
+QStringList wrapped(const QString& message, const QFont& font, int width)
+{
+    const auto fits = [&](const QString& text) { return textExtent(font, text).width() <= width; };
+    QStringList rows;
+    QString row;
+    const auto add = [&](const QString& piece, bool spaced) {
+        const QString longer =
+            row.isEmpty() ? piece : row + (spaced ? QStringLiteral(" ") : QString()) + piece;
+        if (!row.isEmpty() && !fits(longer)) {
+            rows.append(row);
+            row = piece;
+        } else {
+            row = longer;
+        }
+    };
+    for (const QString& word : message.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (fits(word)) {
+            add(word, true);
+            continue;
+        }
+        bool first = true;
+        for (const QString& piece :
+             word.split(QRegularExpression(QStringLiteral("(?<=/)")), Qt::SkipEmptyParts)) {
+            add(piece, first);
+            first = false;
+        }
+    }
+    if (!row.isEmpty() || rows.isEmpty())
+        rows.append(row);
+    return rows;
+}
+
+} // namespace
+
+// Every message on a row of its own, the rows spaced evenly over the frame. A message too wide
+// for the frame goes on over the lines below its row rather than shrinking to one tiny line; the
+// font shrinks only where a message's lines would reach the next message's row.
+std::vector<QStringList> TPaintMachine::messageLines(QFont& font, int rowHeight) const
+{
+    std::vector<QStringList> lines;
+    for (;;) {
+        lines.clear();
+        qsizetype most = 1;
+        for (const QString& message : Messages) {
+            lines.push_back(wrapped(message, font, Frame.width()));
+            most = std::max(most, lines.back().size());
+        }
+        if (font.pointSize() <= 1 || most == 1 || most * lineHeight(font) <= rowHeight)
+            return lines;
+        font.setPointSize(font.pointSize() - 1);
+    }
+}
+
 void TPaintMachine::composeMessages(LumoCanvas& canvas)
 {
     m_wordArea = Frame.rect();
     const int rowHeight = Frame.height() / (int(Messages.size()) + 1);
-    for (int i = 0; i < Messages.size(); ++i) {
-        const QString& message = Messages[i];
-        const int x = centerX(canvas, message);
-        const int y = rowHeight * (i + 1);
-        DrawMessageShadow(canvas, x + 2, y + 2, message);
-        canvas.color = Red;
-        DrawAlphaTextW(canvas, Background, x, y, message, m_environment.colorDepth);
-    }
+    const std::vector<QStringList> lines = messageLines(canvas.font, rowHeight);
+    const int lineStep = lineHeight(canvas.font);
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (int j = 0; j < lines[i].size(); ++j) {
+            const QString& line = lines[i][j];
+            const int x = centerX(canvas, line);
+            const int y = rowHeight * int(i + 1) + j * lineStep;
+            DrawMessageShadow(canvas, x + 2, y + 2, line);
+            canvas.color = Red;
+            DrawAlphaTextW(canvas, Background, x, y, line, m_environment.colorDepth);
+        }
 }
 
 // The problem and empty screens: bold red lines, centred, the first a little above the middle.
@@ -322,18 +405,31 @@ void TPaintMachine::composeWord(LumoCanvas& canvas, WordChoice choice)
         Current = record;
     }
 
-    const int top = m_environment.fullScreen ? 10 : 1;
-    const int x = centerX(canvas, Current.English);
-    DrawWideText(canvas, x, top, Current.English);
-    // Measured with the English font as it ended up, so a shrunk word moves the lines below up.
-    m_transcriptionTop = m_environment.fullScreen ? top + lineHeight(canvas.font) : 20;
+    WordLayoutRequest request;
+    request.variant = m_environment.variant;
+    request.width = Frame.width();
+    request.top = m_environment.fullScreen ? 10 : 1;
+    request.bottom = textBottom();
+    request.transcriptionTop = m_environment.fullScreen ? 0 : 20;
+    request.english = canvas.font;
+    request.transcription = TranscriptionFont.font;
+    request.translation = BulgarianFont.font;
+    request.englishText = Current.English;
+    request.transcriptionText = QLatin1Char('[') + Current.Transcription + QLatin1Char(']');
+    TLumoWideStrings lines;
+    lines.SetText(Current.Bulgarian);
+    for (int k = 0; k < lines.Count(); ++k)
+        request.translationLines.append(lines.Get(k));
+    m_translationLines = request.translationLines;
+    m_layout = layOutWord(request);
 
+    canvas.font = m_layout.english.font;
+    DrawWideText(canvas, m_layout.english.x, m_layout.english.y, Current.English);
     LumoCanvas transcription = frameCanvas(TranscriptionFont);
-    const QString bracketed = QLatin1Char('[') + Current.Transcription + QLatin1Char(']');
-    DrawWideText(transcription, centerX(transcription, bracketed), m_transcriptionTop, bracketed);
+    transcription.font = m_layout.transcription.font;
+    DrawWideText(transcription, m_layout.transcription.x, m_layout.transcription.y,
+                 request.transcriptionText);
 
-    if (Current.Bulgarian.isEmpty())
-        return;
     forEachTranslationLine([this](const LumoCanvas& canvas, int x, int y, const QString& line) {
         if (Settings.BGDelay == 0)
             DrawWideText(canvas, x, y, line);
@@ -343,24 +439,32 @@ void TPaintMachine::composeWord(LumoCanvas& canvas, WordChoice choice)
     });
 }
 
-// Walks the translation lines of the current word as they are laid out below the transcription:
-// blank lines keep their row, a shrunk line carries its size on to the next, and lines whose
-// bottom would leave the frame are left out.
+// Where the word's lines must end: above the clock and the author line where they show.
+int TPaintMachine::textBottom() const
+{
+    int bottom = Frame.height();
+    if (Settings.ShowTime) {
+        QFont clock = clockFont().font;
+        clock.setBold(true);
+        clock.setPointSize(m_environment.fullScreen ? qMax(1, AuthorFontSize) : 4);
+        bottom = qMin(bottom, Frame.height() - lineHeight(clock) - margin());
+    }
+    if (Settings.ShowAuthorName)
+        bottom = qMin(bottom, Frame.height() - m_authorLineHeight - margin());
+    return bottom;
+}
+
+// Walks the non-blank translation lines of the current word as they were laid out.
 void TPaintMachine::forEachTranslationLine(const TranslationLineVisitor& visit)
 {
     LumoCanvas translation = frameCanvas(BulgarianFont);
-    const int rowHeight = lineHeight(translation.font);
-    TLumoWideStrings lines;
-    lines.SetText(Current.Bulgarian);
-    for (int k = 0; k < lines.Count(); ++k) {
-        const QString line = lines.Get(k);
+    for (size_t k = 0; k < m_layout.translation.size(); ++k) {
+        const QString& line = m_translationLines[qsizetype(k)];
         if (line.isEmpty())
             continue;
-        const int x = centerX(translation, line);
-        const int y = m_transcriptionTop + rowHeight * (k + 2);
-        if (y + rowHeight > Frame.height())
-            continue;
-        visit(translation, x, y, line);
+        const LaidOutLine& place = m_layout.translation[k];
+        translation.font = place.font;
+        visit(translation, place.x, place.y, line);
     }
 }
 
@@ -377,7 +481,7 @@ QRect TPaintMachine::DrawTranslationStep(int step)
         Messages.append(error.message());
         return drawn;
     }
-    const int rowHeight = lineHeight(BulgarianFont.font);
+    const int rowHeight = m_layout.rowHeight;
     forEachTranslationLine([&](const LumoCanvas& canvas, int x, int y, const QString& line) {
         if (Settings.AlphaColors)
             DrawBlendedText(canvas, x, y, line, BackgroundWeights[step], TextWeights[step]);
@@ -514,14 +618,31 @@ void TPaintMachine::PaintAuthorLine(QImage& target, const QImage& source)
     int size = 21;
     int x = 0;
     int y = 0;
-    do {
-        --size;
-        canvas.font.setPointSize(size);
-        const QSize extent = textExtent(canvas.font, AuthorLine);
-        x = target.width() - extent.width() - m;
-        y = target.height() - extent.height() - m;
-    } while (x < clock.left() + clock.width() && size > 1);
+    // The clock is measured at 20 points; where the line does not fit beside it at that size, the
+    // clock (drawn at the line's size) is measured at the size tried as well, so that a small
+    // window shows both at a size that can still be read.
+    QFont clockAtSize = clockFont().font;
+    clockAtSize.setBold(true);
+    const QString clockText = ClockText;
+    for (const bool clockShrinks : {false, true}) {
+        size = 21;
+        int clockRight = clock.left() + clock.width();
+        do {
+            --size;
+            canvas.font.setPointSize(size);
+            const QSize extent = textExtent(canvas.font, AuthorLine);
+            x = target.width() - extent.width() - m;
+            y = target.height() - extent.height() - m;
+            if (clockShrinks) {
+                clockAtSize.setPointSize(size);
+                clockRight = m + textExtent(clockAtSize, clockText).width();
+            }
+        } while (x < clockRight && size > 1);
+        if (size == 20 || !m_environment.fullScreen)
+            break;
+    }
     AuthorFontSize = size;
+    m_authorLineHeight = textExtent(canvas.font, AuthorLine).height();
     if (!Settings.ShowAuthorName)
         return;
     DrawRealShadowW(canvas, source, x + 2, y + 2, AuthorLine, m_environment.colorDepth);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "paint/TRegInfo.h"
+#include "paint/WordLayout.h"
 #include "platform/ProgramVariant.h"
 #include "platform/TickClock.h"
 #include "store/TEnBgRecord.h"
@@ -130,6 +131,7 @@ private:
     void PaintAuthorLine(QImage& target, const QImage& source);
 
     void composeMessages(LumoCanvas& canvas);
+    std::vector<QStringList> messageLines(QFont& font, int rowHeight) const;
     // The message of a lock that made the last open or read fail, to try again; empty if none.
     QString m_lockMessage;
     void composeNotice(LumoCanvas& canvas, const QStringList& lines, int fullScreenSize,
@@ -153,6 +155,7 @@ private:
     const TextFont& clockFont() const;
     int margin() const { return m_environment.fullScreen ? 10 : 1; }
     bool hasRecords();
+    int textBottom() const;
 
     TScreenSaverDataModule& m_store;
     PaintEnvironment m_environment;
@@ -160,9 +163,12 @@ private:
     const TickClock& m_clock;
     QImage Frame;
     QImage Background;
-    // Top of the transcription line of the current word, as composed: the translation lines of
-    // every fade step stand on it, so that each step replaces the one before at the same place.
-    int m_transcriptionTop = 20;
+    // The current word's lines as composed: the translation lines of every fade step stand
+    // there, so that each step replaces the one before at the same place.
+    WordLayout m_layout;
+    QStringList m_translationLines;
+    // The height of the author line at the size it was fitted to.
+    int m_authorLineHeight = 0;
     bool m_composed = false;
     QRect m_wordArea;
     QRect m_clockArea;

@@ -72,4 +72,13 @@ void put(quint64 window, const QImage& picture, const QRect& rect)
     XFlush(dpy);
 }
 
+void clear(quint64 window)
+{
+    ::Display* dpy = display();
+    if (!dpy)
+        return;
+    XClearArea(dpy, ::Window(window), 0, 0, 0, 0, True);
+    XFlush(dpy);
+}
+
 } // namespace WindowPixels

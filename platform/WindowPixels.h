@@ -16,4 +16,7 @@ bool available();
 // same place in window; what rect holds beyond the picture is painted black.
 void put(quint64 window, const QImage& picture, const QRect& rect);
 
+// Lets the window show its own background again, and what lies on it redraw itself.
+void clear(quint64 window);
+
 } // namespace WindowPixels

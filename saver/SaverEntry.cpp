@@ -10,6 +10,7 @@
 #include "support/FontFaces.h"
 
 #include <QApplication>
+#include <cstdio>
 
 namespace
 {
@@ -29,7 +30,7 @@ void runWindow(const SaverPlacement& placement, const TickClock& clock)
     TScreenSaverForm window(store, placement, clock);
     QObject::connect(&window, &TScreenSaverForm::hostLost, endRun);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, endRun);
-    window.show();
+    window.present();
     QApplication::exec();
 }
 
@@ -42,6 +43,17 @@ void StartConfiguration(const TickClock& clock)
     TLumoPropertyForm dialog(store, environment, clock);
     dialog.show();
     QApplication::exec();
+}
+
+// A window named on the command line or by a daemon that does not exist (any more) is not
+// turned into a run of our own: the program that named it no longer wants a picture.
+bool hostExists(quint64 host)
+{
+    if (HostWindow::size(host))
+        return true;
+    std::fprintf(stderr, "wordglow: there is no window %llu (0x%llx) to show the saver in\n",
+                 static_cast<unsigned long long>(host), static_cast<unsigned long long>(host));
+    return false;
 }
 
 } // namespace
@@ -61,6 +73,8 @@ int runScreenSaver(const QStringList& arguments, const QString& environmentWindo
     // decides how many of us it starts.
     if (const auto borrowed = borrowedWindow(arguments, environmentWindow)) {
         const quint64 host = borrowed->root ? HostWindow::rootWindow() : borrowed->id;
+        if (!hostExists(host))
+            return 1;
         runWindow({SaverPlacement::Borrowed, host}, clock);
         return 0;
     }
@@ -72,6 +86,9 @@ int runScreenSaver(const QStringList& arguments, const QString& environmentWindo
         runWindow({SaverPlacement::FullScreen, 0}, clock);
         break;
     case RunMode::Preview:
+        // Without a window id the preview runs full screen, as the saver's command line has it.
+        if (const quint64 host = previewHost(arguments); host != 0 && !hostExists(host))
+            return 1;
         runWindow({SaverPlacement::Preview, previewHost(arguments)}, clock);
         break;
     case RunMode::Configuration:

@@ -46,6 +46,11 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
         setMouseTracking(true);
         size = PrimaryScreen::size();
         setGeometry(QRect(QPoint(0, 0), size));
+    } else if (m_placement.kind == SaverPlacement::Borrowed && m_paintsOnScreen &&
+               m_placement.hostWindow == HostWindow::rootWindow()) {
+        m_drawsOnRoot = true;
+        connect(new HostWindowWatch(m_placement.hostWindow, this), &HostWindowWatch::changed, this,
+                &TScreenSaverForm::followHost, Qt::QueuedConnection);
     } else {
         embedInto(m_placement.hostWindow, size);
     }
@@ -79,13 +84,26 @@ void TScreenSaverForm::startWorker(std::optional<SaverTiming> takeOver)
     SaverJobs& jobs = *this;
     Worker = std::make_unique<TScreenSaverThread>(Machine->Settings, jobs, m_handOver, m_clock,
                                                   takeOver);
-    Worker->Running = isVisible();
+    // The root window is on the screen already.
+    Worker->Running = isVisible() || m_drawsOnRoot;
     Worker->start();
 }
 
 TScreenSaverForm::~TScreenSaverForm()
 {
     stopWorker();
+    // The desktop gets its own picture back.
+    if (m_drawsOnRoot)
+        WindowPixels::clear(m_placement.hostWindow);
+}
+
+void TScreenSaverForm::present()
+{
+    if (!m_drawsOnRoot) {
+        show();
+        return;
+    }
+    showArea(Machine->GetFrame().rect());
 }
 
 // A native child of the foreign window: Qt cannot paint into a window it does not own, but it
@@ -124,9 +142,9 @@ void TScreenSaverForm::followHost()
 void TScreenSaverForm::fitHost(QSize hostSize)
 {
     const QRect rect(QPoint(0, 0), hostSize);
-    if (windowHandle()->geometry() != rect)
+    if (!m_drawsOnRoot && windowHandle()->geometry() != rect)
         windowHandle()->setGeometry(rect);
-    if (geometry() != rect)
+    if (!m_drawsOnRoot && geometry() != rect)
         setGeometry(rect);
     if (Machine && !hostSize.isEmpty() && Machine->GetFrame().size() != hostSize)
         remakeMachine(hostSize);
@@ -147,7 +165,17 @@ void TScreenSaverForm::remakeMachine(QSize size)
     Machine->ContinueFrom(progress);
     m_handOver.reopen();
     startWorker(progress.Composed ? std::optional(timing) : std::nullopt);
-    update();
+    showArea(Machine->GetFrame().rect());
+}
+
+void TScreenSaverForm::showArea(const QRegion& area)
+{
+    if (!m_drawsOnRoot) {
+        update(area);
+        return;
+    }
+    for (const QRect& rect : area)
+        WindowPixels::put(m_placement.hostWindow, Machine->GetFrame(), rect);
 }
 
 void TScreenSaverForm::showEvent(QShowEvent* event)
@@ -255,7 +283,7 @@ int TScreenSaverForm::ShowNextWord()
     Machine->ComposeFrame();
     // Most of a new frame is the background the old one showed as well: only what changed is
     // copied to the screen, which is most of the work a word costs.
-    update(Machine->changedArea());
+    showArea(Machine->changedArea());
     return Machine->FadeStep;
 }
 
@@ -263,7 +291,7 @@ void TScreenSaverForm::UpdateClock()
 {
     // With the shadow's two pixels beyond the clock's rectangle.
     if (Machine->Settings.ShowTime && Machine->ClockChanged())
-        update(Machine->DrawClock().adjusted(0, 0, 2, 2));
+        showArea(Machine->DrawClock().adjusted(0, 0, 2, 2));
 }
 
 void TScreenSaverForm::ShowFadeStep(int step)
@@ -271,5 +299,5 @@ void TScreenSaverForm::ShowFadeStep(int step)
     // The engine keeps the step drawn, for an engine made again at another size to go on from.
     Machine->FadeStep = step;
     Machine->DrawTranslationStep(step);
-    update(Machine->wordArea());
+    showArea(Machine->wordArea());
 }

@@ -37,6 +37,8 @@ public:
     ~TScreenSaverForm() override;
 
     bool isFullScreenRun() const { return m_placement.kind == SaverPlacement::FullScreen; }
+    // Shows the window, or, handed the root window, starts drawing into the root window itself.
+    void present();
     TPaintMachine& machine() { return *Machine; }
 
     // Full screen: stops the worker and closes the window. Elsewhere nothing.
@@ -69,12 +71,18 @@ private:
     void fitHost(QSize hostSize);
     void remakeMachine(QSize size);
     void grabKeyboardWhenMapped(int triesLeft);
+    // Brings that part of the frame to the screen.
+    void showArea(const QRegion& area);
     void stopWorker();
 
     TScreenSaverDataModule& m_store;
     const TickClock& m_clock;
     SaverPlacement m_placement;
     const bool m_paintsOnScreen;
+    // Handed the root window, the saver has no window of its own: a child of the root would be a
+    // top-level window, framed and stacked by a window manager, over every other and deaf to
+    // input. It draws into the root window itself, as anything drawn on the desktop does.
+    bool m_drawsOnRoot = false;
     bool m_connected = false;
     bool Ready = false;
     QPoint StartMouse;

@@ -114,9 +114,12 @@ QSqlDatabase connect(const QString& connectionName, const QString& path)
                           QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
-QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path)
+QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path, LockWait lockWait)
 {
-    const QString options = BusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY");
+    // Without the option Qt's driver waits 5 s as well: no waiting has to be asked for.
+    const QString options =
+        (lockWait == LockWait::Wait ? BusyTimeout : QStringLiteral("QSQLITE_BUSY_TIMEOUT=0")) +
+        QStringLiteral(";QSQLITE_OPEN_READONLY");
     const QString probe = QStringLiteral("SELECT count(*) FROM sqlite_master");
     try {
         return openConnection(connectionName, path, options, probe);

@@ -20,10 +20,14 @@ inline constexpr int MaxLevel = 65535;
 // that let the saver read while the editor writes. Throws StoreError with the engine's message
 // when the file cannot be opened or is not a database.
 QSqlDatabase connect(const QString& connectionName, const QString& path);
+// Whether a statement that meets another program's lock waits a while for it to go, or fails at
+// once with SQLITE_BUSY (for a reader that would rather try again later than stand still).
+enum class LockWait { Wait, FailAtOnce };
 // The same for a reader that never writes: the file is opened read-only and left exactly as it
 // is (its journal mode included), so that a dictionary in a place the user may only read still
 // shows its words, and reading a file that is not ours changes nothing in it.
-QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path);
+QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path,
+                             LockWait lockWait = LockWait::Wait);
 // The editor's connection: as connect() where the file and its folder can be written, else as
 // connectReadOnly(); readOnly tells which one it got.
 QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly);

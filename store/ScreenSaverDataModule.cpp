@@ -121,11 +121,14 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
     try {
         disconnect();
         // The saver never writes, so it opens the file read-only: it then also shows the words
-        // of a dictionary the user may only read, and leaves the file as it found it.
+        // of a dictionary the user may only read, and leaves the file as it found it. Its reads
+        // run on the thread that draws and answers keys, so a lock of another program makes them
+        // fail at once (the word is tried again later) rather than stand the screen still.
         m_readOnly = false;
-        QSqlDatabase db = m_variant == ProgramVariant::Editor
-                              ? Schema::connectForEditing(m_connectionName, path, m_readOnly)
-                              : Schema::connectReadOnly(m_connectionName, path);
+        QSqlDatabase db =
+            m_variant == ProgramVariant::Editor
+                ? Schema::connectForEditing(m_connectionName, path, m_readOnly)
+                : Schema::connectReadOnly(m_connectionName, path, Schema::LockWait::FailAtOnce);
         if (m_variant == ProgramVariant::Editor) {
             // The file the path names now, before anything is read from it: another program may
             // delete or replace it later, and the editor's changes would then go nowhere.

@@ -520,15 +520,19 @@ void DrawWeightedTextW(const LumoCanvas& target, const QImage& source, int x, in
 
 int CenterTextXW(LumoCanvas& canvas, const QString& text, ProgramVariant variant)
 {
+    return CenterTextXW(canvas.font, canvas.image->width(), text, variant);
+}
+
+int CenterTextXW(QFont& lineFont, int width, const QString& text, ProgramVariant variant)
+{
     const int reserve = variant == ProgramVariant::Editor ? 2 : 0;
-    const int width = canvas.image->width();
-    QFont font = canvas.font;
+    QFont font = lineFont;
     const auto leftAt = [&](int size) {
         font.setPointSize(size);
         // Integer division truncates toward zero: a text one pixel too wide gives 0 and stays.
         return (width - textExtent(font, text).width() - reserve) / 2;
     };
-    const int start = canvas.font.pointSize();
+    const int start = lineFont.pointSize();
     if (const int left = leftAt(start); start <= 1 || left >= 0)
         return left;
     // The size one point at a time would stop at is the largest that fits, as a text is no
@@ -543,7 +547,7 @@ int CenterTextXW(LumoCanvas& canvas, const QString& text, ProgramVariant variant
         tooWide = fits;
     }
     if (fits == 1 && leftAt(1) < 0) {
-        canvas.font.setPointSize(1);
+        lineFont.setPointSize(1);
         return leftAt(1);
     }
     while (tooWide - fits > 1) {
@@ -553,7 +557,7 @@ int CenterTextXW(LumoCanvas& canvas, const QString& text, ProgramVariant variant
         else
             tooWide = middle;
     }
-    canvas.font.setPointSize(fits);
+    lineFont.setPointSize(fits);
     return leftAt(fits);
 }
 

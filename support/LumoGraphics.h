@@ -121,6 +121,8 @@ void DrawWeightedTextW(const LumoCanvas& target, const QImage& source, int x, in
 // lines centred one after another carry the reduction on. The font stops at one point; a text
 // that is still too wide then gives a negative position.
 int CenterTextXW(LumoCanvas& canvas, const QString& text, ProgramVariant variant);
+// The same on a width, lowering font.
+int CenterTextXW(QFont& font, int width, const QString& text, ProgramVariant variant);
 
 // A background picture that cannot be loaded; the text names the file and the reason.
 class PictureError : public std::runtime_error

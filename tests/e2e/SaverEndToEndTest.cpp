@@ -3,6 +3,7 @@
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
 
+#include <QProcess>
 #include <QWidget>
 #include <memory>
 
@@ -324,6 +325,93 @@ TEST_F(SaverEndToEndTest, AResizedHostGetsAFrameMadeForItsNewSize)
     }
 }
 
+namespace
+{
+
+// Rows of the picture that hold a pixel of that hue: the channels that are not 0 all equal, as
+// a text of a pure colour has them over black at any strength of its antialiasing.
+std::vector<int> rowsOfHue(const QImage& picture, bool red, bool green, bool blue)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const int level = std::max({qRed(p), qGreen(p), qBlue(p)});
+            if (level > 0 && qRed(p) == (red ? level : 0) && qGreen(p) == (green ? level : 0) &&
+                qBlue(p) == (blue ? level : 0)) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    return rows;
+}
+
+// Runs of rows with no row left out between them: one for each line of text.
+int bandsOf(const std::vector<int>& rows)
+{
+    int bands = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        bands += i == 0 || rows[i] != rows[i - 1] + 1;
+    return bands;
+}
+
+} // namespace
+
+// A daemon's window of any size shows the whole word, its transcription and all three lines of
+// its translation, one below the other, above the clock and the author line.
+TEST_F(SaverEndToEndTest, EveryWindowShowsEveryLineWithTheClockAndTheAuthorLine)
+{
+    // Three lines of letters that keep to the height of an x, with room between the lines.
+    run(QStringLiteral("sqlite3"),
+        {path("words.db"), QStringLiteral("update English set BULG = 'сом' || char(10) || 'ван' "
+                                          "|| char(10) || 'кон' where ID = 1;")});
+    ASSERT_EQ(run(QStringLiteral("sqlite3"),
+                  {path("words.db"), QStringLiteral("select BULG from English where ID = 1;")}),
+              QStringLiteral("сом\nван\nкон\n"));
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.EnglishColor = 0xFFFFFF;       // white
+    settings.TranscriptionColor = 0xFFFF00; // cyan
+    settings.BulgarianColor = 0xFF00FF;     // magenta
+    settings.Shadow = 0;
+    settings.AlphaColors = false;
+    settings.BGDelay = 0;
+    settings.ShowTime = true;       // yellow
+    settings.ShowAuthorName = true; // lime
+    settings.Save();
+
+    for (const QSize size : {QSize(565, 317), QSize(300, 200), QSize(714, 401)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        auto host = hostWindow(size);
+        Saver saver({"--root", "-window-id", QString::number(host->winId())});
+        QImage shot;
+        std::vector<int> word, transcription, translation, clock, author;
+        const bool shown = waitFor(
+            [&] {
+                shot = screenshot(host->winId());
+                word = rowsOfHue(shot, true, true, true);
+                transcription = rowsOfHue(shot, false, true, true);
+                translation = rowsOfHue(shot, true, false, true);
+                clock = rowsOfHue(shot, true, true, false);
+                author = rowsOfHue(shot, false, true, false);
+                return !word.empty() && !transcription.empty() && bandsOf(translation) == 3 &&
+                       !clock.empty() && !author.empty();
+            },
+            10000);
+        EXPECT_TRUE(shown) << "word rows " << word.size() << ", transcription rows "
+                           << transcription.size() << ", translation lines " << bandsOf(translation)
+                           << ", clock rows " << clock.size() << ", author rows " << author.size();
+        if (shown) {
+            EXPECT_LT(word.back(), transcription.front());
+            EXPECT_LT(transcription.back(), translation.front());
+            EXPECT_LT(translation.back(), clock.front());
+            EXPECT_LT(translation.back(), author.front());
+        }
+        saver.terminate();
+        EXPECT_TRUE(saver.endsWithin(5000));
+    }
+}
+
 TEST_F(SaverEndToEndTest, EveryModeEndsCleanlyWhenAskedToEnd)
 {
     struct Case {
@@ -346,6 +434,93 @@ TEST_F(SaverEndToEndTest, EveryModeEndsCleanlyWhenAskedToEnd)
         next.terminate();
         EXPECT_TRUE(next.endsWithin(5000, 0));
     }
+}
+
+// Another program holds the dictionary, kept in a rollback journal as the starter dictionary is,
+// under an exclusive lock while the saver tries a new word every second: the word shown stays,
+// the clock goes on, and input and SIGTERM still end the run.
+TEST_F(SaverEndToEndTest, ADictionaryHeldLockedLeavesTheWordShownAndTheSaverAnswering)
+{
+    ASSERT_TRUE(run(QStringLiteral("sqlite3"),
+                    {path("words.db"), QStringLiteral("PRAGMA journal_mode=DELETE;")})
+                    .contains(QStringLiteral("delete")));
+    TRegInfo settings(ProgramVariant::Saver);
+    settings.Load();
+    settings.Speed = 1;
+    settings.BGDelay = 0;
+    settings.ShowTime = true;
+    settings.Save();
+    const QRect wordArea(0, 0, 1024, 400);
+    const QRect clockArea(0, 668, 512, 100);
+
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "a key" : "SIGTERM");
+        xdotool({"mousemove", "500", "400"});
+        auto saver = fullScreen();
+        DictionaryLock lock(path("words.db"));
+        ASSERT_TRUE(lock.hold()) << "the sqlite3 shell is needed";
+        const QImage word = screenshot().copy(wordArea);
+        QImage clock = screenshot().copy(clockArea);
+        int ticks = 0;
+        // Three new seconds on the clock: two or three words have been tried meanwhile.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const QImage now = screenshot().copy(clockArea);
+                ticks += now != clock;
+                clock = now;
+                return ticks >= 3;
+            },
+            30000))
+            << "the clock goes on";
+        EXPECT_EQ(screenshot().copy(wordArea), word) << "the word shown stays, without a message";
+        if (byKey)
+            xdotool({"key", "a"});
+        else
+            saver->terminate();
+        EXPECT_TRUE(saver->endsWithin(10000));
+        EXPECT_TRUE(lock.release());
+    }
+}
+
+// A preview host or a daemon's window that does not exist gets no saver at all: no second
+// full-screen run beside the one that holds the screen, and a word of why.
+TEST_F(SaverEndToEndTest, AWindowThatIsGoneGetsNoSaverButAMessage)
+{
+    auto first = fullScreen();
+    quint64 gone = 0;
+    {
+        auto host = hostWindow({200, 150});
+        gone = host->winId();
+    }
+    ASSERT_TRUE(waitFor([&] { return !windowGeometry(gone).has_value(); }, 5000));
+    const QString id = QString::number(gone);
+    struct Case {
+        QStringList arguments;
+        QString environmentWindow;
+    };
+    const std::vector<Case> cases{
+        {{"/p", id}, {}},
+        {{"-window-id", id}, {}},
+        {{"--root"}, QStringLiteral("0x%1").arg(gone, 0, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.arguments.join(' ') + ' ' + c.environmentWindow).toStdString());
+        QProcess saver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!c.environmentWindow.isEmpty())
+            environment.insert(QStringLiteral("XSCREENSAVER_WINDOW"), c.environmentWindow);
+        saver.setProcessEnvironment(environment);
+        saver.start(QStringLiteral(WORDGLOW_PROGRAM), c.arguments);
+        ASSERT_TRUE(saver.waitForStarted());
+        const bool ended = saver.waitForFinished(10000);
+        if (!ended)
+            saver.kill();
+        EXPECT_TRUE(ended) << "the run ends by itself";
+        EXPECT_NE(saver.exitCode(), 0);
+        EXPECT_TRUE(QString::fromLocal8Bit(saver.readAllStandardError()).contains(id));
+        EXPECT_EQ(visibleWindows(Title).size(), 1) << "only the first saver's window";
+    }
+    EXPECT_TRUE(first->running());
 }
 
 // Run on an X server of their own (see tests/CMakeLists.txt).
@@ -374,6 +549,24 @@ TEST_F(SaverUnderAWindowManagerTest, SettingsDialogIsCentredOnTheScreenWithItsFr
     EXPECT_NEAR(outer->center().y(), 768 / 2, 1);
     dialog.terminate();
     EXPECT_TRUE(dialog.endsWithin(5000));
+}
+
+// With no daemon's window, "--root" draws on the desktop itself: no window of its own for the
+// window manager to frame and put over the others.
+TEST_F(SaverUnderAWindowManagerTest, RootRunDrawsIntoTheRootWindowItself)
+{
+    WindowManager manager;
+    ASSERT_TRUE(manager.running());
+    auto other = hostWindow({300, 200});
+    Saver saver({"--root"});
+    EXPECT_TRUE(waitFor([] { return countColor(screenshot(), qRgb(0, 255, 0)) > 200; }, 10000))
+        << "the word on the desktop";
+    EXPECT_TRUE(visibleWindows(Title).isEmpty()) << "no window of the saver's own";
+    const QPoint inside = other->mapToGlobal(QPoint(150, 100));
+    EXPECT_NE(screenshot().pixel(inside) & 0xFFFFFF, 0u) << "the other window is not covered";
+    EXPECT_TRUE(saver.running());
+    saver.terminate();
+    EXPECT_TRUE(saver.endsWithin(5000));
 }
 
 TEST_F(SaverEndToEndTest, UnknownCommandLinesStartNothing)

@@ -67,6 +67,36 @@ int countPixels(const QImage& frame, const std::function<bool(QRgb)>& match)
     return n;
 }
 
+// Rows of the frame that hold a pixel of that hue: the channels that are not 0 all equal, as a
+// text of a pure colour has them over black at any strength of its antialiasing.
+std::vector<int> rowsOfHue(const QImage& frame, bool red, bool green, bool blue)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            const int level = std::max({qRed(p), qGreen(p), qBlue(p)});
+            if (level > 0 && qRed(p) == (red ? level : 0) && qGreen(p) == (green ? level : 0) &&
+                qBlue(p) == (blue ? level : 0)) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    return rows;
+}
+
+// Runs of rows with no row left out between them.
+std::vector<RowRange> bandsOf(const std::vector<int>& rows)
+{
+    std::vector<RowRange> bands;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0 || rows[i] != rows[i - 1] + 1)
+            bands.push_back({rows[i], rows[i]});
+        bands.back().last = rows[i];
+    }
+    return bands;
+}
+
 int textHeightOf(const TextFont& font, int pointSize = 0)
 {
     QFont f = font.font;
@@ -144,8 +174,11 @@ TEST_F(TPaintMachineTest, TwoMessagesStandOnRowsAtAThirdAndTwoThirds)
     const RowRange second = rowsWhere(frame, red, QRect(0, 512, 1024, 256));
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
-    EXPECT_LT(first.last, 256 + height);
-    EXPECT_LT(second.last, 512 + height);
+    // Each message begins on its row; one too wide for a line goes on below it, short of the next
+    // message's row.
+    EXPECT_LT(first.first, 256 + height);
+    EXPECT_LT(second.first, 512 + height);
+    EXPECT_LT(first.last, 512);
     EXPECT_EQ(countPixels(frame, [](QRgb p) { return qRed(p) && qRed(p) != 170; }), 0)
         << "messages are drawn only in the alpha red";
 }
@@ -516,20 +549,84 @@ TEST_F(TPaintMachineTest, AnEngineMadeAgainAtAnotherSizeGoesOnWithTheWordAndItsF
     EXPECT_NEAR((left + right) / 2, 300, 6);
 }
 
+// No line of a word is drawn over another or into the clock's row, and none is left out: a
+// translation that does not fit shrinks.
+TEST_F(TPaintMachineTest, EveryLineOfAWordShowsApartFromTheOthersAndAboveTheClock)
+{
+    struct Case {
+        const char* name;
+        QSize frame;
+        int transcriptionSize;
+        int bulgarianSize;
+        int lines;
+    };
+    const std::vector<Case> cases{
+        {"a transcription far taller than the translation", {1024, 768}, 168, 24, 2},
+        {"twelve lines", {1024, 768}, 48, 48, 12},
+        {"nine lines at 1920 x 1080", {1920, 1080}, 48, 48, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines;
+        for (int k = 0; k < c.lines; ++k)
+            lines << QStringLiteral("сом");
+        settings.DataFile = path(QStringLiteral("%1.db").arg(c.lines));
+        {
+            DictionaryFile dictionary(settings.DataFile);
+            dictionary.insert({{1, "glow", lines.join('\n'), "ɡləʊ", 1}});
+        }
+        settings.EnglishColor = 0xFFFFFF;       // white
+        settings.TranscriptionColor = 0xFFFF00; // cyan
+        settings.BulgarianColor = 0xFF00FF;     // magenta
+        settings.TranscriptionSize = c.transcriptionSize;
+        settings.BulgarianSize = c.bulgarianSize;
+        settings.ShowTime = true; // yellow
+        settings.Save();
+        environment = PaintEnvironment{ProgramVariant::Saver, true, c.frame, 24, &clock, 0};
+        TPaintMachine machine(c.frame.width(), c.frame.height(), store, environment);
+        machine.ConnectDatabase();
+        machine.ComposeFrame();
+        const QImage& frame = machine.GetFrame();
+        const auto word = rowsOfHue(frame, true, true, true);
+        const auto transcription = rowsOfHue(frame, false, true, true);
+        const auto translation = rowsOfHue(frame, true, false, true);
+        const auto clockRows = rowsOfHue(frame, true, true, false);
+        ASSERT_FALSE(word.empty());
+        ASSERT_FALSE(transcription.empty());
+        ASSERT_FALSE(translation.empty());
+        ASSERT_FALSE(clockRows.empty());
+        EXPECT_EQ(bandsOf(translation).size(), size_t(c.lines)) << "every line";
+        EXPECT_LT(word.back(), transcription.front());
+        EXPECT_LT(transcription.back(), translation.front());
+        EXPECT_LT(translation.back(), clockRows.front());
+        store.CloseDatabase();
+    }
+}
+
+// A message too long for one line goes on over several at a size that can be read, instead of
+// shrinking to one tiny line.
+TEST_F(TPaintMachineTest, ALongMessageWrapsOntoSeveralLines)
+{
+    settings.DataFile = path("a/rather/long/folder/name/that/goes/on/and/on/words.db");
+    auto machine = engine();
+    machine->ConnectDatabase();
+    ASSERT_EQ(machine->Messages.size(), 1);
+    machine->ComposeFrame();
+    // Alpha-drawn red over black.
+    const auto bands = bandsOf(rowsOfHue(machine->GetFrame(), true, false, false));
+    ASSERT_GE(bands.size(), 2u) << "several lines";
+    EXPECT_GE(bands.front().first, 768 / 2) << "starting on the message's row";
+    for (const RowRange& band : bands)
+        EXPECT_GE(band.last - band.first, 20) << "a line of readable size";
+}
+
 // The dictionary was held locked when the window changed size: the new engine tries it again at
 // the next word, as the old one would have.
 TEST_F(TPaintMachineTest, AnEngineMadeAgainTriesALockedDictionaryAgainAtTheNextWord)
 {
     addWords({{1, "cat", "котка", "kæt", 1}});
-    QProcess holder;
-    holder.start(QStringLiteral("sqlite3"), {settings.DataFile});
-    ASSERT_TRUE(holder.waitForStarted()) << "the sqlite3 shell is needed";
-    holder.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
-                 "INSERT INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
-    QByteArray said;
-    while (!said.contains("held") && holder.waitForReadyRead(10000))
-        said += holder.readAll();
-    ASSERT_TRUE(said.contains("held"));
+    DictionaryLock holder(settings.DataFile);
+    ASSERT_TRUE(holder.hold()) << "the sqlite3 shell is needed";
     auto first = engine();
     first->ConnectDatabase();
     first->ComposeFrame();
@@ -538,9 +635,7 @@ TEST_F(TPaintMachineTest, AnEngineMadeAgainTriesALockedDictionaryAgainAtTheNextW
     auto second = engine({640, 480});
     second->ContinueFrom(first->progress());
     EXPECT_EQ(second->Messages, QStringList{"database is locked"});
-    holder.write("COMMIT;\n.quit\n");
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.release());
     second->ComposeFrame();
     EXPECT_TRUE(second->Messages.isEmpty()) << second->Messages.join('\n').toStdString();
     EXPECT_FALSE(second->Current.English.isEmpty());
@@ -623,17 +718,8 @@ TEST_F(TPaintMachineTest, EverythingANewWordOrAFadeStepChangesLiesInTheAreaItRep
 TEST_F(TPaintMachineTest, LockedDictionaryIsTriedAgainAtTheNextWord)
 {
     addWords({{1, "cat", "котка", "kæt", 1}});
-    QProcess holder;
-    holder.setProcessChannelMode(QProcess::MergedChannels);
-    holder.start(QStringLiteral("sqlite3"), {settings.DataFile});
-    ASSERT_TRUE(holder.waitForStarted()) << "the sqlite3 shell is needed";
-    // A rollback journal, in which an exclusive lock keeps every reader out.
-    holder.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
-                 "INSERT INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
-    QByteArray said;
-    while (!said.contains("held") && holder.waitForReadyRead(10000))
-        said += holder.readAll();
-    ASSERT_TRUE(said.contains("held")) << said.toStdString();
+    DictionaryLock holder(settings.DataFile);
+    ASSERT_TRUE(holder.hold()) << "the sqlite3 shell is needed";
 
     auto machine = engine();
     machine->ConnectDatabase();
@@ -641,11 +727,34 @@ TEST_F(TPaintMachineTest, LockedDictionaryIsTriedAgainAtTheNextWord)
     machine->ComposeFrame();
     EXPECT_EQ(machine->Messages, QStringList{"database is locked"}) << "still held: one message";
 
-    holder.write("COMMIT;\n.quit\n");
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.release());
     machine->ComposeFrame();
     EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
     EXPECT_TRUE(machine->Current.English == "cat" || machine->Current.English == "dog")
         << machine->Current.English.toStdString();
+}
+
+// A lock taken while the saver runs: the next word cannot be read, and the word shown stays,
+// with no message, until a later try reads one.
+TEST_F(TPaintMachineTest, ALockWhileRunningLeavesTheWordShownUntilTheNextTry)
+{
+    addWords({{1, "cat", "котка", "kæt", 1}});
+    auto machine = engine();
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    ASSERT_EQ(machine->Current.English, "cat");
+    const QImage shown = machine->GetFrame().copy();
+
+    DictionaryLock holder(settings.DataFile);
+    ASSERT_TRUE(holder.hold()) << "the sqlite3 shell is needed";
+    machine->ComposeFrame();
+    EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
+    EXPECT_EQ(machine->GetFrame(), shown) << "the word stays as it was";
+    EXPECT_TRUE(machine->changedArea().isEmpty());
+
+    ASSERT_TRUE(holder.release());
+    machine->ComposeFrame();
+    EXPECT_TRUE(machine->Messages.isEmpty());
+    EXPECT_FALSE(machine->changedArea().isEmpty()) << "a word is composed again";
+    EXPECT_EQ(machine->Current.English, "cat");
 }

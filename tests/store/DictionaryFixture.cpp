@@ -82,3 +82,29 @@ std::vector<QVariantList> DictionaryFile::select(const QString& statement,
     }
     return rows;
 }
+
+DictionaryLock::DictionaryLock(const QString& path)
+{
+    m_shell.setProcessChannelMode(QProcess::MergedChannels);
+    m_shell.start(QStringLiteral("sqlite3"), {path});
+}
+
+bool DictionaryLock::hold()
+{
+    if (!m_shell.waitForStarted())
+        return false;
+    m_shell.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
+                  "INSERT OR REPLACE INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && m_shell.waitForReadyRead(10000))
+        said += m_shell.readAll();
+    return said.contains("held");
+}
+
+bool DictionaryLock::release()
+{
+    m_shell.write("COMMIT;\n.quit\n");
+    m_shell.closeWriteChannel();
+    return m_shell.waitForFinished(10000) && m_shell.exitStatus() == QProcess::NormalExit &&
+           m_shell.exitCode() == 0;
+}

@@ -2,6 +2,7 @@
 
 #include "store/TEnBgRecord.h"
 
+#include <QProcess>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -39,4 +40,20 @@ public:
 private:
     QString m_path;
     QString m_connection;
+};
+
+// Another program, the sqlite3 shell, holding the dictionary under an exclusive lock in a
+// rollback journal, which keeps every reader out, from hold() to release(). Switching the file
+// to the rollback journal needs it free of other connections.
+class DictionaryLock
+{
+public:
+    explicit DictionaryLock(const QString& path);
+    // True once the lock is held (the shell also adds word 2, "dog", inside the transaction).
+    bool hold();
+    // True once the change is committed and the shell has ended.
+    bool release();
+
+private:
+    QProcess m_shell;
 };
