@@ -7,6 +7,7 @@
 #include "tests/TestEnvironment.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
+#include "ui_ProgressForm.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -692,6 +693,16 @@ void openHelpItem(quint64 editorWindow, int item)
     xdotool({"key", "Return"});
 }
 
+// The middle of the progress window's Stop button, in the window: the form the program builds
+// the window from, laid out as the program lays it out.
+QPoint stopButtonCentre()
+{
+    QWidget form;
+    Ui::ProgressForm ui;
+    ui.setupUi(&form);
+    return ui.StopBitBtn->geometry().center();
+}
+
 // The information window's page as text, as a user copies it, once it holds the footer.
 QString pageText(quint64 window, int ms, const QString& until = QLatin1String(Maker::CopyrightLine))
 {
@@ -865,19 +876,17 @@ TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
     Editor editor;
     const QString caption = QStringLiteral("Lumo Vocabulary - %1 records Pos:1").arg(Words);
     ASSERT_TRUE(windowShown(caption, 20000));
-    const quint64 editorWindow = visibleWindows(caption).first();
+    const quint64 editorWindow = shownWindow(caption);
+    const QPoint stopButton = stopButtonCentre();
     openHelpItem(editorWindow, 1);
     ASSERT_TRUE(windowShown(QStringLiteral("Progres"), 10000));
-    const auto progress = windowGeometry(visibleWindows(QStringLiteral("Progres")).first());
-    ASSERT_TRUE(progress.has_value());
-    // Stop, at its place in the window.
-    xdotool({"mousemove", QString::number(progress->x() + 136 + 37),
-             QString::number(progress->y() + 64 + 12)});
-    xdotool({"click", "1"});
+    // Stop, at the middle of the button as the progress window's form lays it out.
+    xdotool({"mousemove", "--window", QString::number(shownWindow(QStringLiteral("Progres"))),
+             QString::number(stopButton.x()), QString::number(stopButton.y()), "click", "1"});
 
     ASSERT_TRUE(windowShown(InformationTitle, 15000));
     EXPECT_TRUE(visibleWindows(QStringLiteral("Progres")).isEmpty());
-    const quint64 window = visibleWindows(InformationTitle).first();
+    const quint64 window = shownWindow(InformationTitle);
     ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
     const QByteArray saved = fileContents(path("listing.html"));
     const int records = int(saved.count("<table width="));
