@@ -7,6 +7,7 @@
 #include "tests/TestEnvironment.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
+#include "ui_ProgressForm.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,19 +36,6 @@ public:
     {
     }
 };
-
-// Puts the text on the clipboard from another program, which keeps it there.
-void copyElsewhere(const QString& text)
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard")});
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    // xclip forks a child that serves the text and ends when another program takes the
-    // clipboard.
-    xclip.waitForFinished(5000);
-}
 
 // The editor program's visible windows.
 QList<quint64> editorWindows()
@@ -121,7 +109,8 @@ public:
     // Clicks the (only) icon with that button, count times in quick succession.
     void clickIcon(int button, int count = 1) const
     {
-        xdotool({"mousemove", "--window", QString::number(panel()), "12", "12"});
+        xdotool({"mousemove", "--window", QString::number(shownWindow(QStringLiteral("panel"))),
+                 "12", "12"});
         xdotool({"click", "--repeat", QString::number(count), "--delay", "80",
                  QString::number(button)});
     }
@@ -260,7 +249,7 @@ TEST_F(EditorEndToEndTest, SecondStartRaisesTheEditorAboveOtherWindows)
     Editor first;
     ASSERT_TRUE(windowShown(Caption, 10000));
     ASSERT_TRUE(listening(5000));
-    const quint64 editor = visibleWindows(Caption).first();
+    const quint64 editor = shownWindow(Caption);
 
     const CoverWindow cover;
     const quint64 coverId = cover.id();
@@ -328,7 +317,7 @@ TEST_F(EditorEndToEndTest, MissingDictionaryShowsTheErrorBoxAndEnds)
         }
         EXPECT_TRUE(holdsFor([&editor] { return editor.running(); }, 300))
             << "the box waits for the user";
-        const quint64 box = visibleWindows(QStringLiteral("Error")).first();
+        const quint64 box = shownWindow(QStringLiteral("Error"));
         xdotool({"windowfocus", "--sync", QString::number(box)});
         xdotool({"key", "Return"});
         // A launcher or script can tell that the editor did not start.
@@ -341,7 +330,7 @@ TEST_F(EditorEndToEndTest, TypingFindsAWordAndDeleteAsksFirst)
 {
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
-    const quint64 window = visibleWindows(Caption).first();
+    const quint64 window = shownWindow(Caption);
     xdotool({"windowfocus", "--sync", QString::number(window)});
     xdotool({"type", "--delay", "50", "pe"});
     EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 3 records Pos:3"), 5000));
@@ -349,8 +338,7 @@ TEST_F(EditorEndToEndTest, TypingFindsAWordAndDeleteAsksFirst)
     // Ctrl+D asks; Escape answers no.
     xdotool({"key", "ctrl+d"});
     ASSERT_TRUE(windowShown(QStringLiteral("Confirm"), 5000));
-    xdotool({"windowfocus", "--sync",
-             QString::number(visibleWindows(QStringLiteral("Confirm")).first())});
+    xdotool({"windowfocus", "--sync", QString::number(shownWindow(QStringLiteral("Confirm")))});
     xdotool({"key", "Escape"});
     EXPECT_TRUE(waitFor([] { return visibleWindows(QStringLiteral("Confirm")).isEmpty(); }, 5000));
     EXPECT_FALSE(visibleWindows(QStringLiteral("Lumo Vocabulary - 3 records Pos:3")).isEmpty());
@@ -367,10 +355,10 @@ TEST_F(EditorEndToEndTest, ANewWordGetsItsTranscriptionByItselfAndF5LeavesTheEdi
 {
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
-    focus(visibleWindows(Caption).first());
+    focus(shownWindow(Caption));
     xdotool({"key", "ctrl+n"});
     ASSERT_TRUE(windowShown(QStringLiteral("New Data"), 5000));
-    focus(visibleWindows(QStringLiteral("New Data")).first());
+    focus(shownWindow(QStringLiteral("New Data")));
     xdotool({"type", "--delay", "50", "house"});
     // Leaving the word fills the transcription; Enter is OK.
     xdotool({"key", "Tab", "Return"});
@@ -379,7 +367,7 @@ TEST_F(EditorEndToEndTest, ANewWordGetsItsTranscriptionByItselfAndF5LeavesTheEdi
     ASSERT_TRUE(windowShown(fourWords, 5000));
 
     // Pronounce, on a machine that may have no sound: the editor goes on.
-    focus(visibleWindows(fourWords).first());
+    focus(shownWindow(fourWords));
     xdotool({"key", "F5"});
     EXPECT_TRUE(holdsFor([&editor] { return editor.running(); }, 500));
     xdotool({"key", "alt+f", "Up", "Return"});
@@ -457,7 +445,7 @@ TEST_F(EditorEndToEndTest, HiddenInTheTrayAndBackWithADoubleClick)
     ASSERT_TRUE(windowShown(Caption, 5000));
 
     // File, Hide: the last item but one.
-    focus(visibleWindows(Caption).first());
+    focus(shownWindow(Caption));
     xdotool({"key", "alt+f", "Up", "Up", "Return"});
     EXPECT_TRUE(waitFor([] { return visibleWindows(Caption).isEmpty(); }, 5000));
     EXPECT_TRUE(editor.running());
@@ -469,14 +457,14 @@ TEST_F(EditorEndToEndTest, TextCopiedInAnotherProgramIsLookedUpAndBringsTheEdito
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
     ASSERT_TRUE(waitFor([&] { return tray.holdsEditorIcon(); }, 5000));
-    const quint64 window = visibleWindows(Caption).first();
+    const quint64 window = shownWindow(Caption);
 
     const CoverWindow cover;
     const quint64 coverId = cover.id();
     ASSERT_NE(coverId, 0u);
     ASSERT_TRUE(above(coverId, window));
 
-    copyElsewhere(QStringLiteral("PE"));
+    copyToClipboard(QStringLiteral("PE"));
     EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 3 records Pos:3"), 5000))
         << "the grid went to pear";
     EXPECT_TRUE(waitFor([&] { return above(window, coverId); }, 5000))
@@ -487,7 +475,7 @@ TEST_F(EditorEndToEndTest, TextCopiedInAnotherProgramIsLookedUpAndBringsTheEdito
     focus(window);
     xdotool({"key", "alt+f", "Up", "Up", "Return"});
     ASSERT_TRUE(waitFor([] { return visibleWindows(Caption).isEmpty(); }, 5000));
-    copyElsewhere(QStringLiteral("che"));
+    copyToClipboard(QStringLiteral("che"));
     EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 3 records Pos:2"), 5000));
 }
 
@@ -495,18 +483,18 @@ TEST_F(EditorEndToEndTest, NothingIsLookedUpFromBeforeTheStartUnderTheWordDialog
 {
     {
         // What the clipboard held before the start is not looked up either.
-        copyElsewhere(QStringLiteral("pear"));
+        copyToClipboard(QStringLiteral("pear"));
         Editor editor;
         ASSERT_TRUE(windowShown(Caption, 10000));
         ASSERT_TRUE(holdsFor([] { return !visibleWindows(Caption).isEmpty(); }, 1000));
-        focus(visibleWindows(Caption).first());
+        focus(shownWindow(Caption));
         xdotool({"key", "ctrl+n"});
         ASSERT_TRUE(windowShown(QStringLiteral("New Data"), 5000));
-        copyElsewhere(QStringLiteral("pear"));
+        copyToClipboard(QStringLiteral("pear"));
         EXPECT_TRUE(holdsFor([] { return !visibleWindows(Caption).isEmpty(); }, 1000))
             << "the current word stayed";
         EXPECT_FALSE(visibleWindows(QStringLiteral("New Data")).isEmpty());
-        focus(visibleWindows(QStringLiteral("New Data")).first());
+        focus(shownWindow(QStringLiteral("New Data")));
         xdotool({"key", "Escape"});
         ASSERT_TRUE(
             waitFor([] { return visibleWindows(QStringLiteral("New Data")).isEmpty(); }, 5000));
@@ -516,7 +504,7 @@ TEST_F(EditorEndToEndTest, NothingIsLookedUpFromBeforeTheStartUnderTheWordDialog
     editorSettings({{"CopyFromClipboard", 0}});
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
-    copyElsewhere(QStringLiteral("pear"));
+    copyToClipboard(QStringLiteral("pear"));
     EXPECT_TRUE(holdsFor([] { return !visibleWindows(Caption).isEmpty(); }, 1000));
 }
 
@@ -571,16 +559,16 @@ TEST_F(EditorEndToEndTest, OptionsChangedWithOkReachTheSettingsFileWhenTheEditor
     const auto changeHideOnClose = [&](const char* ending) {
         Editor editor;
         ASSERT_TRUE(windowShown(Caption, 10000));
-        focus(visibleWindows(Caption).first());
+        focus(shownWindow(Caption));
         // Tools opens with its first shown item, Options, current (the one before it is hidden).
         xdotool({"key", "alt+t", "Return"});
         ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
-        focus(visibleWindows(QStringLiteral("Options")).first());
+        focus(shownWindow(QStringLiteral("Options")));
         // The fourth box of the tab order is "Hide on close button".
         xdotool({"key", "Tab", "Tab", "Tab", "space", ending});
         ASSERT_TRUE(
             waitFor([] { return visibleWindows(QStringLiteral("Options")).isEmpty(); }, 5000));
-        focus(visibleWindows(Caption).first());
+        focus(shownWindow(Caption));
         xdotool({"key", "alt+f", "Up", "Return"});
         ASSERT_TRUE(editor.endsWithin(5000));
     };
@@ -600,13 +588,13 @@ TEST_F(EditorEndToEndTest, NoLearningNoteComesWhileTheOptionsAreOpen)
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
     ASSERT_TRUE(waitFor(noteShown, 10000)) << "the notes run before the dialog";
-    focus(visibleWindows(Caption).first());
+    focus(shownWindow(Caption));
     xdotool({"key", "alt+t", "Return"});
     ASSERT_TRUE(windowShown(QStringLiteral("Options"), 5000));
     // A note already up goes after its second; none comes after it while the dialog is open.
     ASSERT_TRUE(waitFor([] { return !noteShown(); }, 5000));
     EXPECT_FALSE(waitFor(noteShown, 4000)) << "a note came over the dialog";
-    focus(visibleWindows(QStringLiteral("Options")).first());
+    focus(shownWindow(QStringLiteral("Options")));
     xdotool({"key", "Escape"});
     EXPECT_TRUE(waitFor(noteShown, 5000)) << "the notes go on once it is closed";
 }
@@ -630,7 +618,7 @@ TEST_F(EditorEndToEndTest, AboutFromTheTrayShowsAWordOnTheMonitorAndClosesWithRe
     xdotool({"key", "Down", "Down", "Return"});
     const QString title = QStringLiteral("About Lumo Vocabulary");
     ASSERT_TRUE(windowShown(title, 5000));
-    const quint64 about = visibleWindows(title).first();
+    const quint64 about = shownWindow(title);
     // The monitor's screen: 168 x 132 at (16, 12) of the picture, which stands centred 8 pixels
     // from the top of the box.
     const QRect screen((341 - 200) / 2 + 16, 8 + 12, 168, 132);
@@ -658,15 +646,15 @@ TEST_F(EditorEndToEndTest, TheWaitWindowIsDrawnWithoutButtonsWhileALongDeleteRun
     const QString caption = QStringLiteral("Lumo Vocabulary - 600000 records Pos:1");
     Editor editor;
     ASSERT_TRUE(windowShown(caption, 20000));
-    focus(visibleWindows(caption).first());
+    focus(shownWindow(caption));
     xdotool({"key", "ctrl+d"});
     ASSERT_TRUE(windowShown(QStringLiteral("Confirm"), 5000));
-    focus(visibleWindows(QStringLiteral("Confirm")).first());
+    focus(shownWindow(QStringLiteral("Confirm")));
     xdotool({"key", "Return"});
 
     const QString title = QStringLiteral("Message");
     ASSERT_TRUE(windowShown(title, 5000)) << "no wait window came";
-    const quint64 wait = visibleWindows(title).first();
+    const quint64 wait = shownWindow(title);
     // Its text is on the screen while the work runs: dark letters on the window's light face.
     const QImage shot = screenshot(wait);
     int dark = 0;
@@ -705,6 +693,16 @@ void openHelpItem(quint64 editorWindow, int item)
     xdotool({"key", "Return"});
 }
 
+// The middle of the progress window's Stop button, in the window: the form the program builds
+// the window from, laid out as the program lays it out.
+QPoint stopButtonCentre()
+{
+    QWidget form;
+    Ui::ProgressForm ui;
+    ui.setupUi(&form);
+    return ui.StopBitBtn->geometry().center();
+}
+
 // The information window's page as text, as a user copies it, once it holds the footer.
 QString pageText(quint64 window, int ms, const QString& until = QLatin1String(Maker::CopyrightLine))
 {
@@ -729,7 +727,7 @@ bool saveThrough(quint64 window, const char* key, const QString& dialogTitle, co
     xdotool({"key", key});
     if (!waitFor([&] { return !visibleWindows(dialogTitle).isEmpty(); }, 5000))
         return false;
-    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(dialogTitle).first())});
+    xdotool({"windowfocus", "--sync", QString::number(shownWindow(dialogTitle))});
     xdotool({"key", "ctrl+a"});
     xdotool({"type", "--delay", "10", path});
     xdotool({"key", "Return"});
@@ -811,9 +809,9 @@ TEST_F(ReportEndToEndTest, InformationShowsTheCountsAndHoldsTheNotesBack)
                 ++count;
         return count;
     };
-    openHelpItem(visibleWindows(Caption).first(), 0);
+    openHelpItem(shownWindow(Caption), 0);
     ASSERT_TRUE(windowShown(InformationTitle, 15000));
-    const quint64 window = visibleWindows(InformationTitle).first();
+    const quint64 window = shownWindow(InformationTitle);
 
     const QString text = pageText(window, 15000);
     // Read from the page: the levels 1, 2 and 3 hold a word each, the others none.
@@ -842,9 +840,9 @@ TEST_F(ReportEndToEndTest, HtmlPreviewShowsEveryWordAndSavesTheDocumentAsBuilt)
     Editor editor;
     const QString caption = QStringLiteral("Lumo Vocabulary - 301 records Pos:1");
     ASSERT_TRUE(windowShown(caption, 10000));
-    openHelpItem(visibleWindows(caption).first(), 1);
+    openHelpItem(shownWindow(caption), 1);
     ASSERT_TRUE(windowShown(InformationTitle, 15000));
-    const quint64 window = visibleWindows(InformationTitle).first();
+    const quint64 window = shownWindow(InformationTitle);
     EXPECT_EQ(windowGeometry(window)->width(), 700);
 
     // The words as the view shows them: UTF-8, whatever the document's meta line says.
@@ -878,19 +876,17 @@ TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
     Editor editor;
     const QString caption = QStringLiteral("Lumo Vocabulary - %1 records Pos:1").arg(Words);
     ASSERT_TRUE(windowShown(caption, 20000));
-    const quint64 editorWindow = visibleWindows(caption).first();
+    const quint64 editorWindow = shownWindow(caption);
+    const QPoint stopButton = stopButtonCentre();
     openHelpItem(editorWindow, 1);
     ASSERT_TRUE(windowShown(QStringLiteral("Progres"), 10000));
-    const auto progress = windowGeometry(visibleWindows(QStringLiteral("Progres")).first());
-    ASSERT_TRUE(progress.has_value());
-    // Stop, at its place in the window.
-    xdotool({"mousemove", QString::number(progress->x() + 136 + 37),
-             QString::number(progress->y() + 64 + 12)});
-    xdotool({"click", "1"});
+    // Stop, at the middle of the button as the progress window's form lays it out.
+    xdotool({"mousemove", "--window", QString::number(shownWindow(QStringLiteral("Progres"))),
+             QString::number(stopButton.x()), QString::number(stopButton.y()), "click", "1"});
 
     ASSERT_TRUE(windowShown(InformationTitle, 15000));
     EXPECT_TRUE(visibleWindows(QStringLiteral("Progres")).isEmpty());
-    const quint64 window = visibleWindows(InformationTitle).first();
+    const quint64 window = shownWindow(InformationTitle);
     ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
     const QByteArray saved = fileContents(path("listing.html"));
     const int records = int(saved.count("<table width="));
@@ -910,9 +906,9 @@ TEST_F(ReportEndToEndTest, ALongListingShowsItsFirstPageAndSavesTheWholeDocument
     Editor editor;
     const QString caption = QStringLiteral("Lumo Vocabulary - %1 records Pos:1").arg(Words);
     ASSERT_TRUE(windowShown(caption, 20000));
-    openHelpItem(visibleWindows(caption).first(), 1);
+    openHelpItem(shownWindow(caption), 1);
     ASSERT_TRUE(windowShown(InformationTitle, 30000));
-    const quint64 window = visibleWindows(InformationTitle).first();
+    const quint64 window = shownWindow(InformationTitle);
 
     // The whole first page, down to its last word, and no more.
     const QString first =
@@ -936,12 +932,12 @@ TEST_F(ReportEndToEndTest, TheWindowIsAnotherProcessWhoseCrashTheEditorReports)
 {
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
-    const quint64 mainWindow = visibleWindows(Caption).first();
+    const quint64 mainWindow = shownWindow(Caption);
     const qint64 editorProcess = windowProcess(mainWindow);
     ASSERT_GT(editorProcess, 0);
     openHelpItem(mainWindow, 0);
     ASSERT_TRUE(windowShown(InformationTitle, 15000));
-    const quint64 window = visibleWindows(InformationTitle).first();
+    const quint64 window = shownWindow(InformationTitle);
     EXPECT_TRUE(pageText(window, 15000).contains(QLatin1String("Last filled word pear")));
 
     // The engine runs in the window's process; the editor never loads it.
@@ -962,12 +958,12 @@ TEST_F(ReportEndToEndTest, TheWindowIsAnotherProcessWhoseCrashTheEditorReports)
     ASSERT_TRUE(windowShown(boxTitle, 10000)) << "no error box";
     // Its text, which names the failure, is checked with the program's own tests (the box's
     // label cannot be read from outside).
-    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(boxTitle).first())});
+    xdotool({"windowfocus", "--sync", QString::number(shownWindow(boxTitle))});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitFor([&] { return visibleWindows(boxTitle).isEmpty(); }, 5000));
     openHelpItem(mainWindow, 0);
     ASSERT_TRUE(windowShown(InformationTitle, 15000)) << "the editor's menu works again";
-    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(InformationTitle).first())});
+    xdotool({"windowfocus", "--sync", QString::number(shownWindow(InformationTitle))});
     xdotool({"key", "Escape"});
     EXPECT_TRUE(waitFor([] { return visibleWindows(InformationTitle).isEmpty(); }, 5000));
     EXPECT_TRUE(editor.running());
@@ -977,9 +973,9 @@ TEST_F(ReportEndToEndTest, TheWindowGoesWithTheEditor)
 {
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
-    openHelpItem(visibleWindows(Caption).first(), 0);
+    openHelpItem(shownWindow(Caption), 0);
     ASSERT_TRUE(windowShown(InformationTitle, 15000));
-    const qint64 viewProcess = windowProcess(visibleWindows(InformationTitle).first());
+    const qint64 viewProcess = windowProcess(shownWindow(InformationTitle));
     ASSERT_GT(viewProcess, 0);
 
     editor.kill();
@@ -994,12 +990,12 @@ TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFront
 {
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
-    focus(visibleWindows(Caption).first());
+    focus(shownWindow(Caption));
     xdotool({"key", "ctrl+n"});
     const QString title = QStringLiteral("New Data");
     ASSERT_TRUE(windowShown(title, 5000));
-    const QString dialog = QString::number(visibleWindows(title).first());
-    focus(visibleWindows(title).first());
+    const QString dialog = QString::number(shownWindow(title));
+    focus(shownWindow(title));
     xdotool({"type", "--delay", "30", "zed"});
     // The transcription field, then the first symbol cell (ʌ) of the row beside it: the row
     // stands at (236, 69) of the dialog, its cells 17 pixels square inside a 2-pixel border.
@@ -1035,7 +1031,7 @@ TEST_F(EditorUnderAWindowManagerTest, AMaximisedWindowIsStoredWithItsNormalBound
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
     run(QStringLiteral("wmctrl"), {"-r", Caption, "-b", "add,maximized_vert,maximized_horz"});
-    const quint64 window = visibleWindows(Caption).first();
+    const quint64 window = shownWindow(Caption);
     ASSERT_TRUE(waitFor(
         [&] {
             const auto geometry = windowGeometry(window);
@@ -1061,7 +1057,7 @@ TEST_F(EditorUnderAWindowManagerTest, TheWholeFrameOfTheMainWindowStaysOnTheScre
     editorSettings({{"Left", 1024 - 500}, {"Top", 768 - 300}, {"Width", 500}, {"Height", 300}});
     Editor editor;
     ASSERT_TRUE(windowShown(Caption, 10000));
-    const quint64 window = visibleWindows(Caption).first();
+    const quint64 window = shownWindow(Caption);
     // The inside is what xdotool measures; the frame lies around it.
     EXPECT_TRUE(waitFor(
         [&] {

@@ -535,7 +535,7 @@ TEST_F(SaverUnderAWindowManagerTest, SettingsDialogIsCentredOnTheScreenWithItsFr
     const QString dialogTitle = QStringLiteral("Properties - ") + Title;
     Saver dialog({"/c"});
     ASSERT_TRUE(waitFor([&] { return !visibleWindows(dialogTitle).isEmpty(); }, 10000));
-    const quint64 window = visibleWindows(dialogTitle).first();
+    const quint64 window = shownWindow(dialogTitle);
     std::optional<QRect> outer;
     // Framed, the outer rectangle is larger than the inside.
     ASSERT_TRUE(waitFor(
@@ -586,7 +586,7 @@ TEST_F(SaverEndToEndTest, SettingsDialogHoldsTheOneCopyLockAndEndsOnEscape)
     Saver second({"/s"});
     EXPECT_TRUE(second.endsWithin(5000));
     EXPECT_TRUE(dialog.running());
-    xdotool({"windowfocus", "--sync", QString::number(visibleWindows(dialogTitle).first())});
+    xdotool({"windowfocus", "--sync", QString::number(shownWindow(dialogTitle))});
     xdotool({"key", "Escape"});
     EXPECT_TRUE(dialog.endsWithin(5000));
 }

@@ -49,9 +49,46 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
+namespace
+{
+
+// Runs the input program to its end, with input on its standard input; throws InputFailed unless
+// it ended by itself with exit code 0.
+void runInput(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    const QString command = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        throw InputFailed(
+            QStringLiteral("%1: %2").arg(command, process.errorString()).toStdString());
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw InputFailed(QStringLiteral("%1: exit code %2: %3")
+                              .arg(command)
+                              .arg(process.exitCode())
+                              .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed())
+                              .toStdString());
+}
+
+} // namespace
+
 void xdotool(const QStringList& arguments)
 {
-    run(QStringLiteral("xdotool"), arguments);
+    runInput(QStringLiteral("xdotool"), arguments);
+}
+
+void copyToClipboard(const QString& text)
+{
+    // xclip leaves a child behind that serves the text until another program takes the
+    // clipboard; it ends itself once the child is ready.
+    runInput(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")},
+             text.toUtf8());
 }
 
 bool waitFor(const std::function<bool()>& condition, int ms)
@@ -82,6 +119,14 @@ QList<quint64> visibleWindows(const QString& title)
     for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         ids.append(line.toULongLong());
     return ids;
+}
+
+quint64 shownWindow(const QString& title)
+{
+    const QList<quint64> shown = visibleWindows(title);
+    if (shown.isEmpty())
+        throw InputFailed(QStringLiteral("no visible window \"%1\"").arg(title).toStdString());
+    return shown.first();
 }
 
 QList<quint64> children(quint64 window)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 // Helpers for driving programs on the test's X server with real input (xdotool).
 namespace X11Session
@@ -33,9 +34,22 @@ private:
     QProcess m_process;
 };
 
+// Input that did not arrive: xdotool or xclip failed (a window it names is gone, say), or the
+// window it was meant for is not on the screen. Thrown rather than returned, so that no test goes
+// on to judge what an input it never made did: the test that lets it through fails with it.
+class InputFailed : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Runs a command to its end and gives its standard output.
 QString run(const QString& program, const QStringList& arguments);
+// Input through xdotool; throws InputFailed when xdotool fails.
 void xdotool(const QStringList& arguments);
+// Puts text on the clipboard from another program (xclip), which keeps serving it; throws
+// InputFailed when xclip fails.
+void copyToClipboard(const QString& text);
 
 // Waits up to ms for condition, processing Qt events meanwhile.
 bool waitFor(const std::function<bool()>& condition, int ms);
@@ -45,6 +59,8 @@ bool holdsFor(const std::function<bool()>& condition, int ms);
 
 // Visible windows of that exact title.
 QList<quint64> visibleWindows(const QString& title);
+// The first visible window of that exact title, for input; throws InputFailed when none is.
+quint64 shownWindow(const QString& title);
 // The child windows of window.
 QList<quint64> children(quint64 window);
 // Where the window stands on the screen and its size; nullopt when it is gone.

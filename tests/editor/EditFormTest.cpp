@@ -59,6 +59,15 @@ void typeText(QWidget* target, const QString& text)
     }
 }
 
+// Runs the event loop until everything posted before the call has been handled: the checks the
+// dialog queued for after a move of the focus have run by then, and said whatever they say.
+bool settle()
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] { reached = true; });
+    return QTest::qWaitFor([&reached] { return reached; }, 5000);
+}
+
 // Three words in the file, the cursor on the first in word order ("apple").
 const std::vector<FixtureRow> sampleRows{
     {1, QStringLiteral("house"), QStringLiteral("къща"), QStringLiteral("haʊs"), 2},
@@ -784,7 +793,7 @@ TEST_F(EditFormTest, NoDuplicateReportForAPrefixAnotherWordOrEditMode)
         english()->setText(c.word);
         transcription()->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(transcription()->hasFocus());
-        QTest::qWait(20);
+        ASSERT_TRUE(settle());
         EXPECT_TRUE(informations.isEmpty());
     }
 }
@@ -794,14 +803,14 @@ TEST_F(EditFormTest, DuplicateCheckWaitsForTheFocusToLeaveTheField)
     form->LoadData(TEditForm::NewMode);
     showActive();
     typeText(english(), QStringLiteral("sea"));
-    QTest::qWait(20);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(informations.isEmpty());
     // Leaving for another window is no leaving of the field.
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&other] { return other.isActiveWindow(); }, 5000));
-    QTest::qWait(20);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(informations.isEmpty());
 }
 
@@ -815,7 +824,7 @@ TEST_F(EditFormTest, OkFromTheWordFieldReportsTheDuplicateOnceAndStillStores)
     ok()->click();
     EXPECT_EQ(informations.size(), 1);
     EXPECT_EQ(finished, QDialog::Accepted);
-    QTest::qWait(20);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(informations.size(), 1);
     EXPECT_EQ(stored().size(), 4u);
 }
@@ -827,7 +836,7 @@ TEST_F(EditFormTest, CancelFromTheWordFieldReportsNothing)
     typeText(english(), QStringLiteral("apple"));
     cancel()->setFocus(Qt::MouseFocusReason);
     cancel()->click();
-    QTest::qWait(20);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(informations.isEmpty());
     EXPECT_EQ(finished, QDialog::Rejected);
 }
@@ -1055,7 +1064,7 @@ TEST_F(EditFormTranscriptionTest, LeavingTheWordFillsAnEmptyTranscriptionOnly)
     }
     EXPECT_EQ(expectedFor(floccinaucinihilipilifications).size(), Schema::TranscriptionWidth)
         << "the long word's case does not reach the cut";
-    QTest::qWait(20);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(errors.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <thread>
+
+#include <poll.h>
 
 TEST(RunModeTest, CommandLines)
 {
@@ -120,6 +123,23 @@ struct RecordingJobs : SaverJobs {
     {
         return size_t(std::count(calls.begin(), calls.end(), call));
     }
+};
+
+// A clock that stands still and counts how often it was read: each of the worker's checks reads
+// it, so the count tells how many checks the worker has made.
+class ReadCountingClock final : public TickClock
+{
+public:
+    explicit ReadCountingClock(quint32 now) : m_now(now) {}
+    quint32 ticks() const override
+    {
+        ++reads;
+        return m_now;
+    }
+    mutable std::atomic<int> reads{0};
+
+private:
+    const quint32 m_now;
 };
 
 // Runs the main thread's event loop, which carries out what the worker hands over, until the
@@ -266,17 +286,21 @@ TEST_F(ScreenSaverThreadTest, AFreshWorkerOpensAndShowsAWordOneThatTakesOverGoes
         {"taking over", SaverTiming{4000, 5000, 7}, {}, {4000, 5000, 7}},
     };
     settings.Speed = 60;
-    clock.set(5000);
+    // The clock stands still: once its first jobs are done, the worker finds nothing more due at
+    // any of its checks.
+    ReadCountingClock still(5000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         jobs.calls.clear();
-        worker = std::make_unique<TScreenSaverThread>(settings, jobs, handOver, clock, c.takeOver);
+        worker = std::make_unique<TScreenSaverThread>(settings, jobs, handOver, still, c.takeOver);
         worker->Running = true;
+        const int readsBefore = still.reads;
         worker->start();
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 300)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The first jobs, then two whole rounds of checks (each reads the clock twice) that ran
+        // after them.
+        ASSERT_TRUE(serveUntil([&] { return jobs.calls.size() >= c.calls.size(); }));
+        const int readsAfterJobs = std::max(int(still.reads), readsBefore + 1);
+        ASSERT_TRUE(serveUntil([&] { return still.reads >= readsAfterJobs + 4; }));
         handOver.close();
         worker->wait();
         handOver.reopen();
@@ -322,11 +346,16 @@ TEST(MainThreadHandOverTest, AJobQueuedBeforeAReopenNeverRunsButNewOnesDo)
 {
     MainThreadHandOver handOver;
     std::atomic<bool> oldJobRan{false};
+    const auto* wakeUp = handOver.findChild<QSocketNotifier*>();
+    ASSERT_NE(wakeUp, nullptr);
     std::thread oldWorker([&] { handOver.run([&] { oldJobRan = true; }); });
-    // The job is queued, the main thread has not got to it yet.
-    QThread::msleep(50);
+    // The job is queued once the worker has woken the main thread (the hand-over's descriptor is
+    // readable); the main thread has not got to it yet.
+    pollfd queued{int(wakeUp->socket()), POLLIN, 0};
+    const int woken = ::poll(&queued, 1, 5000);
     handOver.close();
     oldWorker.join();
+    ASSERT_EQ(woken, 1) << "the worker never queued its job";
     handOver.reopen();
     QCoreApplication::processEvents();
     EXPECT_FALSE(oldJobRan);
