@@ -282,8 +282,10 @@ int TScreenSaverForm::ShowNextWord()
 {
     Machine->ComposeFrame();
     // Most of a new frame is the background the old one showed as well: only what changed is
-    // copied to the screen, which is most of the work a word costs.
-    showArea(Machine->changedArea());
+    // copied to the screen, which is most of the work a word costs. On the desktop, windows
+    // that move over it leave the desktop's own background behind: there each word puts the
+    // whole frame back.
+    showArea(m_drawsOnRoot ? QRegion(Machine->GetFrame().rect()) : Machine->changedArea());
     return Machine->FadeStep;
 }
 

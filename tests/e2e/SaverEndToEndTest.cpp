@@ -558,12 +558,21 @@ TEST_F(SaverUnderAWindowManagerTest, RootRunDrawsIntoTheRootWindowItself)
     WindowManager manager;
     ASSERT_TRUE(manager.running());
     auto other = hostWindow({300, 200});
+    other->setStyleSheet(QStringLiteral("background: #ff8000"));
+    const QRgb orange = qRgb(255, 128, 0);
+    // The window manager places the window and Qt paints it a little after it shows.
+    const auto otherShows = [&] {
+        const auto geometry = windowGeometry(other->winId());
+        return geometry &&
+               (screenshot().pixel(geometry->center()) & 0xFFFFFF) == (orange & 0xFFFFFF);
+    };
+    ASSERT_TRUE(waitFor(otherShows, 5000));
+
     Saver saver({"--root"});
     EXPECT_TRUE(waitFor([] { return countColor(screenshot(), qRgb(0, 255, 0)) > 200; }, 10000))
         << "the word on the desktop";
     EXPECT_TRUE(visibleWindows(Title).isEmpty()) << "no window of the saver's own";
-    const QPoint inside = other->mapToGlobal(QPoint(150, 100));
-    EXPECT_NE(screenshot().pixel(inside) & 0xFFFFFF, 0u) << "the other window is not covered";
+    EXPECT_TRUE(otherShows()) << "the other window is not covered";
     EXPECT_TRUE(saver.running());
     saver.terminate();
     EXPECT_TRUE(saver.endsWithin(5000));

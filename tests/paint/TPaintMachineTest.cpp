@@ -614,10 +614,13 @@ TEST_F(TPaintMachineTest, ALongMessageWrapsOntoSeveralLines)
     machine->ComposeFrame();
     // Alpha-drawn red over black.
     const auto bands = bandsOf(rowsOfHue(machine->GetFrame(), true, false, false));
-    ASSERT_GE(bands.size(), 2u) << "several lines";
+    ASSERT_FALSE(bands.empty());
     EXPECT_GE(bands.front().first, 768 / 2) << "starting on the message's row";
-    for (const RowRange& band : bands)
-        EXPECT_GE(band.last - band.first, 20) << "a line of readable size";
+    // An underscore stands apart below its line: only lines of text count.
+    const auto lines = std::count_if(bands.begin(), bands.end(), [](const RowRange& band) {
+        return band.last - band.first >= 30;
+    });
+    EXPECT_GE(lines, 2) << "several lines of a size that can be read";
 }
 
 // The dictionary was held locked when the window changed size: the new engine tries it again at
@@ -739,6 +742,11 @@ TEST_F(TPaintMachineTest, LockedDictionaryIsTriedAgainAtTheNextWord)
 TEST_F(TPaintMachineTest, ALockWhileRunningLeavesTheWordShownUntilTheNextTry)
 {
     addWords({{1, "cat", "котка", "kæt", 1}});
+    // In a rollback journal, as the starter dictionary is; a log beside the file would let the
+    // saver read while the other program writes.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
+                                {settings.DataFile, QStringLiteral("PRAGMA journal_mode=DELETE;")}),
+              0);
     auto machine = engine();
     machine->ConnectDatabase();
     machine->ComposeFrame();

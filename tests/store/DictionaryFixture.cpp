@@ -93,8 +93,9 @@ bool DictionaryLock::hold()
 {
     if (!m_shell.waitForStarted())
         return false;
-    m_shell.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
-                  "INSERT OR REPLACE INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
+    m_shell.write(
+        "PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"
+        "INSERT OR REPLACE INTO English VALUES (2, 'dog', 'куче', 'dɒɡ', 1);\nSELECT 'held';\n");
     QByteArray said;
     while (!said.contains("held") && m_shell.waitForReadyRead(10000))
         said += m_shell.readAll();
