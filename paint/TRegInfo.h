@@ -23,8 +23,9 @@ public:
     // Reads every value over the current fields; a missing key leaves them all as they are.
     void Load();
     // Writes every value, creating the key when needed, with one replacement of the key's file:
-    // when it cannot be replaced (or its place holds something other than a file) nothing is
-    // written and ValueStoreError says why.
+    // when it cannot be replaced, its bytes cannot be flushed to the disk, its place holds
+    // something other than a file or its folder cannot be made, nothing is written and
+    // ValueStoreError says why.
     void Save() const;
 
     ProgramVariant variant() const { return m_variant; }
