@@ -12,6 +12,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/report_bench DICT...
 #include "paint/TRegInfo.h"
 #include "reports/ReportDocuments.h"
+#include "reports/ReportListing.h"
 #include "store/EnglishTable.h"
 #include "store/ScreenSaverDataModule.h"
 

@@ -2,6 +2,7 @@
 
 #include "editor/ReportViewProcess.h"
 #include "editor/TProgressForm.h"
+#include "reports/ReportListing.h"
 #include "store/ScreenSaverDataModule.h"
 
 #include <QCoreApplication>

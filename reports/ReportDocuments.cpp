@@ -1,7 +1,6 @@
 #include "reports/ReportDocuments.h"
 
 #include "maker/MakerInfo.h"
-#include "store/EnglishTable.h"
 #include "support/TLumoWideStrings.h"
 
 #include <QBuffer>
@@ -23,8 +22,6 @@ namespace
 {
 
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
-// Rows read from the table at a time while the listing is built.
-constexpr int RowsPerRead = 1000;
 
 // The one code unit that stays a character: the modifier grave accent of the transcriptions,
 // which the fonts of old showed only as the plain grave accent.
@@ -249,26 +246,6 @@ void ListingDocument::finish()
     line({footerLine()});
     line({"</body>"});
     line({"</html>"});
-}
-
-void appendRecords(EnglishTable& table, ListingDocument& listing,
-                   const std::function<bool(int)>& keepGoing)
-{
-    // The first row, then the rows after the last one read, along the word index: no step walks
-    // the index from its start.
-    table.first();
-    if (!table.hasCurrent())
-        return;
-    std::vector<EnglishRow> rows = table.rowsAfter(table.currentRow(), RowsPerRead - 1);
-    rows.insert(rows.begin(), table.currentRow());
-    while (!rows.empty()) {
-        for (const EnglishRow& row : rows) {
-            listing.addRecord(row.ENAME, row.TRANS, row.BULG);
-            if (!keepGoing(listing.recordCount()))
-                return;
-        }
-        rows = table.rowsAfter(rows.back(), RowsPerRead);
-    }
 }
 
 const QByteArray BlockedListing::BlockOpening = QByteArrayLiteral(

@@ -5,12 +5,9 @@
 #include <QIODevice>
 #include <QString>
 #include <array>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
-
-class EnglishTable;
 
 // The two HTML documents about the dictionary, built line by line as 8-bit (UTF-8) text, each
 // line followed by CR LF: the statistics page and the listing of every word. Nothing here shows
@@ -80,12 +77,6 @@ private:
     std::vector<qsizetype> m_blockStarts;
     qsizetype m_closingStart = -1;
 };
-
-// Adds every record of table to listing in word order, moving the table's cursor. After each
-// record, keepGoing is asked with the number of records added so far; false ends the listing
-// there. Errors of the store reach the caller.
-void appendRecords(EnglishTable& table, ListingDocument& listing,
-                   const std::function<bool(int records)>& keepGoing);
 
 // The finished listing as the view reads it: the same text with every block of records wrapped
 // in a div that the engine lays out only when it scrolls into view. A long listing would
