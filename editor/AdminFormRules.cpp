@@ -58,6 +58,11 @@ QString waitText()
     return QStringLiteral("Please wait for a moment");
 }
 
+QString copyNotFoundText(const QString& copied)
+{
+    return QStringLiteral("No word begins with \"%1\".").arg(copied);
+}
+
 QString openMessagesText(const QStringList& messages)
 {
     return messages.join(QLatin1Char('\n'));

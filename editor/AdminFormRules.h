@@ -42,6 +42,8 @@ QString deleteAllTitle();
 QString lastFilledMessage(const QString& word);
 // The text of the wait window while a word is deleted.
 QString waitText();
+// The status bar's word when no word begins with a copied text.
+QString copyNotFoundText(const QString& copied);
 // The messages collected while opening the dictionary, one per line.
 QString openMessagesText(const QStringList& messages);
 

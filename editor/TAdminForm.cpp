@@ -232,6 +232,16 @@ void TAdminForm::lookUpCopiedText(const QString& text)
     ui.SearchEdit->setText(text);
     // Once more for the same text, which the field does not report as a change.
     SearchEditChange();
+    if (!m_store.table().isOpen() || !m_store.table().hasCurrent())
+        return;
+    const QString word = m_store.table().fieldValue(EnglishTable::Field::ENAME).toString();
+    if (startsInWordOrder(word, text))
+        return;
+    // No word begins with the copy and the cursor stayed where it was: the field shows the word
+    // the grid and the translation show, not a text they do not belong to, and the status bar
+    // says why nothing moved.
+    guarded([this] { UpdateCaption(); });
+    ui.StatusBar->showMessage(copyNotFoundText(text));
 }
 
 void TAdminForm::FormActivate()
