@@ -931,28 +931,67 @@ TEST_F(EditFormTest, RedactConfirmedWithoutAChangeWritesNothing)
     }
 }
 
-// Another program changed the word while the dialog was open: OK stores nothing, says so and
-// keeps what was typed; a second OK stores nothing either, because the word under the cursor is
-// no longer the one the dialog was opened on.
-TEST_F(EditFormTest, RedactOfAWordAnotherProgramChangedStoresNothingAlsoOnASecondOk)
+// Another program changed, renumbered or deleted the word while the dialog was open. The first
+// OK stores nothing and says so in a sentence naming the word; what was typed stays, and the
+// second OK stores it over the word as the file now holds it, or adds it when the word is gone.
+TEST_F(EditFormTest, RedactOfAWordAnotherProgramChangedKeepsTheTypingForTheWordAsItIsNow)
 {
-    ASSERT_TRUE(m_store->table().locateId(3));
-    form->LoadData(TEditForm::EditMode);
-    form->show();
-    english()->setText(QStringLiteral("pear"));
-    ASSERT_TRUE(
-        m_file->exec(QStringLiteral("update English set BULG = 'другаде' where ID = 3")).isEmpty());
-    const std::vector<QVariantList> before = stored();
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        SCOPED_TRACE(attempt);
+    struct Case {
+        const char* name;
+        QString otherProgram;
+        QString said;
+        std::vector<QVariantList> afterSecondOk;
+    };
+    const std::vector<Case> cases{
+        {"changed",
+         QStringLiteral("update English set BULG = 'другаде' where ID = 3"),
+         QStringLiteral("changed the word"),
+         {{1, "house", "къща", "haʊs", 2},
+          {2, "sea", "море\r\nокеан\rпучина", "siː", 5},
+          {3, "pear", "ябълка", "ˈæpl", 1}}},
+        {"renumbered by a delete before it",
+         QStringLiteral("delete from English where ID = 1; "
+                        "update English set ID = ID - 1 where ID > 1"),
+         QStringLiteral("changed the word"),
+         {{1, "sea", "море\r\nокеан\rпучина", "siː", 5}, {2, "pear", "ябълка", "ˈæpl", 1}}},
+        {"deleted",
+         QStringLiteral("delete from English where ID = 3"),
+         QStringLiteral("deleted the word"),
+         {{1, "house", "къща", "haʊs", 2},
+          {2, "sea", "море\r\nокеан\rпучина", "siː", 5},
+          {3, "pear", "ябълка", "ˈæpl", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_file->exec(QStringLiteral("delete from English"));
+        m_file->insert(sampleRows);
+        m_store->table().refresh();
+        errors.clear();
+        finished.reset();
+        ASSERT_TRUE(m_store->table().locateId(3));
+        form->LoadData(TEditForm::EditMode);
+        form->show();
+        english()->setText(QStringLiteral("pear"));
+        for (const QString& statement : c.otherProgram.split(QStringLiteral("; ")))
+            ASSERT_TRUE(m_file->exec(statement).isEmpty());
+        const std::vector<QVariantList> before = stored();
+
         ok()->click();
-        ASSERT_EQ(errors.size(), attempt);
-        EXPECT_TRUE(errors.back().contains(QStringLiteral("changed by another program")))
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.back().startsWith(
+            QStringLiteral("Your changes to \"apple\" were not stored, because another program ")))
             << errors.back().toStdString();
+        EXPECT_TRUE(errors.back().contains(c.said)) << errors.back().toStdString();
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(finished.has_value());
-        EXPECT_EQ(english()->text(), QStringLiteral("pear"));
-        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(english()->text(), QStringLiteral("pear")) << "the typing stays";
+        EXPECT_EQ(stored(), before) << "nothing was stored";
+
+        ok()->click();
+        EXPECT_EQ(errors.size(), 1) << errors.back().toStdString();
+        EXPECT_EQ(finished, QDialog::Accepted);
+        EXPECT_EQ(stored(), c.afterSecondOk);
+        form->hide();
     }
 }
 
