@@ -15,12 +15,15 @@
 #include "platform/DataFolder.h"
 #include "platform/WindowActivation.h"
 #include "store/Random.h"
+#include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
 #include "support/DialogControls.h"
 #include "support/MakeDoubleBuffered.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -164,7 +167,18 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
         wait->showPainted();
         return wait;
     });
-    m_store.OpenDatabase(DataFolder::resolve(FRegInfo->DataFile, FMessages), FMessages);
+    const QString dataFile = DataFolder::resolve(FRegInfo->DataFile, FMessages);
+    const qsizetype messagesBefore = FMessages.size();
+    m_store.OpenDatabase(dataFile, FMessages);
+    if (!m_store.table().isOpen() && !m_store.OpenFailedOnALock()) {
+        if (const auto problem = notADictionary(dataFile)) {
+            // One message that names the file in place of the engine's words, and the end a
+            // missing file has: there is nothing to show and nothing to store into.
+            FMessages.erase(FMessages.begin() + messagesBefore, FMessages.end());
+            FMessages.append(*problem);
+            m_store.CloseDatabase();
+        }
+    }
     if (!m_store.table().isOpen()) {
         // Started hidden, the window never comes up to show why it cannot work; show it now and
         // end, so that no hidden copy stays behind holding the single-instance lock.
@@ -201,6 +215,18 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
 
     createTrayAndNotes(notes);
     FBusy = false;
+}
+
+std::optional<QString> TAdminForm::notADictionary(const QString& path) const
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(16);
+    const qint64 size = file.size();
+    file.close();
+    return notADictionaryMessage(path, size, header,
+                                 Schema::holdsTableEnglish(m_store.connectionName(), path));
 }
 
 void TAdminForm::JoinClipboardViewers()

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ClipboardLookUp;
 class NoteScheduler;
@@ -101,6 +102,9 @@ private:
     void FormCreate(const QStringList& parameters, const NoteLibrary& notes);
     void FormClose();
     void FormDestroy();
+    // Why the file at path, which did not open as a dictionary, is none: empty, no database or
+    // another program's; nullopt when it cannot be read or is a dictionary after all.
+    std::optional<QString> notADictionary(const QString& path) const;
     // The units that keep the editor at hand, made once the dictionary is open.
     void JoinClipboardViewers();
     void createTrayAndNotes(const NoteLibrary& notes);
