@@ -3,6 +3,7 @@
 #include "editor/ClipboardLookUp.h"
 #include "editor/EnglishGrid.h"
 #include "editor/NoteScheduler.h"
+#include "editor/ReportViewProcess.h"
 #include "editor/TAboutForm.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TDataSource.h"
@@ -449,15 +450,27 @@ void TAdminForm::DeleteAllExecute()
 void TAdminForm::Information1Click()
 {
     guarded([this] {
-        withModalDialog([this] { TInformationForm(m_store, FRegInfo->DataFile).ShowStatistics(); });
+        withModalDialog([this] {
+            TInformationForm(m_store, FRegInfo->DataFile, reportShower()).ShowStatistics();
+        });
     });
 }
 
 void TAdminForm::HTMLPreview1Click()
 {
     guarded([this] {
-        withModalDialog([this] { TInformationForm(m_store, FRegInfo->DataFile).ShowListing(); });
+        withModalDialog([this] {
+            TInformationForm(m_store, FRegInfo->DataFile, reportShower()).ShowListing();
+        });
     });
+}
+
+TInformationForm::ReportShower TAdminForm::reportShower()
+{
+    // The report's window stands over this one, as a dialog of the editor would.
+    return [this](const ReportDocuments::Report& report) {
+        showReport(report, reportViewProgram(), quint64(winId()));
+    };
 }
 
 void TAdminForm::AboutExecute()

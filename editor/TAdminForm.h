@@ -3,6 +3,7 @@
 #include "editor/AdminFormDialogs.h"
 #include "editor/AdminFormRules.h"
 #include "editor/NoteLibrary.h"
+#include "editor/TInformationForm.h"
 #include "platform/TickClock.h"
 #include "speech/AudioOutput.h"
 #include "ui_AdminForm.h"
@@ -135,6 +136,8 @@ private:
     void DeleteAllExecute();
     void Information1Click();
     void HTMLPreview1Click();
+    // Shows a report over this window.
+    TInformationForm::ReportShower reportShower();
     void AboutExecute();
     void OptionsExecute();
     void ApplicationEventsHint(const QString& hint);

@@ -142,10 +142,30 @@ QList<quint64> stackingOrder()
     return ids;
 }
 
+// The child of the root that holds window: the window itself, or the frame a window manager put
+// around it.
+quint64 topLevel(quint64 window)
+{
+    static const QRegularExpression root(QStringLiteral("Root window id: (0x[0-9a-f]+)"));
+    static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString out =
+            run(QStringLiteral("xwininfo"),
+                {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(window)});
+        const auto rootMatch = root.match(out);
+        const auto parentMatch = parent.match(out);
+        if (!rootMatch.hasMatch() || !parentMatch.hasMatch() ||
+            parentMatch.captured(1) == rootMatch.captured(1))
+            return window;
+        window = parentMatch.captured(1).toULongLong(nullptr, 16);
+    }
+    return window;
+}
+
 bool above(quint64 upper, quint64 lower)
 {
     const QList<quint64> order = stackingOrder();
-    return order.indexOf(upper) > order.indexOf(lower);
+    return order.indexOf(topLevel(upper)) > order.indexOf(topLevel(lower));
 }
 
 // A window of another program in front of the editor, holding the keyboard.
@@ -1071,4 +1091,45 @@ TEST_F(EditorUnderAWindowManagerTest, TheWholeFrameOfTheMainWindowStaysOnTheScre
         },
         5000))
         << "the window's bottom edge is off the screen";
+}
+
+// The information window is the editor's dialog for the window manager: it stays above the
+// editor, a click on the editor gives it the focus instead of the editor, which takes no input
+// while it is open, and keys typed right after it has closed reach the editor.
+TEST_F(EditorUnderAWindowManagerTest, TheInformationWindowStaysOverTheEditorAndGivesTheKeysBack)
+{
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const quint64 window = visibleWindows(Caption).first();
+    focus(window);
+    xdotool({"key", "alt+h", "Return"});
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const quint64 report = visibleWindows(InformationTitle).first();
+    EXPECT_TRUE(pageText(report, 15000).contains(QLatin1String("Last filled word pear")));
+
+    const QString transientFor =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(report), QStringLiteral("WM_TRANSIENT_FOR")});
+    EXPECT_TRUE(transientFor.contains(QStringLiteral("0x%1").arg(window, 0, 16)))
+        << transientFor.toStdString();
+
+    // A click on the editor's grid.
+    const auto inside = windowGeometry(window);
+    ASSERT_TRUE(inside.has_value());
+    xdotool({"mousemove", QString::number(inside->x() + 60), QString::number(inside->y() + 120),
+             "click", "1"});
+    EXPECT_TRUE(holdsFor([&] { return above(report, window); }, 1000))
+        << "the editor came over the information window";
+    EXPECT_TRUE(waitFor([&] { return focusedWindow() == report; }, 5000))
+        << "the information window did not get the focus back";
+
+    // Escape closes it; what is typed as soon as it has gone goes to the editor's search field.
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitFor([] { return visibleWindows(InformationTitle).isEmpty(); }, 5000));
+    xdotool({"type", "pe"});
+    EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 3 records Pos:3"), 5000))
+        << "the keys typed after the window closed were lost";
+    EXPECT_TRUE(editor.running());
 }
