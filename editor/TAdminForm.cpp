@@ -170,6 +170,9 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
     });
     const QString dataFile = DataFolder::resolve(FRegInfo->DataFile, FMessages);
     const qsizetype messagesBefore = FMessages.size();
+    // Another program holding the dictionary locked keeps a change waiting: the pointer and the
+    // status bar say so meanwhile, as nothing else on the screen moves.
+    m_store.setLockWaitNotice([this](const QString& text) { return showWaiting(text); });
     m_store.OpenDatabase(dataFile, FMessages);
     if (!m_store.table().isOpen() && !m_store.OpenFailedOnALock()) {
         if (const auto problem = notADictionary(dataFile)) {
@@ -216,6 +219,25 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
 
     createTrayAndNotes(notes);
     FBusy = false;
+}
+
+std::shared_ptr<void> TAdminForm::showWaiting(const QString& text)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui.StatusBar->showMessage(text);
+    // Painted at once: the wait keeps the event loop from painting until it is over.
+    ui.StatusBar->repaint();
+    const bool inDialog = m_editForm && m_editForm->isVisible();
+    if (inDialog) {
+        m_editForm->showStatus(text);
+        m_editForm->repaint();
+    }
+    return std::shared_ptr<void>(nullptr, [this, inDialog](void*) {
+        QApplication::restoreOverrideCursor();
+        ui.StatusBar->clearMessage();
+        if (inDialog && m_editForm)
+            m_editForm->showStatus(QString());
+    });
 }
 
 std::optional<QString> TAdminForm::notADictionary(const QString& path) const

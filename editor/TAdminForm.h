@@ -103,6 +103,9 @@ private:
     void FormCreate(const QStringList& parameters, const NoteLibrary& notes);
     void FormClose();
     void FormDestroy();
+    // The pointer and the status bars say that a change waits, with text, until what is
+    // returned goes.
+    std::shared_ptr<void> showWaiting(const QString& text);
     // Why the file at path, which did not open as a dictionary, is none: empty, no database or
     // another program's; nullopt when it cannot be read or is a dictionary after all.
     std::optional<QString> notADictionary(const QString& path) const;

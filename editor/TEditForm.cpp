@@ -224,10 +224,14 @@ void TEditForm::OKBitBtnClick()
         // the dialog showed it was changed by another program, whatever the engine's words.
         if (changedElsewhere())
             return;
-        // Everything typed stays, so that the user can try again or cancel.
+        // Everything typed stays, so that the user can try again or cancel. A lock that was
+        // waited for in vain says itself that nothing was stored.
+        const auto* storeError = dynamic_cast<const StoreError*>(&error);
+        const QString what = QString::fromStdString(error.what());
         m_dialogs.showError(this, boxTitle(),
-                            QStringLiteral("The word was not stored: ") +
-                                QString::fromStdString(error.what()));
+                            storeError && storeError->onALock()
+                                ? what
+                                : QStringLiteral("The word was not stored: ") + what);
         return;
     }
     accept();

@@ -10,10 +10,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QWidget>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <csignal>
 #include <memory>
 #include <utility>
@@ -190,6 +193,51 @@ public:
 
 private:
     quint64 m_id = 0;
+};
+
+// The pointer's picture as the X server shows it now.
+QImage pointerImage()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    XFixesCursorImage* cursor = XFixesGetCursorImage(x11->display());
+    if (!cursor)
+        return {};
+    QImage image(int(cursor->width), int(cursor->height), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, QRgb(cursor->pixels[y * image.width() + x]));
+    XFree(cursor);
+    return image;
+}
+
+// Another program, the sqlite3 shell, holding the dictionary in an exclusive transaction while it
+// lives.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString& file)
+    {
+        m_shell.start(QStringLiteral("sqlite3"), {file});
+        m_shell.write("BEGIN EXCLUSIVE;\n.print locked\n");
+        m_locked = waitFor(
+            [this] {
+                m_shell.waitForReadyRead(50);
+                m_said += m_shell.readAllStandardOutput();
+                return m_said.contains("locked");
+            },
+            5000);
+    }
+    ~LockHolder()
+    {
+        m_shell.closeWriteChannel();
+        m_shell.waitForFinished(5000);
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    QProcess m_shell;
+    QByteArray m_said;
+    bool m_locked = false;
 };
 
 quint64 focusedWindow()
@@ -1038,6 +1086,54 @@ TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFront
                                {QStringLiteral("-readonly"), path("words.db"),
                                 QStringLiteral("SELECT TRANS FROM English WHERE ENAME = 'zed'")});
     EXPECT_EQ(stored.trimmed(), QStringLiteral("ʌab"));
+}
+
+// Another program holds the dictionary locked: storing a word waits for it with the busy
+// pointer and a word in the dialog's status bar, then says why nothing was stored and keeps the
+// dialog and its typing.
+TEST_F(EditorEndToEndTest, AChangeWaitingForALockedDictionaryShowsItAndStoresNothing)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "ctrl+n"});
+    const QString title = QStringLiteral("New Data");
+    ASSERT_TRUE(windowShown(title, 5000));
+    const quint64 dialog = visibleWindows(title).first();
+    focus(dialog);
+    xdotool({"type", "--delay", "30", "zed"});
+    const auto inside = windowGeometry(dialog);
+    ASSERT_TRUE(inside.has_value());
+    // The pointer over the translation, the status bar's panel below it.
+    xdotool({"mousemove", "--window", QString::number(dialog), "200", "180"});
+    const QRect panel(4, inside->height() - 18, 190, 14);
+    ASSERT_TRUE(waitFor([&] { return !pointerImage().isNull(); }, 2000));
+    const QImage idlePointer = pointerImage();
+    const QImage idlePanel = screenshot(dialog).copy(panel);
+
+    LockHolder other(path("words.db"));
+    ASSERT_TRUE(other.locked());
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitFor([&] { return pointerImage() != idlePointer; }, 3000))
+        << "the pointer did not change while the change waited";
+    EXPECT_TRUE(waitFor([&] { return screenshot(dialog).copy(panel) != idlePanel; }, 3000))
+        << "the status bar said nothing while the change waited";
+
+    const QString boxTitle = QStringLiteral("Lumo Vocabulary 2007");
+    ASSERT_TRUE(windowShown(boxTitle, 15000)) << "no message after the wait";
+    // Its text, which names the lock and the file, is checked with the program's own tests.
+    focus(visibleWindows(boxTitle).first());
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return visibleWindows(boxTitle).isEmpty(); }, 5000));
+    EXPECT_FALSE(visibleWindows(title).isEmpty()) << "the dialog stays with the typing";
+    EXPECT_TRUE(waitFor([&] { return pointerImage() == idlePointer; }, 3000))
+        << "the busy pointer stayed";
+    const QString stored =
+        run(QStringLiteral("sqlite3"),
+            {QStringLiteral("-readonly"), path("words.db"),
+             QStringLiteral("SELECT count(*) FROM English WHERE ENAME = 'zed'")});
+    EXPECT_EQ(stored.trimmed(), QStringLiteral("0"));
+    EXPECT_TRUE(editor.running());
 }
 
 // Under a window manager, a main window maximised by the user and left that way is stored with

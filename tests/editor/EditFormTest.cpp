@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -993,6 +995,56 @@ TEST_F(EditFormTest, RedactOfAWordAnotherProgramChangedKeepsTheTypingForTheWordA
         EXPECT_EQ(stored(), c.afterSecondOk);
         form->hide();
     }
+}
+
+// Another program, the sqlite3 shell, holds the dictionary in an exclusive transaction: OK waits
+// for it, telling whoever waits meanwhile, then says in one sentence what keeps the word out and
+// that nothing was stored, and the dialog keeps what was typed.
+TEST_F(EditFormTest, AWordWaitsForALockedDictionaryThenSaysWhyNothingWasStored)
+{
+    QStringList waits;
+    int waitsOver = 0;
+    m_store->setLockWaitNotice([&](const QString& text) {
+        waits.append(text);
+        return std::shared_ptr<void>(nullptr, [&](void*) { ++waitsOver; });
+    });
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    english()->setText(QStringLiteral("zed"));
+    const std::vector<QVariantList> before = stored();
+
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"), {m_file->path()});
+    other.write("BEGIN EXCLUSIVE;\n.print locked\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            other.waitForReadyRead(50);
+            return other.peek(100).contains("locked");
+        },
+        5000));
+    ok()->click();
+    other.closeWriteChannel();
+    other.waitForFinished(5000);
+
+    EXPECT_EQ(waits, QStringList{QStringLiteral("Waiting for another program to release the "
+                                                "dictionary...")});
+    EXPECT_EQ(waitsOver, 1) << "the wait is over when the message comes";
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0],
+              QStringLiteral("Another program kept the dictionary %1 locked for more than 5 "
+                             "seconds, so nothing was stored. Try again once that program has "
+                             "finished with the dictionary.")
+                  .arg(QFileInfo(m_file->path()).absoluteFilePath()));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(english()->text(), QStringLiteral("zed"));
+    EXPECT_EQ(stored(), before);
+
+    // Once the other program is done, the same OK stores the word without a wait.
+    ok()->click();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(waits.size(), 1);
+    EXPECT_EQ(finished, QDialog::Accepted);
+    EXPECT_EQ(stored().size(), before.size() + 1);
 }
 
 class EditFormEmptyTableTest : public EditFormTest
