@@ -1189,6 +1189,51 @@ TEST_F(EditorUnderAWindowManagerTest, TheWholeFrameOfTheMainWindowStaysOnTheScre
         << "the window's bottom edge is off the screen";
 }
 
+// The word dialog of a fresh editor at the top of the screen (no stored bounds put the main
+// window at 0,0) opens where every later opening does: centred, its frame pulled onto the
+// screen, title bar included.
+TEST_F(EditorUnderAWindowManagerTest, TheFirstWordDialogIsPlacedLikeTheLaterOnes)
+{
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    const QString title = QStringLiteral("New Data");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        Editor editor;
+        ASSERT_TRUE(windowShown(Caption, 10000));
+        const quint64 window = visibleWindows(Caption).first();
+        std::vector<QRect> frames;
+        for (int opening = 0; opening < 2; ++opening) {
+            focus(window);
+            xdotool({"key", "ctrl+n"});
+            ASSERT_TRUE(windowShown(title, 5000));
+            const quint64 dialog = visibleWindows(title).first();
+            std::optional<QRect> frame;
+            // Framed and placed once the window manager is through with it.
+            waitFor(
+                [&] {
+                    frame = outerGeometry(dialog);
+                    const auto inside = windowGeometry(dialog);
+                    return frame && inside && *frame != *inside &&
+                           QRect(0, 0, 1024, 768).contains(*frame);
+                },
+                5000);
+            ASSERT_TRUE(frame.has_value());
+            EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(*frame))
+                << "opening " << opening << ": the frame at " << frame->x() << "," << frame->y()
+                << " runs off the screen";
+            frames.push_back(*frame);
+            focus(dialog);
+            xdotool({"key", "Escape"});
+            ASSERT_TRUE(waitFor([&] { return visibleWindows(title).isEmpty(); }, 5000));
+        }
+        EXPECT_EQ(frames[0], frames[1]) << "the first opening stands elsewhere";
+        focus(window);
+        xdotool({"key", "alt+f", "Up", "Return"});
+        ASSERT_TRUE(editor.endsWithin(5000));
+    }
+}
+
 // The information window is the editor's dialog for the window manager: it stays above the
 // editor, a click on the editor gives it the focus instead of the editor, which takes no input
 // while it is open, and keys typed right after it has closed reach the editor.
