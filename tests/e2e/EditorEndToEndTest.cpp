@@ -1234,10 +1234,16 @@ TEST_F(EditorUnderAWindowManagerTest, TheFirstWordDialogIsPlacedLikeTheLaterOnes
     }
 }
 
+// The information window under a window manager; a suite of its own, which the sanitizer round
+// leaves out as it does the other reports' (tests/CMakeLists.txt says why).
+class ReportUnderAWindowManagerTest : public EditorEndToEndTest
+{
+};
+
 // The information window is the editor's dialog for the window manager: it stays above the
 // editor, a click on the editor gives it the focus instead of the editor, which takes no input
 // while it is open, and keys typed right after it has closed reach the editor.
-TEST_F(EditorUnderAWindowManagerTest, TheInformationWindowStaysOverTheEditorAndGivesTheKeysBack)
+TEST_F(ReportUnderAWindowManagerTest, TheInformationWindowStaysOverTheEditorAndGivesTheKeysBack)
 {
     WindowManager windowManager;
     ASSERT_TRUE(windowManager.running());
