@@ -58,6 +58,29 @@ QString waitText()
     return QStringLiteral("Please wait for a moment");
 }
 
+QString copyNotFoundText(const QString& copied)
+{
+    return QStringLiteral("No word begins with \"%1\".").arg(copied);
+}
+
+std::optional<QString> notADictionaryMessage(const QString& path, qint64 size,
+                                             const QByteArray& header, bool holdsTableEnglish)
+{
+    // What every SQLite database file begins with.
+    static const QByteArray SQLiteHeader("SQLite format 3\0", 16);
+    QString why;
+    if (size == 0)
+        why = QStringLiteral("it is empty");
+    else if (!header.startsWith(SQLiteHeader))
+        why = QStringLiteral("it is not a database");
+    else if (!holdsTableEnglish)
+        why = QStringLiteral("it is a database of another program, without the table English "
+                             "that holds the words");
+    else
+        return std::nullopt;
+    return QStringLiteral("The file %1 is not a dictionary: %2.").arg(path, why);
+}
+
 QString openMessagesText(const QStringList& messages)
 {
     return messages.join(QLatin1Char('\n'));

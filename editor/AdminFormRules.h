@@ -2,8 +2,10 @@
 
 #include "store/WordOrder.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The decisions of the editor's main window that depend on nothing but their inputs: its caption,
 // which record commands it offers, the texts of its questions and what its close button does.
@@ -42,8 +44,16 @@ QString deleteAllTitle();
 QString lastFilledMessage(const QString& word);
 // The text of the wait window while a word is deleted.
 QString waitText();
+// The status bar's word when no word begins with a copied text.
+QString copyNotFoundText(const QString& copied);
 // The messages collected while opening the dictionary, one per line.
 QString openMessagesText(const QStringList& messages);
+
+// Why the file at path, which exists, is no dictionary, from its size, its first 16 bytes and
+// whether it holds table English; nullopt when it is a database holding the table, which
+// something else kept from opening.
+std::optional<QString> notADictionaryMessage(const QString& path, qint64 size,
+                                             const QByteArray& header, bool holdsTableEnglish);
 
 // Whether the program starts hidden: its first parameter is exactly "startup" (the start-up
 // entry passes it). Case counts: "Startup" shows the window.

@@ -1,6 +1,7 @@
 #include "editor/ClipboardLookUp.h"
 
 #include "editor/TAppRegInfo.h"
+#include "editor/TEditForm.h"
 #include "platform/ClipboardWatch.h"
 
 #include <utility>
@@ -22,11 +23,18 @@ void ClipboardLookUp::WMDrawClipboard()
 {
     if (heldBack() || !m_settings.CopyFromClipboard)
         return;
-    const QString text = m_watch->foreignText();
+    const QString text = lookUpText(m_watch->foreignText());
     if (text.isEmpty())
         return;
     Q_EMIT lookUpRequested(text);
     ComeForward();
+}
+
+QString ClipboardLookUp::lookUpText(const QString& copied)
+{
+    // Trimmed as the word dialog trims a word before it checks it: a word stored without blanks
+    // around it is found by any copy of it.
+    return TEditForm::trimmedWord(copied);
 }
 
 void ClipboardLookUp::ComeForward()

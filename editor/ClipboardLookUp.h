@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class ClipboardWatch;
@@ -27,9 +28,14 @@ public:
     // After a look-up: the main window is to come to the front, unless it holds back.
     void ComeForward();
 
+    // What of a copied text is looked up: the text without the white space, line ends and
+    // control characters at either end, which a copy from a terminal, a web page or an editor
+    // carries along more often than not. Empty when nothing else is left.
+    static QString lookUpText(const QString& copied);
+
 Q_SIGNALS:
-    // text is to go into the search field and be searched for, also when the field holds it
-    // already.
+    // text (lookUpText of the copy, never empty) is to go into the search field and be
+    // searched for, also when the field holds it already.
     void lookUpRequested(const QString& text);
     // The main window is to come to the front.
     void forwardRequested();

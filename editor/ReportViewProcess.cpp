@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <memory>
 #include <stdexcept>
 
 namespace
@@ -66,36 +67,61 @@ QString reportViewProgram()
     return QStringLiteral(LUMO_REPORT_VIEW_BUILD_PATH);
 }
 
-void showReport(const ReportDocuments::Report& report, const QString& program)
+void showReport(const ReportDocuments::Report& report, const QString& program, quint64 transientFor)
 {
-    QProcess process;
-    process.setProgram(program);
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    if (transientFor != 0)
+        process->setArguments({QString::fromLatin1(ReportDocuments::TransientForOption),
+                               QString::number(transientFor)});
     // The program says why it failed on its standard output; the engine's messages go where the
     // editor's go.
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const InputBlock block;
-    process.start();
-    if (!process.waitForStarted(-1))
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto block = std::make_unique<InputBlock>();
+    process->start();
+    if (!process->waitForStarted(-1))
         throw failure(QCoreApplication::translate("ReportView",
                                                   "The information window could not be started: "
                                                   "%1: %2")
-                          .arg(program, process.errorString()));
-    report.writeTo(process);
+                          .arg(program, process->errorString()));
+    report.writeTo(*process);
+    QByteArray said;
+    bool windowClosed = false;
     QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    if (process.state() != QProcess::NotRunning)
+    const QMetaObject::Connection reading =
+        QObject::connect(process.get(), &QProcess::readyReadStandardOutput, &loop, [&] {
+            said += process->readAllStandardOutput();
+            if (said.endsWith(ReportDocuments::WindowClosedLine)) {
+                windowClosed = true;
+                loop.quit();
+            }
+        });
+    QObject::connect(process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+    if (process->state() != QProcess::NotRunning)
         loop.exec();
+    QObject::disconnect(reading);
 
-    if (process.exitStatus() == QProcess::CrashExit)
+    if (windowClosed) {
+        // The window is gone and the editor takes input again at once; the program ends by
+        // itself a little later, when its engine has shut down.
+        QProcess* ending = process.release();
+        ending->setParent(qApp);
+        QObject::connect(ending, &QProcess::finished, ending, &QObject::deleteLater);
+        if (ending->state() == QProcess::NotRunning)
+            ending->deleteLater();
+        return;
+    }
+    if (process->exitStatus() == QProcess::CrashExit)
         throw failure(QCoreApplication::translate("ReportView",
                                                   "The information window ended unexpectedly."));
-    if (process.exitCode() != 0) {
-        const QString said = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    if (process->exitCode() != 0) {
+        said += process->readAllStandardOutput();
+        const QString text = QString::fromUtf8(said).trimmed();
         throw failure(QCoreApplication::translate("ReportView",
                                                   "The information window could not be shown: %1")
-                          .arg(said.isEmpty()
+                          .arg(text.isEmpty()
                                    ? QCoreApplication::translate("ReportView", "exit code %1")
-                                         .arg(process.exitCode())
-                                   : said));
+                                         .arg(process->exitCode())
+                                   : text));
     }
 }

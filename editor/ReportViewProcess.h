@@ -15,8 +15,10 @@
 // The report program installed beside the editor's libraries, else the one in the build tree.
 QString reportViewProgram();
 
-// Shows report in program's window and returns when the window has closed. Meanwhile the
-// editor's windows take no input, as under a modal dialog, while its events go on. Throws
-// std::runtime_error saying why when the program cannot be started or ends in failure.
-void showReport(const ReportDocuments::Report& report,
-                const QString& program = reportViewProgram());
+// Shows report in program's window and returns when the window has closed; the program may
+// still be ending then. Meanwhile the editor's windows take no input, as under a modal dialog,
+// while its events go on. transientFor, when not 0, is the X11 window id of the editor's window
+// over which the report's window stands as its modal dialog. Throws std::runtime_error saying
+// why when the program cannot be started or ends in failure.
+void showReport(const ReportDocuments::Report& report, const QString& program = reportViewProgram(),
+                quint64 transientFor = 0);

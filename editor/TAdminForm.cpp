@@ -4,6 +4,7 @@
 #include "editor/EditorVoice.h"
 #include "editor/EnglishGrid.h"
 #include "editor/NoteScheduler.h"
+#include "editor/ReportViewProcess.h"
 #include "editor/TAboutForm.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TDataSource.h"
@@ -16,12 +17,15 @@
 #include "platform/DataFolder.h"
 #include "platform/WindowActivation.h"
 #include "store/Random.h"
+#include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
 #include "support/DialogControls.h"
 #include "support/MakeDoubleBuffered.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -165,7 +169,21 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
         wait->showPainted();
         return wait;
     });
-    m_store.OpenDatabase(DataFolder::resolve(FRegInfo->DataFile, FMessages), FMessages);
+    const QString dataFile = DataFolder::resolve(FRegInfo->DataFile, FMessages);
+    const qsizetype messagesBefore = FMessages.size();
+    // Another program holding the dictionary locked keeps a change waiting: the pointer and the
+    // status bar say so meanwhile, as nothing else on the screen moves.
+    m_store.setLockWaitNotice([this](const QString& text) { return showWaiting(text); });
+    m_store.OpenDatabase(dataFile, FMessages);
+    if (!m_store.table().isOpen() && !m_store.OpenFailedOnALock()) {
+        if (const auto problem = notADictionary(dataFile)) {
+            // One message that names the file in place of the engine's words, and the end a
+            // missing file has: there is nothing to show and nothing to store into.
+            FMessages.erase(FMessages.begin() + messagesBefore, FMessages.end());
+            FMessages.append(*problem);
+            m_store.CloseDatabase();
+        }
+    }
     if (!m_store.table().isOpen()) {
         // Started hidden, the window never comes up to show why it cannot work; show it now and
         // end, so that no hidden copy stays behind holding the single-instance lock.
@@ -202,6 +220,37 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
 
     createTrayAndNotes(notes);
     FBusy = false;
+}
+
+std::shared_ptr<void> TAdminForm::showWaiting(const QString& text)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui.StatusBar->showMessage(text);
+    // Painted at once: the wait keeps the event loop from painting until it is over.
+    ui.StatusBar->repaint();
+    const bool inDialog = m_editForm && m_editForm->isVisible();
+    if (inDialog) {
+        m_editForm->showStatus(text);
+        m_editForm->repaint();
+    }
+    return std::shared_ptr<void>(nullptr, [this, inDialog](void*) {
+        QApplication::restoreOverrideCursor();
+        ui.StatusBar->clearMessage();
+        if (inDialog && m_editForm)
+            m_editForm->showStatus(QString());
+    });
+}
+
+std::optional<QString> TAdminForm::notADictionary(const QString& path) const
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(16);
+    const qint64 size = file.size();
+    file.close();
+    return notADictionaryMessage(path, size, header,
+                                 Schema::holdsTableEnglish(m_store.connectionName(), path));
 }
 
 void TAdminForm::JoinClipboardViewers()
@@ -261,6 +310,16 @@ void TAdminForm::lookUpCopiedText(const QString& text)
     ui.SearchEdit->setText(text);
     // Once more for the same text, which the field does not report as a change.
     SearchEditChange();
+    if (!m_store.table().isOpen() || !m_store.table().hasCurrent())
+        return;
+    const QString word = m_store.table().fieldValue(EnglishTable::Field::ENAME).toString();
+    if (startsInWordOrder(word, text))
+        return;
+    // No word begins with the copy and the cursor stayed where it was: the field shows the word
+    // the grid and the translation show, not a text they do not belong to, and the status bar
+    // says why nothing moved.
+    guarded([this] { UpdateCaption(); });
+    ui.StatusBar->showMessage(copyNotFoundText(text));
 }
 
 void TAdminForm::FormActivate()
@@ -442,15 +501,27 @@ void TAdminForm::DeleteAllExecute()
 void TAdminForm::Information1Click()
 {
     guarded([this] {
-        withModalDialog([this] { TInformationForm(m_store, FRegInfo->DataFile).ShowStatistics(); });
+        withModalDialog([this] {
+            TInformationForm(m_store, FRegInfo->DataFile, reportShower()).ShowStatistics();
+        });
     });
 }
 
 void TAdminForm::HTMLPreview1Click()
 {
     guarded([this] {
-        withModalDialog([this] { TInformationForm(m_store, FRegInfo->DataFile).ShowListing(); });
+        withModalDialog([this] {
+            TInformationForm(m_store, FRegInfo->DataFile, reportShower()).ShowListing();
+        });
     });
+}
+
+TInformationForm::ReportShower TAdminForm::reportShower()
+{
+    // The report's window stands over this one, as a dialog of the editor would.
+    return [this](const ReportDocuments::Report& report) {
+        showReport(report, reportViewProgram(), quint64(winId()));
+    };
 }
 
 void TAdminForm::AboutExecute()

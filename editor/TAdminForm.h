@@ -3,6 +3,7 @@
 #include "editor/AdminFormDialogs.h"
 #include "editor/AdminFormRules.h"
 #include "editor/NoteLibrary.h"
+#include "editor/TInformationForm.h"
 #include "platform/TickClock.h"
 #include "speech/AudioOutput.h"
 #include "ui_AdminForm.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ClipboardLookUp;
 class EditorVoice;
@@ -91,6 +93,12 @@ private:
     // The window has come up or was activated: shows why the dictionary did not open, once, and
     // ends the program when there is no connection at all.
     void FormActivate();
+    // The pointer and the status bars say that a change waits, with text, until what is
+    // returned goes.
+    std::shared_ptr<void> showWaiting(const QString& text);
+    // Why the file at path, which did not open as a dictionary, is none: empty, no database or
+    // another program's; nullopt when it cannot be read or is a dictionary after all.
+    std::optional<QString> notADictionary(const QString& path) const;
     // The units that keep the editor at hand, made once the dictionary is open.
     void JoinClipboardViewers();
     void createTrayAndNotes(const NoteLibrary& notes);
@@ -119,6 +127,8 @@ private:
     void DeleteAllExecute();
     void Information1Click();
     void HTMLPreview1Click();
+    // Shows a report over this window.
+    TInformationForm::ReportShower reportShower();
     void AboutExecute();
     void OptionsExecute();
     void ApplicationEventsHint(const QString& hint);

@@ -50,7 +50,6 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
-
 } // namespace
 
 TEditForm::TEditForm(TScreenSaverDataModule& store, QWidget* mainWindow, AdminFormDialogs dialogs)
@@ -212,23 +211,84 @@ void TEditForm::OKBitBtnClick()
         accept();
         return;
     }
+    // Another program's change may already have made the cursor show the file afresh.
+    if (changedElsewhere())
+        return;
     try {
         if (FMode == NewMode)
             m_store.AppendRecord(entry);
-        else if (m_store.table().currentRow() != m_shownRow)
-            // Another program's change already made the cursor show the file afresh: the row
-            // under it may be another word now.
-            throw StoreError(TScreenSaverDataModule::ChangedElsewhereMessage());
         else
             m_store.UpdateCurrent(entry);
     } catch (const std::exception& error) {
-        // Everything typed stays, so that the user can try again or cancel.
+        // After a failed change the cursor shows the file afresh: a word that is no longer as
+        // the dialog showed it was changed by another program, whatever the engine's words.
+        if (changedElsewhere())
+            return;
+        // Everything typed stays, so that the user can try again or cancel. A lock that was
+        // waited for in vain says itself that nothing was stored.
+        const auto* storeError = dynamic_cast<const StoreError*>(&error);
+        const QString what = QString::fromStdString(error.what());
         m_dialogs.showError(this, boxTitle(),
-                            QStringLiteral("The word was not stored: ") +
-                                QString::fromStdString(error.what()));
+                            storeError && storeError->onALock()
+                                ? what
+                                : QStringLiteral("The word was not stored: ") + what);
         return;
     }
     accept();
+}
+
+bool TEditForm::changedElsewhere()
+{
+    if (FMode != EditMode || m_store.table().currentRow() == m_shownRow)
+        return false;
+    // The typing stays and the dialog now stands on the word as the file holds it, so that the
+    // next OK stores the typing over it; a word that is gone is added anew.
+    const QString word = m_shownRow.ENAME;
+    const bool stillThere = takeTheWordAsItIsNow();
+    if (stillThere)
+        m_dialogs.showError(
+            this, boxTitle(),
+            QStringLiteral("Your changes to \"%1\" were not stored, because another program "
+                           "changed the word while this dialog was open. What you typed is still "
+                           "here: OK stores it over the word as it is now, Cancel keeps the other "
+                           "program's version.")
+                .arg(word));
+    else
+        m_dialogs.showError(
+            this, boxTitle(),
+            QStringLiteral("Your changes to \"%1\" were not stored, because another program "
+                           "deleted the word while this dialog was open. What you typed is still "
+                           "here: OK adds it as a new word, Cancel drops it.")
+                .arg(word));
+    return true;
+}
+
+bool TEditForm::takeTheWordAsItIsNow()
+{
+    EnglishTable& table = m_store.table();
+    const auto isTheWord = [this](const EnglishRow& row) {
+        return !row.enameNull && sameInWordOrder(row.ENAME, m_shownRow.ENAME);
+    };
+    try {
+        // Under its ID, unless the other program's deletes renumbered it; then by its English.
+        bool found = table.locateId(m_shownRow.ID) && isTheWord(table.currentRow());
+        if (!found) {
+            EnglishRow probe;
+            probe.ID = INT_MIN;
+            probe.ENAME = m_shownRow.ENAME;
+            const std::vector<EnglishRow> rows = table.rowsAfter(probe, 1);
+            found = !rows.empty() && isTheWord(rows.front()) && table.locateId(rows.front().ID);
+        }
+        if (found) {
+            m_shownRow = table.currentRow();
+            return true;
+        }
+    } catch (const StoreError&) {
+        // A file that cannot be read now cannot be written either: the next OK says why.
+    }
+    FMode = NewMode;
+    setWindowTitle(QStringLiteral("New Data"));
+    return false;
 }
 
 void TEditForm::TranscriptStringGridClick()

@@ -96,6 +96,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Edit mode: whether the word is no longer as the dialog showed it, because another program
+    // changed or deleted it; if so, says so and takes the word as it is now.
+    bool changedElsewhere();
+    // Stands the dialog on the word it was opened on as the file now holds it; when the word is
+    // gone, turns to New mode. True when the word is still there.
+    bool takeTheWordAsItIsNow();
     void setLevel(int level);
     void runPendingEnglishCheck();
     void placeEnglishCaret();

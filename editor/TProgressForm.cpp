@@ -9,6 +9,10 @@ TProgressForm::TProgressForm()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     ui.setupUi(this);
+    // Modal to the whole editor: Stop is the one thing to do while the listing is built. The
+    // events handled between records would otherwise run the editor's commands inside the build,
+    // a second listing, a Delete All or an Exit that closes the dictionary under it.
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(size());
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     QGuiApplication::primaryScreen()->availableGeometry()));

@@ -7,8 +7,9 @@
 class QCloseEvent;
 
 // "Progres": the bar that follows the listing while it is built, and Stop, which ends the
-// listing where it stands. A window of its own, not modal, so that the main window stays usable;
-// its close box does nothing, since only Stop or the end of the work closes it.
+// listing where it stands. A window of its own, modal to the whole editor, so that nothing else
+// runs inside the build; its close box does nothing, since only Stop or the end of the work
+// closes it.
 class TProgressForm : public QWidget
 {
     Q_OBJECT

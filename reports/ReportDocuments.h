@@ -136,6 +136,12 @@ private:
 // A finished document as the information window takes it: the statistics page, or the listing
 // with the places of its blocks, which the window needs to show it in parts. The window runs in
 // a process of its own, so the report travels through a pipe: writeTo() and readFrom().
+// The report program's command line option that names the editor's window (an X11 window id in
+// decimal), over which the report's window stands.
+inline constexpr char TransientForOption[] = "--transient-for";
+// The line the report program writes to its standard output when its window has closed.
+inline constexpr char WindowClosedLine[] = "window closed\n";
+
 class Report
 {
 public:

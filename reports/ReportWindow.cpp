@@ -54,6 +54,14 @@ ReportWindow::ReportWindow(const ReportDocuments::Report& report, const ViewFact
 
 ReportWindow::~ReportWindow() = default;
 
+void ReportWindow::done(int result)
+{
+    // Told while the window is still up: whoever waits for it to go then knows before the user
+    // sees it gone.
+    Q_EMIT closing();
+    QDialog::done(result);
+}
+
 void ReportWindow::createCommands()
 {
     auto* find = new QAction(tr("Find..."), this);

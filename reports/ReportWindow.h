@@ -40,6 +40,12 @@ public:
 
     void WebBrowserStatusTextChange(const QString& text);
 
+    void done(int result) override;
+
+Q_SIGNALS:
+    // The window is about to close: it is still on the screen.
+    void closing();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

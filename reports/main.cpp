@@ -11,7 +11,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QWindow>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <unistd.h>
@@ -20,10 +24,14 @@ int main(int argc, char** argv)
 {
     if (const auto answered = Maker::answerStandardOption(
             argc, argv, "lumo-reportview",
-            "Usage: lumo-reportview\n"
+            "Usage: lumo-reportview [--transient-for WINDOW]\n"
             "Shows a report of the Lumo Vocabulary dictionary editor, which the editor writes to\n"
-            "the standard input. The editor starts it; it is not meant to be started by hand.\n"))
+            "the standard input, over the editor's window WINDOW (an X11 window id). The editor\n"
+            "starts it; it is not meant to be started by hand.\n"))
         return *answered;
+    WId owner = 0;
+    if (argc == 3 && std::strcmp(argv[1], ReportDocuments::TransientForOption) == 0)
+        owner = WId(std::strtoull(argv[2], nullptr, 10));
     prepareWebReportViews();
     // Read before the application starts, so that what is not a report is refused even where
     // there is no display to start on.
@@ -41,6 +49,22 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     ReportWindow window(*report, createWebReportView);
+    // The editor's modal dialog, though in another process: the window manager keeps it above
+    // the editor, brings it forward with it and gives it the focus when the editor is clicked.
+    std::unique_ptr<QWindow> ownerWindow(owner ? QWindow::fromWinId(owner) : nullptr);
+    if (ownerWindow) {
+        // Only a dialog's window names the window it belongs to.
+        window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        window.winId();
+        window.windowHandle()->setTransientParent(ownerWindow.get());
+        window.setWindowModality(Qt::WindowModal);
+    }
+    QObject::connect(&window, &ReportWindow::closing, [] {
+        // Said at once: the engine takes a while to shut down, and the editor takes input again
+        // from here on.
+        std::fputs(ReportDocuments::WindowClosedLine, stdout);
+        std::fflush(stdout);
+    });
     QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &window, [&window] {

@@ -136,11 +136,6 @@ QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path,
                           options + QStringLiteral(";QSQLITE_OPEN_URI"), probe);
 }
 
-namespace
-{
-
-// Whether the file holds table English, found without changing anything in it; false also for a
-// file that cannot be read as a database at all.
 bool holdsTableEnglish(const QString& connectionName, const QString& path)
 {
     const QString probeName = connectionName + QStringLiteral("-probe");
@@ -161,8 +156,6 @@ bool holdsTableEnglish(const QString& connectionName, const QString& path)
     QSqlDatabase::removeDatabase(probeName);
     return holds;
 }
-
-} // namespace
 
 QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly)
 {

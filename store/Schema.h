@@ -28,6 +28,10 @@ enum class LockWait { Wait, FailAtOnce };
 // shows its words, and reading a file that is not ours changes nothing in it.
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path,
                              LockWait lockWait = LockWait::Wait);
+// Whether the file holds table English, found without changing anything in it through a
+// connection of its own named after connectionName; false also for a file that cannot be read as
+// a database at all.
+bool holdsTableEnglish(const QString& connectionName, const QString& path);
 // The editor's connection: as connect() where the file and its folder can be written, else as
 // connectReadOnly(); readOnly tells which one it got.
 QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly);

@@ -71,12 +71,27 @@ bool brokeConstraint(const StoreError& error)
 class WriteTransaction
 {
 public:
-    explicit WriteTransaction(const QString& connectionName)
+    // lockWait is told when another program holds the write lock, for as long as the
+    // transaction waits for it; path names the file in the message when the wait is in vain.
+    WriteTransaction(const QString& connectionName,
+                     const TScreenSaverDataModule::LongWorkNotice& lockWait, const QString& path)
         : m_db(QSqlDatabase::database(connectionName, false))
     {
         // Immediate: take the write lock before the first change, so that the saver reading the
-        // same file can never make the transaction fail halfway.
-        Schema::exec(m_db, QStringLiteral("begin immediate"));
+        // same file can never make the transaction fail halfway. A first try that does not wait
+        // tells a lock held by another program apart from a quick write.
+        const qint32 patience = busyTimeout();
+        setBusyTimeout(0);
+        try {
+            Schema::exec(m_db, QStringLiteral("begin immediate"));
+        } catch (const StoreError& error) {
+            if (!error.onALock()) {
+                setBusyTimeout(patience);
+                throw;
+            }
+            waitForTheLock(lockWait, path, patience);
+        }
+        setBusyTimeout(patience);
     }
     ~WriteTransaction()
     {
@@ -93,6 +108,43 @@ public:
     }
 
 private:
+    void waitForTheLock(const TScreenSaverDataModule::LongWorkNotice& lockWait, const QString& path,
+                        qint32 patience)
+    {
+        const std::shared_ptr<void> waiting =
+            lockWait ? lockWait(QStringLiteral("Waiting for another program to release the "
+                                               "dictionary..."))
+                     : nullptr;
+        setBusyTimeout(patience);
+        try {
+            Schema::exec(m_db, QStringLiteral("begin immediate"));
+        } catch (const StoreError& error) {
+            if (!error.onALock())
+                throw;
+            throw StoreError(
+                QStringLiteral("Another program kept the dictionary %1 locked for more than %2 "
+                               "seconds, so nothing was stored. Try again once that program has "
+                               "finished with the dictionary.")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(patience / 1000),
+                error.nativeCode());
+        }
+    }
+
+    qint32 busyTimeout()
+    {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        Schema::run(query, QStringLiteral("PRAGMA busy_timeout"));
+        return query.next() ? query.value(0).toInt() : 0;
+    }
+
+    void setBusyTimeout(qint32 ms)
+    {
+        QSqlQuery query(m_db);
+        Schema::run(query, QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+    }
+
     QSqlDatabase m_db;
     bool m_committed = false;
 };
@@ -288,7 +340,7 @@ void TScreenSaverDataModule::write(const std::function<void()>& change)
     if (m_readOnly)
         throw StoreError(ReadOnlyMessage());
     try {
-        WriteTransaction transaction(m_connectionName);
+        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_absolutePath);
         // Both checks inside the transaction, which holds the write lock: no other program can
         // change the file between them and the change.
         requireSameFile();

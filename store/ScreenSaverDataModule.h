@@ -41,6 +41,10 @@ public:
     // work ends, so that a wait window can live exactly as long.
     using LongWorkNotice = std::function<std::shared_ptr<void>(const QString& text)>;
     void setLongWorkNotice(LongWorkNotice notice) { m_longWorkNotice = std::move(notice); }
+    // Editor: told when a change has to wait for another program that holds the dictionary
+    // locked, with a text for the user; what it returns is kept while the change waits. A change
+    // that waits in vain stores nothing and throws a StoreError on a lock that names the file.
+    void setLockWaitNotice(LongWorkNotice notice) { m_lockWaitNotice = std::move(notice); }
     // Rows from which indexing counts as a while.
     static constexpr int LongWorkRows = 100000;
     void CloseDatabase();
@@ -138,6 +142,7 @@ private:
     bool m_readOnly = false;
     bool m_openFailedOnALock = false;
     LongWorkNotice m_longWorkNotice;
+    LongWorkNotice m_lockWaitNotice;
     // The file's change counter for other connections, as last seen by this one.
     qint64 m_seenDataVersion = 0;
 };

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -36,12 +37,35 @@ QPoint keptInside(const QRect& frame, const QRect& area)
     return {x, y};
 }
 
+namespace
+{
+
+// The width of a window's frame on each side; null while no window manager has framed it.
+QMargins frameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
+
+} // namespace
+
 void placeCentredOn(QWidget& dialog, const QWidget& owner)
 {
-    const QSize size = dialog.frameGeometry().size();
+    // A dialog shown for the first time has no frame yet to measure: the owner's, drawn by the
+    // same window manager, stands in for it. Placed without one, a dialog centred on a main
+    // window at the top of the screen would have only its inside kept on the screen, and its
+    // title bar above it.
+    const QMargins ownFrame = frameMargins(dialog);
+    const QMargins frame = ownFrame.isNull() ? frameMargins(owner) : ownFrame;
+    const QSize size = dialog.size().grownBy(frame);
     const QPoint centred = centredOn(owner.frameGeometry(), size);
     const QScreen* screen = owner.screen();
-    dialog.move(screen ? keptInside(QRect(centred, size), screen->availableGeometry()) : centred);
+    const QPoint placed =
+        screen ? keptInside(QRect(centred, size), screen->availableGeometry()) : centred;
+    // move() places the frame; as long as Qt knows of none, it places the inside there.
+    dialog.move(ownFrame.isNull() ? placed + QPoint(frame.left(), frame.top()) : placed);
 }
 
 void keepFrameOnScreen(QWidget& window)

@@ -31,7 +31,7 @@ QPoint centredOn(const QRect& frame, QSize size);
 QPoint keptInside(const QRect& frame, const QRect& area);
 // Moves the dialog, frame and all, to the centre of owner, then into the available area of the
 // owner's screen: centred on a main window at the top of the screen, its title bar would be above
-// the screen, out of reach.
+// the screen, out of reach. A dialog not framed yet is taken to get a frame like the owner's.
 void placeCentredOn(QWidget& dialog, const QWidget& owner);
 
 // Brings a top-level window, frame and all, into the available area of its screen, smaller if it

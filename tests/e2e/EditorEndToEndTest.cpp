@@ -11,10 +11,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QWidget>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <csignal>
 #include <memory>
 #include <utility>
@@ -131,10 +134,30 @@ QList<quint64> stackingOrder()
     return ids;
 }
 
+// The child of the root that holds window: the window itself, or the frame a window manager put
+// around it.
+quint64 topLevel(quint64 window)
+{
+    static const QRegularExpression root(QStringLiteral("Root window id: (0x[0-9a-f]+)"));
+    static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString out =
+            run(QStringLiteral("xwininfo"),
+                {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(window)});
+        const auto rootMatch = root.match(out);
+        const auto parentMatch = parent.match(out);
+        if (!rootMatch.hasMatch() || !parentMatch.hasMatch() ||
+            parentMatch.captured(1) == rootMatch.captured(1))
+            return window;
+        window = parentMatch.captured(1).toULongLong(nullptr, 16);
+    }
+    return window;
+}
+
 bool above(quint64 upper, quint64 lower)
 {
     const QList<quint64> order = stackingOrder();
-    return order.indexOf(upper) > order.indexOf(lower);
+    return order.indexOf(topLevel(upper)) > order.indexOf(topLevel(lower));
 }
 
 // A window of another program in front of the editor, holding the keyboard.
@@ -159,6 +182,51 @@ public:
 
 private:
     quint64 m_id = 0;
+};
+
+// The pointer's picture as the X server shows it now.
+QImage pointerImage()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    XFixesCursorImage* cursor = XFixesGetCursorImage(x11->display());
+    if (!cursor)
+        return {};
+    QImage image(int(cursor->width), int(cursor->height), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, QRgb(cursor->pixels[y * image.width() + x]));
+    XFree(cursor);
+    return image;
+}
+
+// Another program, the sqlite3 shell, holding the dictionary in an exclusive transaction while it
+// lives.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString& file)
+    {
+        m_shell.start(QStringLiteral("sqlite3"), {file});
+        m_shell.write("BEGIN EXCLUSIVE;\n.print locked\n");
+        m_locked = waitFor(
+            [this] {
+                m_shell.waitForReadyRead(50);
+                m_said += m_shell.readAllStandardOutput();
+                return m_said.contains("locked");
+            },
+            5000);
+    }
+    ~LockHolder()
+    {
+        m_shell.closeWriteChannel();
+        m_shell.waitForFinished(5000);
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    QProcess m_shell;
+    QByteArray m_said;
+    bool m_locked = false;
 };
 
 quint64 focusedWindow()
@@ -1016,6 +1084,54 @@ TEST_F(EditorEndToEndTest, ASymbolClickedWithTheTranscriptionSelectedGoesInFront
     EXPECT_EQ(stored.trimmed(), QStringLiteral("ʌab"));
 }
 
+// Another program holds the dictionary locked: storing a word waits for it with the busy
+// pointer and a word in the dialog's status bar, then says why nothing was stored and keeps the
+// dialog and its typing.
+TEST_F(EditorEndToEndTest, AChangeWaitingForALockedDictionaryShowsItAndStoresNothing)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    focus(visibleWindows(Caption).first());
+    xdotool({"key", "ctrl+n"});
+    const QString title = QStringLiteral("New Data");
+    ASSERT_TRUE(windowShown(title, 5000));
+    const quint64 dialog = visibleWindows(title).first();
+    focus(dialog);
+    xdotool({"type", "--delay", "30", "zed"});
+    const auto inside = windowGeometry(dialog);
+    ASSERT_TRUE(inside.has_value());
+    // The pointer over the translation, the status bar's panel below it.
+    xdotool({"mousemove", "--window", QString::number(dialog), "200", "180"});
+    const QRect panel(4, inside->height() - 18, 190, 14);
+    ASSERT_TRUE(waitFor([&] { return !pointerImage().isNull(); }, 2000));
+    const QImage idlePointer = pointerImage();
+    const QImage idlePanel = screenshot(dialog).copy(panel);
+
+    LockHolder other(path("words.db"));
+    ASSERT_TRUE(other.locked());
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitFor([&] { return pointerImage() != idlePointer; }, 3000))
+        << "the pointer did not change while the change waited";
+    EXPECT_TRUE(waitFor([&] { return screenshot(dialog).copy(panel) != idlePanel; }, 3000))
+        << "the status bar said nothing while the change waited";
+
+    const QString boxTitle = QStringLiteral("Lumo Vocabulary 2007");
+    ASSERT_TRUE(windowShown(boxTitle, 15000)) << "no message after the wait";
+    // Its text, which names the lock and the file, is checked with the program's own tests.
+    focus(visibleWindows(boxTitle).first());
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return visibleWindows(boxTitle).isEmpty(); }, 5000));
+    EXPECT_FALSE(visibleWindows(title).isEmpty()) << "the dialog stays with the typing";
+    EXPECT_TRUE(waitFor([&] { return pointerImage() == idlePointer; }, 3000))
+        << "the busy pointer stayed";
+    const QString stored =
+        run(QStringLiteral("sqlite3"),
+            {QStringLiteral("-readonly"), path("words.db"),
+             QStringLiteral("SELECT count(*) FROM English WHERE ENAME = 'zed'")});
+    EXPECT_EQ(stored.trimmed(), QStringLiteral("0"));
+    EXPECT_TRUE(editor.running());
+}
+
 // Under a window manager, a main window maximised by the user and left that way is stored with
 // the bounds it had before, so that the next start opens it at its normal size.
 // Run on an X server of their own (see tests/CMakeLists.txt).
@@ -1067,4 +1183,96 @@ TEST_F(EditorUnderAWindowManagerTest, TheWholeFrameOfTheMainWindowStaysOnTheScre
         },
         5000))
         << "the window's bottom edge is off the screen";
+}
+
+// The word dialog of a fresh editor at the top of the screen (no stored bounds put the main
+// window at 0,0) opens where every later opening does: centred, its frame pulled onto the
+// screen, title bar included.
+TEST_F(EditorUnderAWindowManagerTest, TheFirstWordDialogIsPlacedLikeTheLaterOnes)
+{
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    const QString title = QStringLiteral("New Data");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        Editor editor;
+        ASSERT_TRUE(windowShown(Caption, 10000));
+        const quint64 window = visibleWindows(Caption).first();
+        std::vector<QRect> frames;
+        for (int opening = 0; opening < 2; ++opening) {
+            focus(window);
+            xdotool({"key", "ctrl+n"});
+            ASSERT_TRUE(windowShown(title, 5000));
+            const quint64 dialog = visibleWindows(title).first();
+            std::optional<QRect> frame;
+            // Framed and placed once the window manager is through with it.
+            waitFor(
+                [&] {
+                    frame = outerGeometry(dialog);
+                    const auto inside = windowGeometry(dialog);
+                    return frame && inside && *frame != *inside &&
+                           QRect(0, 0, 1024, 768).contains(*frame);
+                },
+                5000);
+            ASSERT_TRUE(frame.has_value());
+            EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(*frame))
+                << "opening " << opening << ": the frame at " << frame->x() << "," << frame->y()
+                << " runs off the screen";
+            frames.push_back(*frame);
+            focus(dialog);
+            xdotool({"key", "Escape"});
+            ASSERT_TRUE(waitFor([&] { return visibleWindows(title).isEmpty(); }, 5000));
+        }
+        EXPECT_EQ(frames[0], frames[1]) << "the first opening stands elsewhere";
+        focus(window);
+        xdotool({"key", "alt+f", "Up", "Return"});
+        ASSERT_TRUE(editor.endsWithin(5000));
+    }
+}
+
+// The information window under a window manager; a suite of its own, which the sanitizer round
+// leaves out as it does the other reports' (tests/CMakeLists.txt says why).
+class ReportUnderAWindowManagerTest : public EditorEndToEndTest
+{
+};
+
+// The information window is the editor's dialog for the window manager: it stays above the
+// editor, a click on the editor gives it the focus instead of the editor, which takes no input
+// while it is open, and keys typed right after it has closed reach the editor.
+TEST_F(ReportUnderAWindowManagerTest, TheInformationWindowStaysOverTheEditorAndGivesTheKeysBack)
+{
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const quint64 window = visibleWindows(Caption).first();
+    focus(window);
+    xdotool({"key", "alt+h", "Return"});
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const quint64 report = visibleWindows(InformationTitle).first();
+    EXPECT_TRUE(pageText(report, 15000).contains(QLatin1String("Last filled word pear")));
+
+    const QString transientFor =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(report), QStringLiteral("WM_TRANSIENT_FOR")});
+    EXPECT_TRUE(transientFor.contains(QStringLiteral("0x%1").arg(window, 0, 16)))
+        << transientFor.toStdString();
+
+    // A click on the editor's grid.
+    const auto inside = windowGeometry(window);
+    ASSERT_TRUE(inside.has_value());
+    xdotool({"mousemove", QString::number(inside->x() + 60), QString::number(inside->y() + 120),
+             "click", "1"});
+    EXPECT_TRUE(holdsFor([&] { return above(report, window); }, 1000))
+        << "the editor came over the information window";
+    EXPECT_TRUE(waitFor([&] { return focusedWindow() == report; }, 5000))
+        << "the information window did not get the focus back";
+
+    // Escape closes it; what is typed as soon as it has gone goes to the editor's search field.
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitFor([] { return visibleWindows(InformationTitle).isEmpty(); }, 5000));
+    xdotool({"type", "pe"});
+    EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 3 records Pos:3"), 5000))
+        << "the keys typed after the window closed were lost";
+    EXPECT_TRUE(editor.running());
 }

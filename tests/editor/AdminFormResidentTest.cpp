@@ -189,6 +189,44 @@ TEST_F(AdminFormResidentTest, CopiedTextIsLookedUpAndShowsTheHiddenWindow)
     EXPECT_TRUE(m_log.errors.empty());
 }
 
+// The search field, the grid and the translation always show the same word after a copy: the
+// copy's white space does not keep a word from being found, and a copy that finds no word
+// leaves the field on the word the grid still shows, with the reason in the status bar.
+TEST_F(AdminFormResidentTest, ACopyFindsItsWordWhateverItsWhiteSpaceAndTheFieldStaysWithTheGrid)
+{
+    insertWords();
+    TAdminForm& form = open();
+    QPlainTextEdit& translation = *control<QPlainTextEdit>(form, "BulgarianDBMemo");
+    QStatusBar& status = *control<QStatusBar>(form, "StatusBar");
+    const struct {
+        QString copied;
+        QString field;
+        QString word;
+        QString status;
+    } cases[] = {
+        {QStringLiteral("hous\n"), QStringLiteral("hous"), QStringLiteral("house"), {}},
+        {QStringLiteral("  zeb"), QStringLiteral("zeb"), QStringLiteral("zebra"), {}},
+        {QStringLiteral("  hou\n"), QStringLiteral("hou"), QStringLiteral("hour"), {}},
+        {QStringLiteral("app\n\n"), QStringLiteral("app"), QStringLiteral("apple"), {}},
+        {QStringLiteral("house\r\n"), QStringLiteral("house"), QStringLiteral("house"), {}},
+        {QStringLiteral("\tzebra"), QStringLiteral("zebra"), QStringLiteral("zebra"), {}},
+        // Found nowhere: the cursor stays on zebra, and so does the field.
+        {QStringLiteral("  lemon\r\n"), QStringLiteral("zebra"), QStringLiteral("zebra"),
+         QStringLiteral("No word begins with \"lemon\".")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copied.toStdString());
+        status.clearMessage();
+        copy(c.copied);
+        EXPECT_EQ(currentWord(), c.word);
+        EXPECT_EQ(searchEdit().text(), c.field);
+        EXPECT_EQ(translation.toPlainText(),
+                  QStringLiteral("превод %1").arg(Words.indexOf(c.word)));
+        EXPECT_EQ(status.currentMessage(), c.status);
+    }
+    EXPECT_TRUE(m_log.errors.empty());
+}
+
 TEST_F(AdminFormResidentTest, CopyingWhileTheDeleteQuestionIsOpenChangesNothing)
 {
     insertWords();

@@ -1,6 +1,7 @@
 #include "editor/AdminFormRules.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 using namespace AdminFormRules;
@@ -109,4 +110,31 @@ TEST(AdminFormRulesTest, RecordCommandsFollowTheTableAndRandomOnlyAtStart)
     // A table that still holds words changes nothing, whatever the commands were.
     const RecordCommands partial{.redact = true, .remove = false, .removeAll = true};
     EXPECT_EQ(commandsAfterCheckEmpty(partial, false), partial);
+}
+
+TEST(AdminFormRulesTest, AFileIsNoDictionaryByItsSizeItsFirstBytesAndItsTables)
+{
+    const QByteArray sqlite("SQLite format 3\0", 16);
+    const QString file = QStringLiteral("/home/u/words.db");
+    const QString start = QStringLiteral("The file /home/u/words.db is not a dictionary: ");
+    struct Case {
+        const char* name;
+        qint64 size;
+        QByteArray header;
+        bool holdsTableEnglish;
+        std::optional<QString> message;
+    };
+    const std::vector<Case> cases{
+        {"empty", 0, {}, false, start + QStringLiteral("it is empty.")},
+        {"text", 15, "apple - ябълка\n", false, start + QStringLiteral("it is not a database.")},
+        {"the header's beginning only", 6, "SQLite", false,
+         start + QStringLiteral("it is not a database.")},
+        {"another program's database", 8192, sqlite, false,
+         start + QStringLiteral("it is a database of another program, without the table "
+                                "English that holds the words.")},
+        {"a dictionary kept from opening otherwise", 8192, sqlite, true, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(notADictionaryMessage(file, c.size, c.header, c.holdsTableEnglish), c.message)
+            << c.name;
 }

@@ -239,30 +239,63 @@ TEST_F(AdminFormTest, MissingDictionaryShowsWhyOnceAndEndsTheProgram)
     EXPECT_EQ(m_log.errors.size(), 1u);
 }
 
-TEST_F(AdminFormTest, ConnectionWithoutTableStaysUpEmpty)
+// A file that is no dictionary (text, empty, another program's database) is reported in one
+// message that names it and says what is wrong with it, and the program ends as it does for a
+// missing file: an empty window left behind could only vanish into a tray that holds no icon.
+TEST_F(AdminFormTest, AFileThatIsNoDictionaryIsNamedInOneMessageAndEndsTheProgram)
 {
-    // A database of another program: the connection opens, the table does not.
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("notes"));
-        db.setDatabaseName(path("notes.db"));
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("create table Notes (Text varchar(80))")));
+    const auto write = [this](const char* name, const QByteArray& contents) {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return path(name);
+    };
+    const auto otherProgramsDatabase = [this] {
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("notes"));
+            db.setDatabaseName(path("notes.db"));
+            EXPECT_TRUE(db.open());
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(QStringLiteral("create table Notes (Text varchar(80))")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("notes"));
+        return path("notes.db");
+    };
+    const struct {
+        QString file;
+        QString why;
+    } cases[] = {
+        {write("words.txt", "apple - ябълка\n"), QStringLiteral("it is not a database")},
+        {write("empty.db", QByteArray()), QStringLiteral("it is empty")},
+        {otherProgramsDatabase(),
+         QStringLiteral("it is a database of another program, without the table English that "
+                        "holds the words")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        m_log.errors.clear();
+        const QByteArray before = [&] {
+            QFile file(c.file);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        useDictionary(c.file);
+        TAdminForm& form = open();
+        EndCounter end(form);
+        EXPECT_EQ(caption(), QStringLiteral("Dictionary"));
+        EXPECT_EQ(unit<TrayIcon>(), nullptr);
+        activate();
+        ASSERT_EQ(m_log.errors.size(), 1u);
+        EXPECT_EQ(m_log.errors[0],
+                  QStringLiteral("The file %1 is not a dictionary: %2.").arg(c.file, c.why));
+        EXPECT_EQ(end.count(), 1) << "the program ends";
+        EXPECT_FALSE(m_store->Connected());
+        m_form.reset();
+        m_store.reset();
+        QFile file(c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << "the file is left as it was";
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("notes"));
-    useDictionary(path("notes.db"));
-    TAdminForm& form = open();
-    EndCounter end(form);
-    activate();
-    ASSERT_TRUE(m_store->Connected());
-    EXPECT_EQ(end.count(), 0) << "the program stays up";
-    ASSERT_EQ(m_log.errors.size(), 1u);
-    EXPECT_TRUE(m_log.errors[0].contains(QStringLiteral("English")))
-        << m_log.errors[0].toStdString();
-    EXPECT_EQ(caption(), QStringLiteral("Dictionary"));
-    EXPECT_FALSE(action("New").isEnabled());
-    EXPECT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(AdminFormTest, StartupStartsHiddenButOnlyWithTheExactWord)

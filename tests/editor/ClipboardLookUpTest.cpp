@@ -52,6 +52,38 @@ TEST_F(ClipboardLookUpTest, CopiedTextIsLookedUpWholeAndTheWindowComesForward)
                                        QStringLiteral("two\nlines"), QStringLiteral("<forward>")}));
 }
 
+// Copies from terminals, web pages and editors bring white space and line ends along at either
+// end; every one is looked up as the word it holds.
+TEST_F(ClipboardLookUpTest, WhiteSpaceAndLineEndsAtEitherEndAreTrimmedAlike)
+{
+    const struct {
+        QString copied;
+        QString lookedUp;
+    } cases[] = {
+        {QStringLiteral("banana"), QStringLiteral("banana")},
+        {QStringLiteral("banana\n"), QStringLiteral("banana")},
+        {QStringLiteral("  banana"), QStringLiteral("banana")},
+        {QStringLiteral("  banana\n"), QStringLiteral("banana")},
+        {QStringLiteral("banana\n\n"), QStringLiteral("banana")},
+        {QStringLiteral("lemon\r\n"), QStringLiteral("lemon")},
+        {QStringLiteral("\tbanana"), QStringLiteral("banana")},
+        {QStringLiteral("\r\n\t banana split \t\r\n"), QStringLiteral("banana split")},
+        {QStringLiteral("\u00A0banana\u2003"), QStringLiteral("banana")},
+        {QStringLiteral("two\nlines"), QStringLiteral("two\nlines")},
+        {QStringLiteral(" \r\n\t"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copied.toStdString());
+        EXPECT_EQ(ClipboardLookUp::lookUpText(c.copied), c.lookedUp);
+        m_requests.clear();
+        copy(c.copied);
+        const QStringList expected = c.lookedUp.isEmpty()
+                                         ? QStringList()
+                                         : QStringList{c.lookedUp, QStringLiteral("<forward>")};
+        EXPECT_EQ(m_requests, expected);
+    }
+}
+
 TEST_F(ClipboardLookUpTest, CopiesThatAreNotLookedUp)
 {
     struct Case {

@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -940,29 +942,118 @@ TEST_F(EditFormTest, RedactConfirmedWithoutAChangeWritesNothing)
     }
 }
 
-// Another program changed the word while the dialog was open: OK stores nothing, says so and
-// keeps what was typed; a second OK stores nothing either, because the word under the cursor is
-// no longer the one the dialog was opened on.
-TEST_F(EditFormTest, RedactOfAWordAnotherProgramChangedStoresNothingAlsoOnASecondOk)
+// Another program changed, renumbered or deleted the word while the dialog was open. The first
+// OK stores nothing and says so in a sentence naming the word; what was typed stays, and the
+// second OK stores it over the word as the file now holds it, or adds it when the word is gone.
+TEST_F(EditFormTest, RedactOfAWordAnotherProgramChangedKeepsTheTypingForTheWordAsItIsNow)
 {
-    ASSERT_TRUE(m_store->table().locateId(3));
-    form->LoadData(TEditForm::EditMode);
-    form->show();
-    english()->setText(QStringLiteral("pear"));
-    ASSERT_TRUE(
-        m_file->exec(QStringLiteral("update English set BULG = 'другаде' where ID = 3")).isEmpty());
-    const std::vector<QVariantList> before = stored();
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        SCOPED_TRACE(attempt);
+    struct Case {
+        const char* name;
+        QString otherProgram;
+        QString said;
+        std::vector<QVariantList> afterSecondOk;
+    };
+    const std::vector<Case> cases{
+        {"changed",
+         QStringLiteral("update English set BULG = 'другаде' where ID = 3"),
+         QStringLiteral("changed the word"),
+         {{1, "house", "къща", "haʊs", 2},
+          {2, "sea", "море\r\nокеан\rпучина", "siː", 5},
+          {3, "pear", "ябълка", "ˈæpl", 1}}},
+        {"renumbered by a delete before it",
+         QStringLiteral("delete from English where ID = 1; "
+                        "update English set ID = ID - 1 where ID > 1"),
+         QStringLiteral("changed the word"),
+         {{1, "sea", "море\r\nокеан\rпучина", "siː", 5}, {2, "pear", "ябълка", "ˈæpl", 1}}},
+        {"deleted",
+         QStringLiteral("delete from English where ID = 3"),
+         QStringLiteral("deleted the word"),
+         {{1, "house", "къща", "haʊs", 2},
+          {2, "sea", "море\r\nокеан\rпучина", "siː", 5},
+          {3, "pear", "ябълка", "ˈæpl", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_file->exec(QStringLiteral("delete from English"));
+        m_file->insert(sampleRows);
+        m_store->table().refresh();
+        errors.clear();
+        finished.reset();
+        ASSERT_TRUE(m_store->table().locateId(3));
+        form->LoadData(TEditForm::EditMode);
+        form->show();
+        english()->setText(QStringLiteral("pear"));
+        for (const QString& statement : c.otherProgram.split(QStringLiteral("; ")))
+            ASSERT_TRUE(m_file->exec(statement).isEmpty());
+        const std::vector<QVariantList> before = stored();
+
         ok()->click();
-        ASSERT_EQ(errors.size(), attempt);
-        EXPECT_TRUE(errors.back().contains(QStringLiteral("changed by another program")))
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.back().startsWith(
+            QStringLiteral("Your changes to \"apple\" were not stored, because another program ")))
             << errors.back().toStdString();
+        EXPECT_TRUE(errors.back().contains(c.said)) << errors.back().toStdString();
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(finished.has_value());
-        EXPECT_EQ(english()->text(), QStringLiteral("pear"));
-        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(english()->text(), QStringLiteral("pear")) << "the typing stays";
+        EXPECT_EQ(stored(), before) << "nothing was stored";
+
+        ok()->click();
+        EXPECT_EQ(errors.size(), 1) << errors.back().toStdString();
+        EXPECT_EQ(finished, QDialog::Accepted);
+        EXPECT_EQ(stored(), c.afterSecondOk);
+        form->hide();
     }
+}
+
+// Another program, the sqlite3 shell, holds the dictionary in an exclusive transaction: OK waits
+// for it, telling whoever waits meanwhile, then says in one sentence what keeps the word out and
+// that nothing was stored, and the dialog keeps what was typed.
+TEST_F(EditFormTest, AWordWaitsForALockedDictionaryThenSaysWhyNothingWasStored)
+{
+    QStringList waits;
+    int waitsOver = 0;
+    m_store->setLockWaitNotice([&](const QString& text) {
+        waits.append(text);
+        return std::shared_ptr<void>(nullptr, [&](void*) { ++waitsOver; });
+    });
+    form->LoadData(TEditForm::NewMode);
+    form->show();
+    english()->setText(QStringLiteral("zed"));
+    const std::vector<QVariantList> before = stored();
+
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"), {m_file->path()});
+    other.write("BEGIN EXCLUSIVE;\n.print locked\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            other.waitForReadyRead(50);
+            return other.peek(100).contains("locked");
+        },
+        5000));
+    ok()->click();
+    other.closeWriteChannel();
+    other.waitForFinished(5000);
+
+    EXPECT_EQ(waits, QStringList{QStringLiteral("Waiting for another program to release the "
+                                                "dictionary...")});
+    EXPECT_EQ(waitsOver, 1) << "the wait is over when the message comes";
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0],
+              QStringLiteral("Another program kept the dictionary %1 locked for more than 5 "
+                             "seconds, so nothing was stored. Try again once that program has "
+                             "finished with the dictionary.")
+                  .arg(QFileInfo(m_file->path()).absoluteFilePath()));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(english()->text(), QStringLiteral("zed"));
+    EXPECT_EQ(stored(), before);
+
+    // Once the other program is done, the same OK stores the word without a wait.
+    ok()->click();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(waits.size(), 1);
+    EXPECT_EQ(finished, QDialog::Accepted);
+    EXPECT_EQ(stored().size(), before.size() + 1);
 }
 
 class EditFormEmptyTableTest : public EditFormTest

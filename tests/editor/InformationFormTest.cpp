@@ -8,7 +8,11 @@
 
 #include <QApplication>
 #include <QIODevice>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 #include <optional>
 
@@ -142,7 +146,7 @@ TEST_F(InformationFormTest, StopEndsTheListingWithTheRecordsSoFar)
     form.setProgressObserver([&](TProgressForm& progress) {
         progressWithoutCloseBox = !(progress.windowFlags() & Qt::WindowCloseButtonHint) &&
                                   progress.windowTitle() == QStringLiteral("Progres") &&
-                                  progress.isVisible() && !progress.isModal();
+                                  progress.isVisible();
         if (atStop < 0 && progress.position() > 0) {
             atStop = progress.position();
             progress.stopButton().click();
@@ -164,6 +168,43 @@ TEST_F(InformationFormTest, StopEndsTheListingWithTheRecordsSoFar)
     ASSERT_TRUE(m_shown.has_value());
     EXPECT_EQ(withoutBlocks(*read(*m_shown)), document);
     EXPECT_FALSE(progressWindowOpen());
+}
+
+// While the listing is built, the events in between go on, but only Stop takes input: a key or a
+// click meant for the editor's windows would run a command inside the build.
+TEST_F(InformationFormTest, WhileTheListingIsBuiltOnlyStopTakesInput)
+{
+    m_dictionary->insertSeries(100000, QStringLiteral("printf('w%06d', x)"));
+    TInformationForm& form = open();
+    QWidget editor;
+    QLineEdit search(&editor);
+    QPushButton command(QStringLiteral("Delete All"), &editor);
+    command.move(0, 40);
+    int commands = 0;
+    QObject::connect(&command, &QPushButton::clicked, [&] { ++commands; });
+    editor.show();
+    search.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    bool tried = false;
+    bool modal = false;
+    form.setProgressObserver([&](TProgressForm& progress) {
+        if (tried || progress.position() == 0)
+            return;
+        tried = true;
+        modal = progress.isModal() && QApplication::activeModalWidget() == &progress;
+        QWindow* editorWindow = editor.windowHandle();
+        QTest::keyClick(editorWindow, Qt::Key_X);
+        QTest::mouseClick(editorWindow, Qt::LeftButton, {}, command.geometry().center());
+        QTest::mouseClick(progress.windowHandle(), Qt::LeftButton, {},
+                          progress.stopButton().geometry().center());
+    });
+    form.ShowListing();
+
+    ASSERT_TRUE(tried) << "the progress window came up while the listing was built";
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(search.text(), QString()) << "a key reached the editor";
+    EXPECT_EQ(commands, 0) << "a click reached the editor";
+    EXPECT_LT(form.document().count("<table width="), 100000) << "Stop took its click";
 }
 
 TEST_F(InformationFormTest, ALongListingIsShownInPagesAndKeptWhole)

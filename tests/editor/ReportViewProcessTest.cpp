@@ -53,7 +53,7 @@ protected:
 
     // Shows report through program with a window of the editor's open, typing into it while the
     // program runs and after: what arrived is kept in typedMeanwhile and typedAfter.
-    void show(const Report& report, const QString& program)
+    void show(const Report& report, const QString& program, quint64 transientFor = 0)
     {
         QLineEdit mainWindow;
         mainWindow.show();
@@ -67,7 +67,7 @@ protected:
             typedAfter = mainWindow.text();
         };
         try {
-            showReport(report, program);
+            showReport(report, program, transientFor);
         } catch (...) {
             typeAfter();
             throw;
@@ -99,6 +99,38 @@ TEST_F(ReportViewProcessTest, TheProgramGetsTheReportThroughItsInputWhileTheEdit
     EXPECT_TRUE(got.isListing());
     EXPECT_EQ(got.text(), report.text());
     EXPECT_TRUE(file.atEnd()) << "nothing follows the report";
+}
+
+// The program is told the editor's window to stand over, and says when its window has closed:
+// the editor takes input again from then on, while the program, its web engine shutting down,
+// may still take a while to end.
+TEST_F(ReportViewProcessTest, TheEditorTakesInputAgainAsSoonAsTheWindowHasClosed)
+{
+    const Report report = smallListing();
+    const QString arguments = path("arguments");
+    const QString release = path("release");
+    const QString ended = path("ended");
+    // It ends on its own after ten seconds at most, should the editor wait for it.
+    show(report,
+         script(QStringLiteral("view"),
+                QStringLiteral("echo \"$@\" > '%1'; head -c %2 > /dev/null; "
+                               "printf 'window closed\\n'; i=0; "
+                               "while [ ! -e '%3' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); "
+                               "done; touch '%4'")
+                    .arg(arguments)
+                    .arg(sentSize(report))
+                    .arg(release, ended)),
+         4242);
+
+    EXPECT_FALSE(QFile::exists(ended)) << "the editor waited for the program to end";
+    EXPECT_EQ(typedMeanwhile, QString());
+    EXPECT_EQ(typedAfter, QStringLiteral("b")) << "a key typed after the window closed was lost";
+    QFile file(arguments);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("--transient-for 4242\n"));
+    // The program ends by itself, unhindered.
+    QFile(release).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ended); }, 10000));
 }
 
 TEST_F(ReportViewProcessTest, AProgramThatCannotStartOrFailsGivesAClearError)
