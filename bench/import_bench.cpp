@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,10 @@ Run import(const QString& tool, const QString& dictionary, const QString& source
     timer.start();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // The tool's summary and progress would come between the figures.
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
         const QByteArray program = QFile::encodeName(tool);
         const QByteArray into = QFile::encodeName(dictionary);
         const QByteArray from = QFile::encodeName(source);

@@ -186,6 +186,8 @@ Reader::Reader(const QString& path) : m_path(path), m_file(path)
     if (!m_file.open(QIODevice::ReadOnly))
         throw VocabError(path, QStringLiteral("cannot read: %1").arg(m_file.errorString()));
     m_size = m_file.size();
+    // The line, its line break, one byte more and the NUL that readLine ends it with.
+    m_line.resize(MaxLineBytes + 3);
     const QByteArray start = m_file.peek(16);
     if (const QString kind = binaryKind(start); !kind.isEmpty()) {
         throw VocabError(path, QStringLiteral("%1, not a tab-separated word list (English, "
@@ -201,11 +203,12 @@ Reader::Reader(const QString& path) : m_path(path), m_file(path)
 std::optional<TEnBgRecord> Reader::next()
 {
     while (!m_file.atEnd()) {
-        // One byte more than a line may hold tells a line that is too long from one that fits.
-        QByteArray raw = m_file.readLine(MaxLineBytes + 2);
-        if (m_file.error() != QFileDevice::NoError)
+        // A line that fills the buffer without its line break is longer than a line may be.
+        const qint64 size = m_file.readLine(m_line.data(), m_line.size());
+        if (size < 0 || m_file.error() != QFileDevice::NoError)
             throw VocabError(m_path, QStringLiteral("cannot read: %1").arg(m_file.errorString()));
-        m_bytesRead += raw.size();
+        QByteArrayView raw(m_line.constData(), size);
+        m_bytesRead += size;
         ++m_lineNumber;
         if (raw.endsWith('\n'))
             raw.chop(1);

@@ -54,6 +54,8 @@ private:
     qint64 m_size = 0;
     qint64 m_bytesRead = 0;
     qint64 m_lineNumber = 0;
+    // Room for the longest line taken, allocated once.
+    QByteArray m_line;
 };
 
 // Every record of the file at path, in order; the header line is skipped when present.
