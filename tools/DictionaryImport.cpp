@@ -3,7 +3,8 @@
 #include "store/Schema.h"
 #include "store/StoreError.h"
 #include "tools/ColumnFit.h"
-#include "tools/TsvFormat.h"
+#include "tools/ExportWriter.h"
+#include "tools/SourceFormat.h"
 #include "tools/VocabError.h"
 
 #include <QAtomicInteger>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -315,9 +317,7 @@ template <typename Fill> void buildNewFile(QSqlDatabase& db, Fill fill)
 ImportPlan readSource(const QString& source, const ImportOptions& options, Progress& progress)
 {
     auto reading = [&](qint64 done, qint64 total) { progress.update(done, total, 0, 50); };
-    if (FreeDict::isDictdPath(source))
-        return planFreeDict(FreeDict::read(FreeDict::locate(source), reading), options);
-    return planRecords(Tsv::readFile(source, reading));
+    return planSource(source, options, reading);
 }
 
 qint64 sizeOf(const QString& source)
@@ -516,7 +516,8 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
         QSaveFile out(tsvPath);
         if (!out.open(QIODevice::WriteOnly))
             throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));
-        QByteArray buffer = Tsv::Header.toUtf8() + '\n';
+        const std::unique_ptr<ExportWriter> writer = exportWriterFor(tsvPath);
+        QByteArray buffer = writer->begin();
         qint64 count = 0;
         auto flush = [&] {
             if (out.write(buffer) != buffer.size())
@@ -534,23 +535,19 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
                     .arg(record.English, rows.value(4).toString());
             };
             record.Level = exportedLevel(rows.value(3), word);
-            for (const QString* text :
-                 {&record.English, &record.Transcription, &record.Bulgarian}) {
-                // A control character other than a line break or tab has no written form that an
-                // import takes.
-                if (!Tsv::unescapeField(Tsv::escapeField(*text)))
-                    throw StoreError(QStringLiteral("%1 holds a control character that an import "
-                                                    "would refuse; nothing was exported")
-                                         .arg(word()));
-            }
-            buffer += Tsv::formatRecord(record).toUtf8();
-            buffer += '\n';
+            const std::optional<QByteArray> written = writer->word(record);
+            if (!written)
+                throw StoreError(QStringLiteral("%1 holds a control character that an import "
+                                                "would refuse; nothing was exported")
+                                     .arg(word()));
+            buffer += *written;
             ++count;
             if (buffer.size() > 1 << 16)
                 flush();
         }
         if (rows.lastError().isValid())
             throw StoreError(Schema::errorText(rows));
+        buffer += writer->end();
         flush();
         if (!out.commit())
             throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));

@@ -4,6 +4,7 @@
 #include "tools/FreeDictReader.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QSqlDatabase;
@@ -26,6 +27,11 @@ struct ImportCounts {
     qint64 skippedTooLong = 0;    // the English word is wider than its column
     qint64 cutTranscriptions = 0; // shortened to fit
     qint64 cutTranslations = 0;   // senses left out or the only one shortened
+    qint64 skippedEmpty = 0;      // no English word
+    qint64 skippedDuplicates = 0; // the same word earlier in the same file
+    qint64 droppedMedia = 0;      // sounds and pictures of cards
+    // Each word left out, with its file and place, as "FILE:LINE: why".
+    QStringList skipped;
 };
 
 // The rows an import adds, worked out before the dictionary is touched.
@@ -61,6 +67,7 @@ void changeDictionary(const QString& path, const std::function<void(QSqlDatabase
 // A new, empty dictionary at path; throws VocabError when something is already there.
 void createDictionary(const QString& path);
 
-// Writes every row of the dictionary at dictionaryPath, in ID order, as a tab-separated file;
-// returns how many rows. Throws VocabError.
+// Writes every row of the dictionary at dictionaryPath, in ID order, in the format the ending of
+// tsvPath names (ExportWriter.h), tab-separated by default; returns how many rows. Throws
+// VocabError.
 qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath);

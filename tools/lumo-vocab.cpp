@@ -22,17 +22,27 @@ constexpr int ExitUsage = 2;
 const char* const UsageText =
     "Usage: lumo-vocab create DICT\n"
     "       lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]\n"
-    "       lumo-vocab export DICT FILE.tsv\n"
+    "       lumo-vocab export DICT FILE.tsv|FILE.csv\n"
     "       lumo-vocab show DICT [N]\n"
     "       lumo-vocab transcribe DICT [--all]\n"
     "\n"
     "create   makes a new, empty dictionary DICT.\n"
     "import   adds the words of SOURCE to DICT (created when missing), after its last word.\n"
-    "         SOURCE is the FreeDict English-Bulgarian dictionary (its .index or .dict.dz,\n"
-    "         e.g. /usr/share/dictd/freedict-eng-bul.index) or a tab-separated file.\n"
-    "         Names (proper nouns) and word parts (prefixes, suffixes) are left out unless\n"
-    "         --with-proper-nouns or --with-affixes asks for them.\n"
-    "export   writes every word of DICT to a tab-separated file.\n"
+    "         SOURCE is told by its content, whatever its name:\n"
+    "         - the FreeDict English-Bulgarian dictionary (its .index or .dict.dz, e.g.\n"
+    "           /usr/share/dictd/freedict-eng-bul.index). Names (proper nouns) and word parts\n"
+    "           (prefixes, suffixes) are left out unless --with-proper-nouns or\n"
+    "           --with-affixes asks for them.\n"
+    "         - a tab-separated file (below).\n"
+    "         - a CSV file, UTF-8, separated by commas, semicolons or tabs, fields in quotes\n"
+    "           as spreadsheets write them (with line breaks inside). A first row naming the\n"
+    "           columns English, Transcription, Bulgarian, Level (or Английски, Транскрипция,\n"
+    "           Български, Ниво), in any order, says where each is; without it the columns\n"
+    "           are in that order. An empty level is 0.\n"
+    "         Words without an English word, repeated or with an English word longer than 30\n"
+    "         characters are left out and listed with their place. All or nothing.\n"
+    "export   writes every word of DICT in the format FILE's ending names: .csv (UTF-8 with\n"
+    "         a byte order mark, commas, a header row), otherwise tab-separated.\n"
     "show     prints the number of words in DICT and N random words (3 when not given),\n"
     "         read the way the screen saver reads them.\n"
     "transcribe  gives the words of DICT without a transcription (every word with --all) the\n"
@@ -62,20 +72,32 @@ int usage(const QString& problem)
     return ExitUsage;
 }
 
+// The words left out, each with its place, then the counts.
 QString summary(const ImportCounts& counts)
 {
-    return QStringLiteral("imported: %1\n"
-                          "skipped proper nouns: %2\n"
-                          "skipped affixes: %3\n"
-                          "skipped too long: %4\n"
-                          "cut transcriptions: %5\n"
-                          "cut translations: %6\n")
-        .arg(counts.imported)
-        .arg(counts.skippedProperNouns)
-        .arg(counts.skippedAffixes)
-        .arg(counts.skippedTooLong)
-        .arg(counts.cutTranscriptions)
-        .arg(counts.cutTranslations);
+    QString text =
+        counts.skipped.isEmpty() ? QString() : counts.skipped.join(QLatin1Char('\n')) + u'\n';
+    text += QStringLiteral("imported: %1\n"
+                           "skipped proper nouns: %2\n"
+                           "skipped affixes: %3\n"
+                           "skipped too long: %4\n"
+                           "cut transcriptions: %5\n"
+                           "cut translations: %6\n")
+                .arg(counts.imported)
+                .arg(counts.skippedProperNouns)
+                .arg(counts.skippedAffixes)
+                .arg(counts.skippedTooLong)
+                .arg(counts.cutTranscriptions)
+                .arg(counts.cutTranslations);
+    // Counts that only the exchange formats make are left out while they are none.
+    const auto optional = [&](qint64 count, const char* what) {
+        if (count > 0)
+            text += QStringLiteral("%1: %2\n").arg(QLatin1String(what)).arg(count);
+    };
+    optional(counts.skippedEmpty, "skipped without an English word");
+    optional(counts.skippedDuplicates, "skipped repeated");
+    optional(counts.droppedMedia, "left out sounds and pictures");
+    return text;
 }
 
 // Opens the dictionary through the saver's store, as the screen saver would, so that what it

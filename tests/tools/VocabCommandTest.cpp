@@ -870,3 +870,38 @@ TEST_F(VocabCommand, ReadingADictionaryTheUserMayOnlyReadChangesNothing)
     EXPECT_EQ(QDir(shelf).entryList(QDir::Files | QDir::Hidden), QStringList{u"words.db"_qs});
     QFile::setPermissions(path(QString()), all | QFile::WriteOwner);
 }
+
+// A CSV export reads back with every field as it was, and an import of a spreadsheet's file
+// lists each word it leaves out with the file and line.
+TEST_F(VocabCommand, CsvReadsBackAndWordsLeftOutAreListed)
+{
+    const std::vector<Row> original = {
+        Row{1, u"say \"cheese\", please"_qs, u"seɪ ˈt͡ʃiːz"_qs, u"ка́жи „зеле“;\nусми́вка"_qs, 0},
+        Row{2, u"tab\there"_qs, u"tæb"_qs, u"табула́ция\tстоп"_qs, 9},
+        Row{3, u"=1+2"_qs, u"\\"_qs, u"обра́тна\\наклонена\r\nчерта"_qs, 12},
+        Row{4, u" spaced "_qs, u""_qs, u""_qs, 65535},
+        Row{5, u"line\n"_qs, u"😀"_qs, u"\n\n"_qs, 2},
+    };
+    const QString dictionary = path("original.db");
+    makeDictionary(dictionary, original);
+    const CommandRun out = lumoVocab({u"export"_qs, dictionary, path("words.csv")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    const CommandRun in = lumoVocab({u"import"_qs, path("copy.db"), path("words.csv")});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(rows(path("copy.db")), original);
+
+    const QString source = path("sheet.txt");
+    QFile sheet(source);
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("Английски;Български\r\ncat;котка\r\n;без дума\r\ncat;котка\r\n");
+    sheet.close();
+    const CommandRun run = lumoVocab({u"import"_qs, dictionary, source});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(source + u":3: skipped: no English word\n"_qs + source +
+                                   u":4: skipped: \"cat\" is the same word as at line 2\n"_qs))
+        << run.out.toStdString();
+    EXPECT_EQ(count(run.out, u"imported"_qs), 1);
+    EXPECT_EQ(count(run.out, u"skipped without an English word"_qs), 1);
+    EXPECT_EQ(count(run.out, u"skipped repeated"_qs), 1);
+    EXPECT_EQ(rows(dictionary).back(), (Row{6, u"cat"_qs, u""_qs, u"котка"_qs, 0}));
+}

@@ -1,0 +1,169 @@
+#include "tools/SourceFormat.h"
+
+#include "store/Schema.h"
+#include "tools/ColumnFit.h"
+#include "tools/CsvFormat.h"
+#include "tools/FreeDictReader.h"
+#include "tools/TsvFormat.h"
+#include "tools/Utf8.h"
+#include "tools/VocabError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace
+{
+
+// Enough of a file to tell its kind by.
+constexpr qint64 HeadBytes = 64 * 1024;
+
+QByteArray readHead(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        throw VocabError(path, QStringLiteral("no such file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    QByteArray head = file.read(HeadBytes);
+    if (file.error() != QFileDevice::NoError)
+        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    return head;
+}
+
+QByteArray firstLine(const QByteArray& text)
+{
+    QByteArray line = text.left(text.indexOf('\n'));
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+// A dictd index line: a headword and two dictd numbers.
+bool isDictdIndexLine(const QByteArray& line)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[^\\t]+\\t[A-Za-z0-9+/]+\\t[A-Za-z0-9+/]+$"));
+    return pattern.match(QString::fromUtf8(line)).hasMatch();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+SourceFormat detectSourceFormat(const QString& path)
+{
+    if (FreeDict::isDictdPath(path))
+        return SourceFormat::FreeDict;
+    QByteArray head = readHead(path);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    const auto refuse = [&](const QString& what) {
+        throw VocabError(path, QStringLiteral("%1, not a word list this program reads (CSV, "
+                                              "tab-separated, or the FreeDict dictionary)")
+                                   .arg(what));
+    };
+    if (head.startsWith("SQLite format 3"))
+        refuse(QStringLiteral("an SQLite database"));
+    if (head.startsWith("PK\x03\x04"))
+        refuse(QStringLiteral("a zip file (a spreadsheet? save it as CSV)"));
+    if (head.size() >= 2 && quint8(head[0]) == 0x1f && quint8(head[1]) == 0x8b)
+        refuse(QStringLiteral("a gzip file (name a FreeDict dictionary by its .index file)"));
+    if (head.trimmed().isEmpty())
+        return SourceFormat::Tsv;
+
+    const QByteArray line = firstLine(head);
+    if (line == Tsv::Header.toUtf8())
+        return SourceFormat::Tsv;
+    if (isDictdIndexLine(line))
+        return SourceFormat::FreeDict;
+    const std::optional<char> separator = Csv::guessSeparator(head);
+    if (!separator) {
+        // A cut at the end of the head may split a character in two.
+        const qsizetype end = head.size() < HeadBytes ? head.size() : head.lastIndexOf('\n');
+        if (!decodeUtf8(QByteArrayView(head).first(qMax<qsizetype>(end, 0))))
+            refuse(QStringLiteral("neither UTF-8 text nor a file of a known kind"));
+        throw VocabError(path, 1,
+                         QStringLiteral("no comma, semicolon or tab between the columns of the "
+                                        "first line; a word list has the columns English, "
+                                        "transcription, Bulgarian, level"));
+    }
+    // A tab-separated file of ours has four fields and writes no quotes around them; anything
+    // else separated by tabs is a spreadsheet's.
+    if (*separator == '\t' && !Csv::hasHeader(head, '\t') && line.count('\t') == 3 &&
+        !line.startsWith('"') && !line.contains("\t\""))
+        return SourceFormat::Tsv;
+    return SourceFormat::Csv;
+}
+
+ImportPlan planSource(const QString& source, const ImportOptions& options,
+                      const std::function<void(qint64 done, qint64 total)>& reading)
+{
+    switch (detectSourceFormat(source)) {
+    case SourceFormat::FreeDict:
+        return planFreeDict(FreeDict::read(FreeDict::locate(source), reading), options);
+    case SourceFormat::Tsv:
+        return planRecords(Tsv::readFile(source, reading));
+    case SourceFormat::Csv:
+        return planSourceWords(source, Csv::read(source, readAll(source)));
+    }
+    return {};
+}
+
+ImportPlan planSourceWords(const QString& file, SourceWords words)
+{
+    ImportPlan plan;
+    plan.counts.droppedMedia = words.droppedMedia;
+    plan.records.reserve(words.words.size());
+    // The first place of each word, by its texts.
+    QHash<QString, qint64> seen;
+    for (SourceWord& word : words.words) {
+        const auto skip = [&](const QString& why) {
+            // Lines read as a compiler's FILE:LINE; entries and notes are named.
+            plan.counts.skipped.append(words.positionName == QLatin1String("line")
+                                           ? VocabError(file, word.position, why).text()
+                                           : VocabError(file, QStringLiteral("%1 %2: %3")
+                                                                  .arg(words.positionName)
+                                                                  .arg(word.position)
+                                                                  .arg(why))
+                                                 .text());
+        };
+        TEnBgRecord& record = word.record;
+        if (record.English.trimmed().isEmpty()) {
+            ++plan.counts.skippedEmpty;
+            skip(QStringLiteral("skipped: no English word"));
+            continue;
+        }
+        const QString key =
+            record.English + QChar(0) + record.Transcription + QChar(0) + record.Bulgarian;
+        if (const auto earlier = seen.constFind(key); earlier != seen.cend()) {
+            ++plan.counts.skippedDuplicates;
+            skip(QStringLiteral("skipped: \"%1\" is the same word as at %2 %3")
+                     .arg(record.English, words.positionName)
+                     .arg(*earlier));
+            continue;
+        }
+        seen.insert(key, word.position);
+        const qsizetype length = ColumnFit::characterCount(record.English);
+        if (!fitRecord(record, plan.counts)) {
+            skip(QStringLiteral("skipped: \"%1\" has %2 characters, more than the %3 an English "
+                                "word may have")
+                     .arg(record.English)
+                     .arg(length)
+                     .arg(Schema::EnglishWidth));
+            continue;
+        }
+        plan.records.push_back(std::move(record));
+    }
+    return plan;
+}
