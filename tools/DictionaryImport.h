@@ -15,6 +15,9 @@ struct ImportOptions {
     // word to learn, so they stay out unless asked for.
     bool withProperNouns = false;
     bool withAffixes = false;
+    // The two languages of a KVTML file to take the English and the Bulgarian texts from, by
+    // identifier id or name; empty to tell them by their locales.
+    QStringList columns;
     // Told the share of the work done, in steps of 10 percent, on sources long enough for a
     // user to wonder whether anything is happening.
     std::function<void(int percent)> progress;

@@ -1,6 +1,7 @@
 #include "tools/ExportWriter.h"
 
 #include "tools/CsvFormat.h"
+#include "tools/KvtmlFormat.h"
 #include "tools/TsvFormat.h"
 
 namespace
@@ -34,11 +35,34 @@ public:
     QByteArray end() override { return {}; }
 };
 
+class KvtmlWriter : public ExportWriter
+{
+public:
+    QByteArray begin() override { return Kvtml::head(); }
+    std::optional<QByteArray> word(const TEnBgRecord& record) override
+    {
+        // XML has no way to write the other control characters.
+        for (const QString* text : {&record.English, &record.Transcription, &record.Bulgarian}) {
+            for (QChar c : *text) {
+                if (c.unicode() < 0x20 && c != u'\n' && c != u'\t' && c != u'\r')
+                    return std::nullopt;
+            }
+        }
+        return Kvtml::entry(m_entries++, record);
+    }
+    QByteArray end() override { return Kvtml::tail(m_entries); }
+
+private:
+    qint64 m_entries = 0;
+};
+
 } // namespace
 
 std::unique_ptr<ExportWriter> exportWriterFor(const QString& path)
 {
     if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         return std::make_unique<CsvWriter>();
+    if (path.endsWith(QLatin1String(".kvtml"), Qt::CaseInsensitive))
+        return std::make_unique<KvtmlWriter>();
     return std::make_unique<TsvWriter>();
 }

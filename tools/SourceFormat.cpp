@@ -4,6 +4,7 @@
 #include "tools/ColumnFit.h"
 #include "tools/CsvFormat.h"
 #include "tools/FreeDictReader.h"
+#include "tools/KvtmlFormat.h"
 #include "tools/TsvFormat.h"
 #include "tools/Utf8.h"
 #include "tools/VocabError.h"
@@ -70,7 +71,8 @@ SourceFormat detectSourceFormat(const QString& path)
         head.remove(0, 3);
     const auto refuse = [&](const QString& what) {
         throw VocabError(path, QStringLiteral("%1, not a word list this program reads (CSV, "
-                                              "tab-separated, or the FreeDict dictionary)")
+                                              "tab-separated, KVTML, or the FreeDict "
+                                              "dictionary)")
                                    .arg(what));
     };
     if (head.startsWith("SQLite format 3"))
@@ -81,6 +83,8 @@ SourceFormat detectSourceFormat(const QString& path)
         refuse(QStringLiteral("a gzip file (name a FreeDict dictionary by its .index file)"));
     if (head.trimmed().isEmpty())
         return SourceFormat::Tsv;
+    if (head.trimmed().startsWith('<'))
+        return SourceFormat::Kvtml;
 
     const QByteArray line = firstLine(head);
     if (line == Tsv::Header.toUtf8())
@@ -116,6 +120,8 @@ ImportPlan planSource(const QString& source, const ImportOptions& options,
         return planRecords(Tsv::readFile(source, reading));
     case SourceFormat::Csv:
         return planSourceWords(source, Csv::read(source, readAll(source)));
+    case SourceFormat::Kvtml:
+        return planSourceWords(source, Kvtml::read(source, options.columns, reading));
     }
     return {};
 }

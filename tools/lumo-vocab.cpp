@@ -22,7 +22,8 @@ constexpr int ExitUsage = 2;
 const char* const UsageText =
     "Usage: lumo-vocab create DICT\n"
     "       lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]\n"
-    "       lumo-vocab export DICT FILE.tsv|FILE.csv\n"
+    "                                     [--columns ENGLISH,BULGARIAN]\n"
+    "       lumo-vocab export DICT FILE.tsv|FILE.csv|FILE.kvtml\n"
     "       lumo-vocab show DICT [N]\n"
     "       lumo-vocab transcribe DICT [--all]\n"
     "\n"
@@ -39,10 +40,17 @@ const char* const UsageText =
     "           columns English, Transcription, Bulgarian, Level (or Английски, Транскрипция,\n"
     "           Български, Ниво), in any order, says where each is; without it the columns\n"
     "           are in that order. An empty level is 0.\n"
+    "         - a KVTML 2.0 file (KWordQuiz, Parley): the English text comes from the language\n"
+    "           whose locale or name is English, the Bulgarian from the Bulgarian one (or the\n"
+    "           next ones in the file); --columns ENGLISH,BULGARIAN names them by id or name.\n"
+    "           The English pronunciation is the transcription, the English grade the level;\n"
+    "           lessons are left out, their words are all imported.\n"
     "         Words without an English word, repeated or with an English word longer than 30\n"
     "         characters are left out and listed with their place. All or nothing.\n"
     "export   writes every word of DICT in the format FILE's ending names: .csv (UTF-8 with\n"
-    "         a byte order mark, commas, a header row), otherwise tab-separated.\n"
+    "         a byte order mark, commas, a header row), .kvtml (KVTML 2.0, languages English\n"
+    "         and Bulgarian, the transcription as the English pronunciation, the level as\n"
+    "         the English grade, at most 7), otherwise tab-separated.\n"
     "show     prints the number of words in DICT and N random words (3 when not given),\n"
     "         read the way the screen saver reads them.\n"
     "transcribe  gives the words of DICT without a transcription (every word with --all) the\n"
@@ -98,6 +106,32 @@ QString summary(const ImportCounts& counts)
     optional(counts.skippedDuplicates, "skipped repeated");
     optional(counts.droppedMedia, "left out sounds and pictures");
     return text;
+}
+
+// An option naming two things, given as "--option A,B" or "--option=A,B".
+bool isPairOption(const QString& argument, const char* option)
+{
+    return argument == QLatin1String(option) ||
+           argument.startsWith(QLatin1String(option) + QLatin1Char('='));
+}
+
+// The names of the option at arguments[i] (two, or up to most), which moves past its value;
+// empty when they are not that many.
+QStringList pairOption(const QStringList& arguments, qsizetype& i, qsizetype most = 2)
+{
+    QString value = arguments[i].section(QLatin1Char('='), 1);
+    if (!arguments[i].contains(QLatin1Char('=')))
+        value = ++i < arguments.size() ? arguments[i] : QString();
+    const QStringList names = value.split(QLatin1Char(','));
+    QStringList trimmed;
+    for (const QString& name : names) {
+        if (name.trimmed().isEmpty())
+            return {};
+        trimmed.append(name.trimmed());
+    }
+    if (trimmed.size() < 2 || trimmed.size() > most)
+        return {};
+    return trimmed;
 }
 
 // Opens the dictionary through the saver's store, as the screen saver would, so that what it
@@ -167,14 +201,19 @@ int main(int argc, char** argv)
     TranscribeOptions transcribeOptions;
     QStringList paths;
     bool optionsEnded = false;
-    for (const QString& argument : std::as_const(arguments)) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
             argument == QLatin1String("-"))
             paths.append(argument);
         else if (argument == QLatin1String("--"))
             optionsEnded = true;
-        else if (command == QLatin1String("import") &&
-                 argument == QLatin1String("--with-proper-nouns"))
+        else if (command == QLatin1String("import") && isPairOption(argument, "--columns")) {
+            options.columns = pairOption(arguments, i);
+            if (options.columns.isEmpty())
+                return usage(QStringLiteral("--columns takes two names: ENGLISH,BULGARIAN"));
+        } else if (command == QLatin1String("import") &&
+                   argument == QLatin1String("--with-proper-nouns"))
             options.withProperNouns = true;
         else if (command == QLatin1String("import") && argument == QLatin1String("--with-affixes"))
             options.withAffixes = true;

@@ -905,3 +905,45 @@ TEST_F(VocabCommand, CsvReadsBackAndWordsLeftOutAreListed)
     EXPECT_EQ(count(run.out, u"skipped repeated"_qs), 1);
     EXPECT_EQ(rows(dictionary).back(), (Row{6, u"cat"_qs, u""_qs, u"котка"_qs, 0}));
 }
+
+// --columns names the two languages of a KVTML file to take, in either form of the option.
+TEST_F(VocabCommand, KvtmlColumnsAreTakenAsNamed)
+{
+    const QString source = path("words.kvtml");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"><identifiers>"
+               "<identifier id=\"0\"><name>Deutsch</name></identifier>"
+               "<identifier id=\"1\"><name>Русский</name></identifier>"
+               "<identifier id=\"2\"><name>Français</name></identifier></identifiers>"
+               "<entries><entry id=\"0\"><translation id=\"0\"><text>Katze</text></translation>"
+               "<translation id=\"1\"><text>кошка</text></translation>"
+               "<translation id=\"2\"><text>chat</text></translation></entry></entries></kvtml>\n");
+    file.close();
+    const QList<std::pair<QStringList, Row>> cases = {
+        {{}, Row{1, u"Katze"_qs, u""_qs, u"кошка"_qs, 0}},
+        {{u"--columns"_qs, u"Français,1"_qs}, Row{1, u"chat"_qs, u""_qs, u"кошка"_qs, 0}},
+        {{u"--columns=2,deutsch"_qs}, Row{1, u"chat"_qs, u""_qs, u"Katze"_qs, 0}},
+    };
+    int made = 0;
+    for (const auto& [options, row] : cases) {
+        SCOPED_TRACE(options.join(u' ').toStdString());
+        const QString dictionary = path(QStringLiteral("d%1.db").arg(++made));
+        const CommandRun run = lumoVocab(QStringList{u"import"_qs, dictionary, source} + options);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(rows(dictionary), std::vector<Row>{row});
+    }
+    for (const QStringList& wrong : {QStringList{u"--columns"_qs},
+                                     {u"--columns=Deutsch"_qs},
+                                     {u"--columns"_qs, u"a,b,c"_qs}}) {
+        const CommandRun run = lumoVocab(QStringList{u"import"_qs, path("x.db"), source} + wrong);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(u"--columns takes two names"_qs)) << run.err.toStdString();
+    }
+    const CommandRun unknown =
+        lumoVocab({u"import"_qs, path("x.db"), source, u"--columns"_qs, u"English,Deutsch"_qs});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.startsWith(source + u": no language \"English\""_qs))
+        << unknown.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("x.db")));
+}
