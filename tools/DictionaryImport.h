@@ -18,6 +18,9 @@ struct ImportOptions {
     // The two languages of a KVTML file to take the English and the Bulgarian texts from, by
     // identifier id or name; empty to tell them by their locales.
     QStringList columns;
+    // The fields of an Anki deck's notes to take the English and the Bulgarian texts from (and
+    // a third for the transcription), by name; empty for the first two.
+    QStringList fields;
     // Told the share of the work done, in steps of 10 percent, on sources long enough for a
     // user to wonder whether anything is happening.
     std::function<void(int percent)> progress;

@@ -1,5 +1,6 @@
 #include "tools/ExportWriter.h"
 
+#include "tools/AnkiPackage.h"
 #include "tools/CsvFormat.h"
 #include "tools/KvtmlFormat.h"
 #include "tools/TsvFormat.h"
@@ -56,6 +57,24 @@ private:
     qint64 m_entries = 0;
 };
 
+// A deck is a database in a zip file, made whole at the end.
+class AnkiWriter : public ExportWriter
+{
+public:
+    explicit AnkiWriter(const QString& path) : m_path(path) {}
+    QByteArray begin() override { return {}; }
+    std::optional<QByteArray> word(const TEnBgRecord& record) override
+    {
+        m_records.push_back(record);
+        return QByteArray();
+    }
+    QByteArray end() override { return Anki::package(m_records, m_path); }
+
+private:
+    QString m_path;
+    std::vector<TEnBgRecord> m_records;
+};
+
 } // namespace
 
 std::unique_ptr<ExportWriter> exportWriterFor(const QString& path)
@@ -64,5 +83,7 @@ std::unique_ptr<ExportWriter> exportWriterFor(const QString& path)
         return std::make_unique<CsvWriter>();
     if (path.endsWith(QLatin1String(".kvtml"), Qt::CaseInsensitive))
         return std::make_unique<KvtmlWriter>();
+    if (path.endsWith(QLatin1String(".apkg"), Qt::CaseInsensitive))
+        return std::make_unique<AnkiWriter>(path);
     return std::make_unique<TsvWriter>();
 }

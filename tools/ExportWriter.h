@@ -19,6 +19,6 @@ public:
     virtual QByteArray end() = 0;
 };
 
-// The writer for the format the ending of path names: .csv, .kvtml, and the tab-separated form
-// for .tsv and any other name.
+// The writer for the format the ending of path names: .csv, .kvtml, .apkg, and the
+// tab-separated form for .tsv and any other name.
 std::unique_ptr<ExportWriter> exportWriterFor(const QString& path);

@@ -1,6 +1,7 @@
 #include "tools/SourceFormat.h"
 
 #include "store/Schema.h"
+#include "tools/AnkiPackage.h"
 #include "tools/ColumnFit.h"
 #include "tools/CsvFormat.h"
 #include "tools/FreeDictReader.h"
@@ -71,14 +72,13 @@ SourceFormat detectSourceFormat(const QString& path)
         head.remove(0, 3);
     const auto refuse = [&](const QString& what) {
         throw VocabError(path, QStringLiteral("%1, not a word list this program reads (CSV, "
-                                              "tab-separated, KVTML, or the FreeDict "
-                                              "dictionary)")
+                                              "tab-separated, KVTML, an Anki deck, or the "
+                                              "FreeDict dictionary)")
                                    .arg(what));
     };
-    if (head.startsWith("SQLite format 3"))
-        refuse(QStringLiteral("an SQLite database"));
-    if (head.startsWith("PK\x03\x04"))
-        refuse(QStringLiteral("a zip file (a spreadsheet? save it as CSV)"));
+    // The Anki reader tells a deck from other databases and zip files.
+    if (head.startsWith("SQLite format 3") || head.startsWith("PK\x03\x04"))
+        return SourceFormat::Anki;
     if (head.size() >= 2 && quint8(head[0]) == 0x1f && quint8(head[1]) == 0x8b)
         refuse(QStringLiteral("a gzip file (name a FreeDict dictionary by its .index file)"));
     if (head.trimmed().isEmpty())
@@ -122,6 +122,8 @@ ImportPlan planSource(const QString& source, const ImportOptions& options,
         return planSourceWords(source, Csv::read(source, readAll(source)));
     case SourceFormat::Kvtml:
         return planSourceWords(source, Kvtml::read(source, options.columns, reading));
+    case SourceFormat::Anki:
+        return planSourceWords(source, Anki::read(source, options.fields));
     }
     return {};
 }

@@ -8,7 +8,7 @@
 
 // The kinds of file an import takes, told apart by what they hold rather than by their names,
 // since a word list saved by another program often has an ending that does not say what it is.
-enum class SourceFormat { FreeDict, Tsv, Csv, Kvtml };
+enum class SourceFormat { FreeDict, Tsv, Csv, Kvtml, Anki };
 
 // What the file at path is; throws VocabError, naming the file, when it is none of them.
 SourceFormat detectSourceFormat(const QString& path);

@@ -23,7 +23,8 @@ const char* const UsageText =
     "Usage: lumo-vocab create DICT\n"
     "       lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]\n"
     "                                     [--columns ENGLISH,BULGARIAN]\n"
-    "       lumo-vocab export DICT FILE.tsv|FILE.csv|FILE.kvtml\n"
+    "                                     [--fields ENGLISH,BULGARIAN[,TRANSCRIPTION]]\n"
+    "       lumo-vocab export DICT FILE.tsv|FILE.csv|FILE.kvtml|FILE.apkg\n"
     "       lumo-vocab show DICT [N]\n"
     "       lumo-vocab transcribe DICT [--all]\n"
     "\n"
@@ -45,12 +46,19 @@ const char* const UsageText =
     "           next ones in the file); --columns ENGLISH,BULGARIAN names them by id or name.\n"
     "           The English pronunciation is the transcription, the English grade the level;\n"
     "           lessons are left out, their words are all imported.\n"
+    "         - an Anki deck (.apkg, or a bare collection.anki2): the first field of each\n"
+    "           note is English, the second Bulgarian, or those --fields names (a third name\n"
+    "           gives the transcription); notes whose fields are named English and\n"
+    "           Bulgarian (and Transcription), as ours are, are read by those names.\n"
+    "           HTML becomes plain text with its line breaks; sounds and pictures are left\n"
+    "           out and counted.\n"
     "         Words without an English word, repeated or with an English word longer than 30\n"
     "         characters are left out and listed with their place. All or nothing.\n"
     "export   writes every word of DICT in the format FILE's ending names: .csv (UTF-8 with\n"
     "         a byte order mark, commas, a header row), .kvtml (KVTML 2.0, languages English\n"
     "         and Bulgarian, the transcription as the English pronunciation, the level as\n"
-    "         the English grade, at most 7), otherwise tab-separated.\n"
+    "         the English grade, at most 7), .apkg (an Anki deck \"Lumo Vocabulary\" with the\n"
+    "         fields English, Transcription, Bulgarian), otherwise tab-separated.\n"
     "show     prints the number of words in DICT and N random words (3 when not given),\n"
     "         read the way the screen saver reads them.\n"
     "transcribe  gives the words of DICT without a transcription (every word with --all) the\n"
@@ -212,6 +220,11 @@ int main(int argc, char** argv)
             options.columns = pairOption(arguments, i);
             if (options.columns.isEmpty())
                 return usage(QStringLiteral("--columns takes two names: ENGLISH,BULGARIAN"));
+        } else if (command == QLatin1String("import") && isPairOption(argument, "--fields")) {
+            options.fields = pairOption(arguments, i, 3);
+            if (options.fields.isEmpty())
+                return usage(QStringLiteral(
+                    "--fields takes two or three names: ENGLISH,BULGARIAN[,TRANSCRIPTION]"));
         } else if (command == QLatin1String("import") &&
                    argument == QLatin1String("--with-proper-nouns"))
             options.withProperNouns = true;

@@ -947,3 +947,30 @@ TEST_F(VocabCommand, KvtmlColumnsAreTakenAsNamed)
         << unknown.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("x.db")));
 }
+
+// An Anki deck of ours reads back through the tool, also with the fields named, up to three.
+TEST_F(VocabCommand, AnkiDeckReadsBackWithTheFieldsNamed)
+{
+    const std::vector<Row> original = {
+        Row{1, u"say \"cheese\""_qs, u"seɪ ˈt͡ʃiːz"_qs, u"ка́жи <зеле> & \nусми́вка"_qs, 0},
+        Row{2, u"tab\there"_qs, u"tæb"_qs, u"табула́ция\tстоп\r\n"_qs, 0},
+    };
+    const QString dictionary = path("original.db");
+    makeDictionary(dictionary, original);
+    const CommandRun out = lumoVocab({u"export"_qs, dictionary, path("words.apkg")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    const CommandRun in = lumoVocab({u"import"_qs, path("copy.db"), path("words.apkg"),
+                                     u"--fields=English,Bulgarian,Transcription"_qs});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(rows(path("copy.db")), original);
+    const CommandRun swapped = lumoVocab({u"import"_qs, path("swapped.db"), path("words.apkg"),
+                                          u"--fields"_qs, u"Transcription,English"_qs});
+    ASSERT_EQ(swapped.exitCode, 0) << swapped.err.toStdString();
+    EXPECT_EQ(rows(path("swapped.db")).front(),
+              (Row{1, u"seɪ ˈt͡ʃiːz"_qs, u""_qs, u"say \"cheese\""_qs, 0}));
+    const CommandRun wrong =
+        lumoVocab({u"import"_qs, path("x.db"), path("words.apkg"), u"--fields=a,b,c,d"_qs});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains(u"--fields takes two or three names"_qs))
+        << wrong.err.toStdString();
+}
