@@ -128,14 +128,41 @@ ImportPlan planSource(const QString& source, const ImportOptions& options,
     return {};
 }
 
+namespace
+{
+
+// For each word, the index of the first earlier word with the same texts, or -1. Only hashes are
+// kept beside the words, so that a large file is not held twice.
+std::vector<qsizetype> earlierCopies(const std::vector<SourceWord>& words)
+{
+    std::vector<qsizetype> earlier(words.size(), -1);
+    QMultiHash<size_t, qsizetype> byHash;
+    byHash.reserve(qsizetype(words.size()));
+    for (qsizetype i = 0; i < qsizetype(words.size()); ++i) {
+        const TEnBgRecord& record = words[size_t(i)].record;
+        const size_t hash = qHashMulti(0, record.English, record.Transcription, record.Bulgarian);
+        for (auto it = byHash.constFind(hash); it != byHash.cend() && it.key() == hash; ++it) {
+            const TEnBgRecord& other = words[size_t(*it)].record;
+            if (other.English == record.English && other.Transcription == record.Transcription &&
+                other.Bulgarian == record.Bulgarian)
+                earlier[size_t(i)] = *it;
+        }
+        if (earlier[size_t(i)] < 0)
+            byHash.insert(hash, i);
+    }
+    return earlier;
+}
+
+} // namespace
+
 ImportPlan planSourceWords(const QString& file, SourceWords words)
 {
     ImportPlan plan;
     plan.counts.droppedMedia = words.droppedMedia;
     plan.records.reserve(words.words.size());
-    // The first place of each word, by its texts.
-    QHash<QString, qint64> seen;
-    for (SourceWord& word : words.words) {
+    const std::vector<qsizetype> earlier = earlierCopies(words.words);
+    for (size_t i = 0; i < words.words.size(); ++i) {
+        SourceWord& word = words.words[i];
         const auto skip = [&](const QString& why) {
             // Lines read as a compiler's FILE:LINE; entries and notes are named.
             plan.counts.skipped.append(words.positionName == QLatin1String("line")
@@ -152,16 +179,13 @@ ImportPlan planSourceWords(const QString& file, SourceWords words)
             skip(QStringLiteral("skipped: no English word"));
             continue;
         }
-        const QString key =
-            record.English + QChar(0) + record.Transcription + QChar(0) + record.Bulgarian;
-        if (const auto earlier = seen.constFind(key); earlier != seen.cend()) {
+        if (earlier[i] >= 0) {
             ++plan.counts.skippedDuplicates;
             skip(QStringLiteral("skipped: \"%1\" is the same word as at %2 %3")
                      .arg(record.English, words.positionName)
-                     .arg(*earlier));
+                     .arg(words.words[size_t(earlier[i])].position));
             continue;
         }
-        seen.insert(key, word.position);
         const qsizetype length = ColumnFit::characterCount(record.English);
         if (!fitRecord(record, plan.counts)) {
             skip(QStringLiteral("skipped: \"%1\" has %2 characters, more than the %3 an English "
