@@ -227,3 +227,29 @@ TEST_F(VocabKvtml, ImportsKWordQuizExamples)
         }
     }
 }
+
+// Our export read by KDE's own KVTML reader (libkeduvocdocument), which the trainers use: every
+// word with its transcription and level. That reader joins the lines of a text with spaces.
+TEST_F(VocabKvtml, KdeReaderReadsOurExport)
+{
+    const QString dictionary = path(u"ours.db"_qs);
+    importDictionary(dictionary, write(u"w.tsv"_qs, "English\tTranscription\tBulgarian\tLevel\n"
+                                                    "abandon\təˈbændən\tизоста́вям\\nнапу́скам\t3\n"
+                                                    "<b>&amp;\t\t\"кавички\" <тагове>\t0\n"
+                                                    "top\ttɒp\tвръх\t9\n"));
+    const QString kvtml = path(u"words.kvtml"_qs);
+    exportDictionary(dictionary, kvtml);
+    QProcess reader;
+    reader.start(QStringLiteral(LUMO_PEERS "/kvtml-reader.sh"),
+                 {QStringLiteral(LUMO_PEER_CACHE), kvtml});
+    ASSERT_TRUE(reader.waitForFinished(300000));
+    if (reader.exitCode() == 77)
+        GTEST_SKIP() << "KDE's KVTML reader cannot be built: "
+                     << reader.readAllStandardError().toStdString();
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n'),
+              (QStringList{u"identifier\t0\tEnglish\ten"_qs, u"identifier\t1\tBulgarian\tbg"_qs,
+                           u"entry\tabandon\təˈbændən\t3\tизоста́вям напу́скам\t\t0"_qs,
+                           u"entry\t<b>&amp;\t\t0\t\"кавички\" <тагове>\t\t0"_qs,
+                           u"entry\ttop\ttɒp\t7\tвръх\t\t0"_qs, u""_qs}));
+}
