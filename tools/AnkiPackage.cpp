@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -291,9 +292,20 @@ SourceWords read(const QString& path, const QStringList& fields)
     probe.close();
 
     QTemporaryDir folder;
-    if (!bare && !folder.isValid())
-        throw VocabError(path, QStringLiteral("cannot make a temporary folder to unpack it in"));
-    const QString collectionPath = bare ? path : unpackCollection(path, folder.path());
+    if (!folder.isValid())
+        throw VocabError(path, QStringLiteral("cannot make a temporary folder to read it in"));
+    // A bare collection is read from a copy: even a reading connection leaves its log files
+    // beside a database in log mode, and Anki may hold the file open.
+    QString collectionPath = folder.filePath(QStringLiteral("collection"));
+    if (bare) {
+        if (QFileInfo(path).size() > MaxMemberBytes)
+            throw VocabError(path, QStringLiteral("a collection larger than %1 MB; refused")
+                                       .arg(MaxMemberBytes / (1024 * 1024)));
+        if (!QFile::copy(path, collectionPath))
+            throw VocabError(path, QStringLiteral("cannot copy it to read it"));
+    } else {
+        collectionPath = unpackCollection(path, folder.path());
+    }
 
     SourceWords words;
     words.positionName = QStringLiteral("note");
