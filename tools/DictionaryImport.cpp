@@ -3,7 +3,9 @@
 #include "store/Schema.h"
 #include "store/StoreError.h"
 #include "tools/ColumnFit.h"
+#include "tools/ExportWriter.h"
 #include "tools/RegularFile.h"
+#include "tools/SourceFormat.h"
 #include "tools/TsvFormat.h"
 #include "tools/VocabError.h"
 
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -456,26 +459,30 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
 {
     // A tab-separated file is read line by line while its words go in, so that a file of any
     // size takes little memory; a broken line found halfway undoes the one transaction, and
-    // nothing is left behind. A FreeDict dictionary is read whole first: the entries of one
-    // spelling, wherever they stand, make one word.
+    // nothing is left behind. Every other source is read whole first: the entries of one
+    // FreeDict spelling, wherever they stand, make one word, and a word an exchange format
+    // repeats is found only against the whole file.
     ImportCounts counts;
     std::optional<Tsv::Reader> tsv;
     ImportPlan plan;
     std::optional<Progress> progress;
     RecordSource next;
-    if (FreeDict::isDictdPath(source)) {
-        const FreeDict::Files files = FreeDict::locate(source);
-        progress.emplace(options.progress, QFileInfo(files.index).size() > LongImportBytes);
-        plan = planFreeDict(
-            FreeDict::read(
-                files, [&](qint64 done, qint64 total) { progress->update(done, total, 0, 50); }),
-            options);
-        counts = plan.counts;
-        next = fromVector(plan.records, *progress);
-    } else {
+    const bool dictd = FreeDict::isDictdPath(source);
+    // A FIFO or a device is refused before anything is read from it.
+    if (!dictd && !existingRegularFile(source))
+        throw VocabError(source, QStringLiteral("no such file"));
+    if (!dictd && detectSourceFormat(source) == SourceFormat::Tsv) {
         tsv.emplace(source);
         progress.emplace(options.progress, tsv->size() > LongImportBytes);
         next = fromTsv(*tsv, counts, *progress);
+    } else {
+        const qint64 size =
+            dictd ? QFileInfo(FreeDict::locate(source).index).size() : QFileInfo(source).size();
+        progress.emplace(options.progress, size > LongImportBytes);
+        plan = planSource(source, options,
+                          [&](qint64 done, qint64 total) { progress->update(done, total, 0, 50); });
+        counts = plan.counts;
+        next = fromVector(plan.records, *progress);
     }
     const auto fill = [&](QSqlDatabase& db) { counts.imported = insertRecords(db, next); };
     try {
@@ -634,7 +641,8 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
         QSaveFile out(tsvPath);
         if (!out.open(QIODevice::WriteOnly))
             throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));
-        QByteArray buffer = Tsv::Header.toUtf8() + '\n';
+        const std::unique_ptr<ExportWriter> writer = exportWriterFor(tsvPath);
+        QByteArray buffer = writer->begin();
         qint64 count = 0;
         // Written straight to the file QSaveFile opened, past its buffer: QSaveFile reports a
         // full disk as "Unknown error", the system names it.
@@ -661,24 +669,22 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
                     .arg(shownText(record.English), shownText(rows.value(4).toString()));
             };
             record.Level = exportedLevel(rows.value(3), word, dictionaryPath);
-            for (const QString* text :
-                 {&record.English, &record.Transcription, &record.Bulgarian}) {
-                // A control character other than a line break or tab has no written form that an
-                // import takes.
-                if (!Tsv::unescapeField(Tsv::escapeField(*text)))
-                    throw VocabError(dictionaryPath,
-                                     QStringLiteral("%1 holds a control character that an import "
-                                                    "would refuse; nothing was exported")
-                                         .arg(word()));
-            }
-            buffer += Tsv::formatRecord(record).toUtf8();
-            buffer += '\n';
+            const std::optional<QByteArray> written = writer->word(record);
+            // A control character other than a line break or tab has no written form that an
+            // import takes.
+            if (!written)
+                throw VocabError(dictionaryPath,
+                                 QStringLiteral("%1 holds a control character that an import "
+                                                "would refuse; nothing was exported")
+                                     .arg(word()));
+            buffer += *written;
             ++count;
             if (buffer.size() > 1 << 16)
                 flush();
         }
         if (rows.lastError().isValid())
             throw StoreError(Schema::errorText(rows));
+        buffer += writer->end();
         flush();
         // The file is given its name only once its bytes are on the disk; QSaveFile would
         // give it the name whether or not they got there.

@@ -4,6 +4,7 @@
 #include "tools/FreeDictReader.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QSqlDatabase;
@@ -14,6 +15,12 @@ struct ImportOptions {
     // word to learn, so they stay out unless asked for.
     bool withProperNouns = false;
     bool withAffixes = false;
+    // The two languages of a KVTML file to take the English and the Bulgarian texts from, by
+    // identifier id or name; empty to tell them by their locales.
+    QStringList columns;
+    // The fields of an Anki deck's notes to take the English and the Bulgarian texts from (and
+    // a third for the transcription), by name; empty for the first two.
+    QStringList fields;
     // Told the share of the work done, in steps of 10 percent, on sources long enough for a
     // user to wonder whether anything is happening.
     std::function<void(int percent)> progress;
@@ -26,6 +33,11 @@ struct ImportCounts {
     qint64 skippedTooLong = 0;    // the English word is wider than its column
     qint64 cutTranscriptions = 0; // shortened to fit
     qint64 cutTranslations = 0;   // senses left out or the only one shortened
+    qint64 skippedEmpty = 0;      // no English word
+    qint64 skippedDuplicates = 0; // the same word earlier in the same file
+    qint64 droppedMedia = 0;      // sounds and pictures of cards
+    // Each word left out, with its file and place, as "FILE:LINE: why".
+    QStringList skipped;
 };
 
 // The rows an import adds, worked out before the dictionary is touched.
@@ -61,6 +73,7 @@ void changeDictionary(const QString& path, const std::function<void(QSqlDatabase
 // A new, empty dictionary at path; throws VocabError when something is already there.
 void createDictionary(const QString& path);
 
-// Writes every row of the dictionary at dictionaryPath, in ID order, as a tab-separated file;
-// returns how many rows. Throws VocabError.
+// Writes every row of the dictionary at dictionaryPath, in ID order, in the format the ending of
+// tsvPath names (ExportWriter.h), tab-separated by default; returns how many rows. Throws
+// VocabError.
 qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath);

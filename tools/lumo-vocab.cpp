@@ -23,17 +23,43 @@ constexpr int ExitUsage = 2;
 const char* const UsageText =
     "Usage: lumo-vocab create DICT\n"
     "       lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]\n"
-    "       lumo-vocab export DICT FILE.tsv\n"
+    "                                     [--columns ENGLISH,BULGARIAN]\n"
+    "                                     [--fields ENGLISH,BULGARIAN[,TRANSCRIPTION]]\n"
+    "       lumo-vocab export DICT FILE.tsv|FILE.csv|FILE.kvtml|FILE.apkg\n"
     "       lumo-vocab show DICT [N]\n"
     "       lumo-vocab transcribe DICT [--all]\n"
     "\n"
     "create   makes a new, empty dictionary DICT.\n"
     "import   adds the words of SOURCE to DICT (created when missing), after its last word.\n"
-    "         SOURCE is the FreeDict English-Bulgarian dictionary (its .index or .dict.dz,\n"
-    "         e.g. /usr/share/dictd/freedict-eng-bul.index) or a tab-separated file.\n"
-    "         Names (proper nouns) and word parts (prefixes, suffixes) are left out unless\n"
-    "         --with-proper-nouns or --with-affixes asks for them.\n"
-    "export   writes every word of DICT to a tab-separated file.\n"
+    "         SOURCE is told by its content, whatever its name:\n"
+    "         - the FreeDict English-Bulgarian dictionary (its .index or .dict.dz, e.g.\n"
+    "           /usr/share/dictd/freedict-eng-bul.index). Names (proper nouns) and word parts\n"
+    "           (prefixes, suffixes) are left out unless --with-proper-nouns or\n"
+    "           --with-affixes asks for them.\n"
+    "         - a tab-separated file (below).\n"
+    "         - a CSV file, UTF-8, separated by commas, semicolons or tabs, fields in quotes\n"
+    "           as spreadsheets write them (with line breaks inside). A first row naming the\n"
+    "           columns English, Transcription, Bulgarian, Level (or Английски, Транскрипция,\n"
+    "           Български, Ниво), in any order, says where each is; without it the columns\n"
+    "           are in that order. An empty level is 0.\n"
+    "         - a KVTML 2.0 file (KWordQuiz, Parley): the English text comes from the language\n"
+    "           whose locale or name is English, the Bulgarian from the Bulgarian one (or the\n"
+    "           next ones in the file); --columns ENGLISH,BULGARIAN names them by id or name.\n"
+    "           The English pronunciation is the transcription, the English grade the level;\n"
+    "           lessons are left out, their words are all imported.\n"
+    "         - an Anki deck (.apkg, or a bare collection.anki2): the first field of each\n"
+    "           note is English, the second Bulgarian, or those --fields names (a third name\n"
+    "           gives the transcription); notes whose fields are named English and\n"
+    "           Bulgarian (and Transcription), as ours are, are read by those names.\n"
+    "           HTML becomes plain text with its line breaks; sounds and pictures are left\n"
+    "           out and counted.\n"
+    "         Words without an English word, repeated or with an English word longer than 30\n"
+    "         characters are left out and listed with their place. All or nothing.\n"
+    "export   writes every word of DICT in the format FILE's ending names: .csv (UTF-8 with\n"
+    "         a byte order mark, commas, a header row), .kvtml (KVTML 2.0, languages English\n"
+    "         and Bulgarian, the transcription as the English pronunciation, the level as\n"
+    "         the English grade, at most 7), .apkg (an Anki deck \"Lumo Vocabulary\" with the\n"
+    "         fields English, Transcription, Bulgarian), otherwise tab-separated.\n"
     "show     prints the number of words in DICT and N random words (3 when not given),\n"
     "         read the way the screen saver reads them.\n"
     "transcribe  gives the words of DICT without a transcription (every word with --all) the\n"
@@ -63,20 +89,58 @@ int usage(const QString& problem)
     return ExitUsage;
 }
 
+// The words left out, each with its place, then the counts.
 QString summary(const ImportCounts& counts)
 {
-    return QStringLiteral("imported: %1\n"
-                          "skipped proper nouns: %2\n"
-                          "skipped affixes: %3\n"
-                          "skipped too long: %4\n"
-                          "cut transcriptions: %5\n"
-                          "cut translations: %6\n")
-        .arg(counts.imported)
-        .arg(counts.skippedProperNouns)
-        .arg(counts.skippedAffixes)
-        .arg(counts.skippedTooLong)
-        .arg(counts.cutTranscriptions)
-        .arg(counts.cutTranslations);
+    QString text =
+        counts.skipped.isEmpty() ? QString() : counts.skipped.join(QLatin1Char('\n')) + u'\n';
+    text += QStringLiteral("imported: %1\n"
+                           "skipped proper nouns: %2\n"
+                           "skipped affixes: %3\n"
+                           "skipped too long: %4\n"
+                           "cut transcriptions: %5\n"
+                           "cut translations: %6\n")
+                .arg(counts.imported)
+                .arg(counts.skippedProperNouns)
+                .arg(counts.skippedAffixes)
+                .arg(counts.skippedTooLong)
+                .arg(counts.cutTranscriptions)
+                .arg(counts.cutTranslations);
+    // Counts that only the exchange formats make are left out while they are none.
+    const auto optional = [&](qint64 count, const char* what) {
+        if (count > 0)
+            text += QStringLiteral("%1: %2\n").arg(QLatin1String(what)).arg(count);
+    };
+    optional(counts.skippedEmpty, "skipped without an English word");
+    optional(counts.skippedDuplicates, "skipped repeated");
+    optional(counts.droppedMedia, "left out sounds and pictures");
+    return text;
+}
+
+// An option naming two things, given as "--option A,B" or "--option=A,B".
+bool isPairOption(const QString& argument, const char* option)
+{
+    return argument == QLatin1String(option) ||
+           argument.startsWith(QLatin1String(option) + QLatin1Char('='));
+}
+
+// The names of the option at arguments[i] (two, or up to most), which moves past its value;
+// empty when they are not that many.
+QStringList pairOption(const QStringList& arguments, qsizetype& i, qsizetype most = 2)
+{
+    QString value = arguments[i].section(QLatin1Char('='), 1);
+    if (!arguments[i].contains(QLatin1Char('=')))
+        value = ++i < arguments.size() ? arguments[i] : QString();
+    const QStringList names = value.split(QLatin1Char(','));
+    QStringList trimmed;
+    for (const QString& name : names) {
+        if (name.trimmed().isEmpty())
+            return {};
+        trimmed.append(name.trimmed());
+    }
+    if (trimmed.size() < 2 || trimmed.size() > most)
+        return {};
+    return trimmed;
 }
 
 // Opens the dictionary through the saver's store, as the screen saver would, so that what it
@@ -154,14 +218,24 @@ int main(int argc, char** argv)
     TranscribeOptions transcribeOptions;
     QStringList paths;
     bool optionsEnded = false;
-    for (const QString& argument : std::as_const(arguments)) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
             argument == QLatin1String("-"))
             paths.append(argument);
         else if (argument == QLatin1String("--"))
             optionsEnded = true;
-        else if (command == QLatin1String("import") &&
-                 argument == QLatin1String("--with-proper-nouns"))
+        else if (command == QLatin1String("import") && isPairOption(argument, "--columns")) {
+            options.columns = pairOption(arguments, i);
+            if (options.columns.isEmpty())
+                return usage(QStringLiteral("--columns takes two names: ENGLISH,BULGARIAN"));
+        } else if (command == QLatin1String("import") && isPairOption(argument, "--fields")) {
+            options.fields = pairOption(arguments, i, 3);
+            if (options.fields.isEmpty())
+                return usage(QStringLiteral(
+                    "--fields takes two or three names: ENGLISH,BULGARIAN[,TRANSCRIPTION]"));
+        } else if (command == QLatin1String("import") &&
+                   argument == QLatin1String("--with-proper-nouns"))
             options.withProperNouns = true;
         else if (command == QLatin1String("import") && argument == QLatin1String("--with-affixes"))
             options.withAffixes = true;

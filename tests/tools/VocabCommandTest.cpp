@@ -1218,3 +1218,107 @@ TEST_F(VocabCommand, ABrokenLastLineOfALongFileLeavesTheDictionaryAsItWas)
         << intoNew.err.toStdString();
     EXPECT_EQ(files(), (QStringList{u"d.db"_qs, u"long.tsv"_qs}));
 }
+
+// A CSV export reads back with every field as it was, and an import of a spreadsheet's file
+// lists each word it leaves out with the file and line.
+TEST_F(VocabCommand, CsvReadsBackAndWordsLeftOutAreListed)
+{
+    const std::vector<Row> original = {
+        Row{1, u"say \"cheese\", please"_qs, u"seɪ ˈt͡ʃiːz"_qs, u"ка́жи „зеле“;\nусми́вка"_qs, 0},
+        Row{2, u"tab\there"_qs, u"tæb"_qs, u"табула́ция\tстоп"_qs, 9},
+        Row{3, u"=1+2"_qs, u"\\"_qs, u"обра́тна\\наклонена\r\nчерта"_qs, 12},
+        Row{4, u" spaced "_qs, u""_qs, u""_qs, 65535},
+        Row{5, u"line\n"_qs, u"😀"_qs, u"\n\n"_qs, 2},
+    };
+    const QString dictionary = path("original.db");
+    makeDictionary(dictionary, original);
+    const CommandRun out = lumoVocab({u"export"_qs, dictionary, path("words.csv")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    const CommandRun in = lumoVocab({u"import"_qs, path("copy.db"), path("words.csv")});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(rows(path("copy.db")), original);
+
+    const QString source = path("sheet.txt");
+    QFile sheet(source);
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("Английски;Български\r\ncat;котка\r\n;без дума\r\ncat;котка\r\n");
+    sheet.close();
+    const CommandRun run = lumoVocab({u"import"_qs, dictionary, source});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(source + u":3: skipped: no English word\n"_qs + source +
+                                   u":4: skipped: \"cat\" is the same word as at line 2\n"_qs))
+        << run.out.toStdString();
+    EXPECT_EQ(count(run.out, u"imported"_qs), 1);
+    EXPECT_EQ(count(run.out, u"skipped without an English word"_qs), 1);
+    EXPECT_EQ(count(run.out, u"skipped repeated"_qs), 1);
+    EXPECT_EQ(rows(dictionary).back(), (Row{6, u"cat"_qs, u""_qs, u"котка"_qs, 0}));
+}
+
+// --columns names the two languages of a KVTML file to take, in either form of the option.
+TEST_F(VocabCommand, KvtmlColumnsAreTakenAsNamed)
+{
+    const QString source = path("words.kvtml");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"><identifiers>"
+               "<identifier id=\"0\"><name>Deutsch</name></identifier>"
+               "<identifier id=\"1\"><name>Русский</name></identifier>"
+               "<identifier id=\"2\"><name>Français</name></identifier></identifiers>"
+               "<entries><entry id=\"0\"><translation id=\"0\"><text>Katze</text></translation>"
+               "<translation id=\"1\"><text>кошка</text></translation>"
+               "<translation id=\"2\"><text>chat</text></translation></entry></entries></kvtml>\n");
+    file.close();
+    const QList<std::pair<QStringList, Row>> cases = {
+        {{}, Row{1, u"Katze"_qs, u""_qs, u"кошка"_qs, 0}},
+        {{u"--columns"_qs, u"Français,1"_qs}, Row{1, u"chat"_qs, u""_qs, u"кошка"_qs, 0}},
+        {{u"--columns=2,deutsch"_qs}, Row{1, u"chat"_qs, u""_qs, u"Katze"_qs, 0}},
+    };
+    int made = 0;
+    for (const auto& [options, row] : cases) {
+        SCOPED_TRACE(options.join(u' ').toStdString());
+        const QString dictionary = path(QStringLiteral("d%1.db").arg(++made));
+        const CommandRun run = lumoVocab(QStringList{u"import"_qs, dictionary, source} + options);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(rows(dictionary), std::vector<Row>{row});
+    }
+    for (const QStringList& wrong : {QStringList{u"--columns"_qs},
+                                     {u"--columns=Deutsch"_qs},
+                                     {u"--columns"_qs, u"a,b,c"_qs}}) {
+        const CommandRun run = lumoVocab(QStringList{u"import"_qs, path("x.db"), source} + wrong);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(u"--columns takes two names"_qs)) << run.err.toStdString();
+    }
+    const CommandRun unknown =
+        lumoVocab({u"import"_qs, path("x.db"), source, u"--columns"_qs, u"English,Deutsch"_qs});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.startsWith(source + u": no language \"English\""_qs))
+        << unknown.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("x.db")));
+}
+
+// An Anki deck of ours reads back through the tool, also with the fields named, up to three.
+TEST_F(VocabCommand, AnkiDeckReadsBackWithTheFieldsNamed)
+{
+    const std::vector<Row> original = {
+        Row{1, u"say \"cheese\""_qs, u"seɪ ˈt͡ʃiːz"_qs, u"ка́жи <зеле> & \nусми́вка"_qs, 0},
+        Row{2, u"tab\there"_qs, u"tæb"_qs, u"табула́ция\tстоп\r\n"_qs, 0},
+    };
+    const QString dictionary = path("original.db");
+    makeDictionary(dictionary, original);
+    const CommandRun out = lumoVocab({u"export"_qs, dictionary, path("words.apkg")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    const CommandRun in = lumoVocab({u"import"_qs, path("copy.db"), path("words.apkg"),
+                                     u"--fields=English,Bulgarian,Transcription"_qs});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(rows(path("copy.db")), original);
+    const CommandRun swapped = lumoVocab({u"import"_qs, path("swapped.db"), path("words.apkg"),
+                                          u"--fields"_qs, u"Transcription,English"_qs});
+    ASSERT_EQ(swapped.exitCode, 0) << swapped.err.toStdString();
+    EXPECT_EQ(rows(path("swapped.db")).front(),
+              (Row{1, u"seɪ ˈt͡ʃiːz"_qs, u""_qs, u"say \"cheese\""_qs, 0}));
+    const CommandRun wrong =
+        lumoVocab({u"import"_qs, path("x.db"), path("words.apkg"), u"--fields=a,b,c,d"_qs});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains(u"--fields takes two or three names"_qs))
+        << wrong.err.toStdString();
+}
