@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -57,17 +58,21 @@ std::runtime_error failure(const QString& message)
 
 } // namespace
 
-QString reportViewProgram()
+QString reportViewProgram(const QString& programFolder)
 {
-    const QString installed = QCoreApplication::applicationDirPath() +
-                              QStringLiteral("/../lib/lumo-vocabulary/" LUMO_REPORT_VIEW_NAME);
-    if (QFileInfo::exists(installed))
-        return installed;
-    return QStringLiteral(LUMO_REPORT_VIEW_BUILD_PATH);
+    // Only ever relative to the program itself: a path compiled in would name a folder of the
+    // machine it was built on, which anybody may create on another.
+    return QDir::cleanPath(programFolder +
+                           QStringLiteral("/../lib/lumo-vocabulary/" LUMO_REPORT_VIEW_NAME));
 }
 
 void showReport(const ReportDocuments::Report& report, const QString& program)
 {
+    if (!QFileInfo(program).isExecutable())
+        throw failure(QCoreApplication::translate("ReportView",
+                                                  "The program that shows the information window "
+                                                  "is missing: %1")
+                          .arg(program));
     QProcess process;
     process.setProgram(program);
     // The program says why it failed on its standard output; the engine's messages go where the
