@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -58,17 +59,21 @@ std::runtime_error failure(const QString& message)
 
 } // namespace
 
-QString reportViewProgram()
+QString reportViewProgram(const QString& programFolder)
 {
-    const QString installed = QCoreApplication::applicationDirPath() +
-                              QStringLiteral("/../lib/lumo-vocabulary/" LUMO_REPORT_VIEW_NAME);
-    if (QFileInfo::exists(installed))
-        return installed;
-    return QStringLiteral(LUMO_REPORT_VIEW_BUILD_PATH);
+    // Only ever relative to the program itself: a path compiled in would name a folder of the
+    // machine it was built on, which anybody may create on another.
+    return QDir::cleanPath(programFolder +
+                           QStringLiteral("/../lib/lumo-vocabulary/" LUMO_REPORT_VIEW_NAME));
 }
 
 void showReport(const ReportDocuments::Report& report, const QString& program, quint64 transientFor)
 {
+    if (!QFileInfo(program).isExecutable())
+        throw failure(QCoreApplication::translate("ReportView",
+                                                  "The program that shows the information window "
+                                                  "is missing: %1")
+                          .arg(program));
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
     if (transientFor != 0)

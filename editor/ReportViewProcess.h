@@ -2,6 +2,7 @@
 
 #include "reports/ReportDocuments.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // The information window runs in a program of its own, lumo-reportview (reports/main.cpp).
@@ -12,13 +13,14 @@
 // file others could read) and keeps that pipe open: the program ends when it reads the end of it,
 // which also comes when the editor dies.
 
-// The report program installed beside the editor's libraries, else the one in the build tree.
-QString reportViewProgram();
+// The report program of the editor in programFolder: in the private library folder beside it
+// (lib/lumo-vocabulary, where the package installs it and the build tree builds it).
+QString reportViewProgram(const QString& programFolder = QCoreApplication::applicationDirPath());
 
 // Shows report in program's window and returns when the window has closed; the program may
 // still be ending then. Meanwhile the editor's windows take no input, as under a modal dialog,
 // while its events go on. transientFor, when not 0, is the X11 window id of the editor's window
 // over which the report's window stands as its modal dialog. Throws std::runtime_error saying
-// why when the program cannot be started or ends in failure.
+// why when the program is missing, cannot be started or ends in failure.
 void showReport(const ReportDocuments::Report& report, const QString& program = reportViewProgram(),
                 quint64 transientFor = 0);

@@ -32,6 +32,7 @@ TAboutForm::TAboutForm(TScreenSaverDataModule& store, const TickClock& clock,
     ui.SaverLabel->setText(QStringLiteral("Lumo Vocabulary Version ") +
                            QLatin1String(Maker::Version));
     ui.AuthorLabel->setText(QString::fromUtf8(Maker::CopyrightLine));
+    ui.WordsLabel->setText(QString::fromUtf8(Maker::WordsLine));
     ui.WebLabel->setText(QString::fromUtf8(Maker::HomePage));
     m_webLink = new WebLabelLink(ui.WebLabel, this);
     connect(m_webLink, &WebLabelLink::mouseEntered, this, &TAboutForm::WebLabelMouseEnter);

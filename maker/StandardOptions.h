@@ -20,7 +20,8 @@ inline std::optional<int> answerStandardOption(int argc, char** argv, const char
     if (argc < 2)
         return std::nullopt;
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("%s (Lumo Vocabulary) %s\n%s\n", program, Version, CopyrightLine);
+        std::printf("%s (Lumo Vocabulary) %s\n%s\n%s\n", program, Version, CopyrightLine,
+                    WordsLine);
         return 0;
     }
     if (std::strcmp(argv[1], "--help") == 0) {

@@ -9,6 +9,7 @@
 #include "tests/store/DictionaryFixture.h"
 #include "ui_ProgressForm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -860,6 +861,30 @@ bool mapsLibrary(qint64 pid, const QByteArray& name)
 class ReportEndToEndTest : public EditorEndToEndTest
 {
 };
+
+// The report program is looked for only beside the editor: a copy of the editor that has its note
+// library beside it but not the report program says so in a box, and shows no information window.
+TEST_F(ReportEndToEndTest, AnEditorWithoutItsReportProgramSaysSo)
+{
+    const QString built = QFileInfo(QStringLiteral(WORDBENCH_PROGRAM)).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(path("bin")));
+    ASSERT_TRUE(QDir().mkpath(path("lib/lumo-vocabulary")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WORDBENCH_PROGRAM), path("bin/wordbench")));
+    ASSERT_TRUE(QFile::copy(built + QStringLiteral("/../lib/lumo-vocabulary/libnotepop.so.1"),
+                            path("lib/lumo-vocabulary/libnotepop.so.1")));
+    ProgramRun editor(path("bin/wordbench"), {});
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    openHelpItem(shownWindow(Caption), 0);
+    const QString boxTitle = QStringLiteral("Lumo Vocabulary 2007");
+    ASSERT_TRUE(windowShown(boxTitle, 10000)) << "no error box";
+    EXPECT_TRUE(visibleWindows(InformationTitle).isEmpty());
+    // The box's text, naming the missing program and where it was looked for, is checked with
+    // the program's own tests (the box's label cannot be read from outside).
+    focus(shownWindow(boxTitle));
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitFor([&] { return visibleWindows(boxTitle).isEmpty(); }, 5000));
+    EXPECT_TRUE(editor.running());
+}
 
 TEST_F(ReportEndToEndTest, InformationShowsTheCountsAndHoldsTheNotesBack)
 {

@@ -86,7 +86,8 @@ TEST_F(AboutFormTest, LayoutAndTheMakersLines)
 {
     TAboutForm& form = open();
     EXPECT_EQ(form.windowTitle(), "About Lumo Vocabulary");
-    EXPECT_EQ(form.size(), QSize(341, 279));
+    // Taller than the box's first design by the line naming where the words come from.
+    EXPECT_EQ(form.size(), QSize(341, 293));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_EQ(control<QLabel>(form, "SaverLabel")->text(),
@@ -95,6 +96,13 @@ TEST_F(AboutFormTest, LayoutAndTheMakersLines)
     EXPECT_EQ(control<QLabel>(form, "AuthorLabel")->text(),
               QString::fromUtf8(Maker::CopyrightLine));
     EXPECT_EQ(control<QLabel>(form, "WebLabel")->text(), QString::fromUtf8(Maker::HomePage));
+    EXPECT_EQ(control<QLabel>(form, "WordsLabel")->text(), QString::fromUtf8(Maker::WordsLine));
+    EXPECT_EQ(control<QLabel>(form, "WordsLabel")->geometry(), QRect(39, 273, 298, 14));
+    // Each line is whole in its label, none cut at the right.
+    for (const char* name : {"SaverLabel", "AuthorLabel", "WebLabel", "WordsLabel"}) {
+        const QLabel* label = control<QLabel>(form, name);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+    }
     EXPECT_FALSE(control<QLabel>(form, "LumoImage")->pixmap().isNull());
     // The monitor stands centred, 8 pixels from the top, painted by the form itself.
     const QLabel* monitor = control<QLabel>(form, "MonitorImage");

@@ -3,7 +3,9 @@
 #include "tests/TestEnvironment.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -39,12 +41,13 @@ qint64 sentSize(const Report& report)
 class ReportViewProcessTest : public TempEnvTest
 {
 protected:
-    QString script(const QString& name, const QString& body)
+    QString script(const QString& name, const QString& body,
+                   const QString& firstLine = QStringLiteral("#!/bin/sh"))
     {
         const QString file = path(name);
         QFile out(file);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        out.write((firstLine + u'\n' + body + u'\n').toUtf8());
         out.close();
         out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ExeOwner);
@@ -139,7 +142,9 @@ TEST_F(ReportViewProcessTest, AProgramThatCannotStartOrFailsGivesAClearError)
         QString program;
         const char* said;
     } cases[] = {
-        {path("no-such-program"), "The information window could not be started: "},
+        {path("no-such-program"), "The program that shows the information window is missing: "},
+        {script(QStringLiteral("no-interpreter"), QString(), "#!/no/such/interpreter"),
+         "The information window could not be started: "},
         {script(QStringLiteral("crash"), QStringLiteral("kill -SEGV $$")),
          "The information window ended unexpectedly."},
         {script(QStringLiteral("refuse"),
@@ -181,4 +186,29 @@ TEST_F(ReportViewProcessTest, TheReportProgramRefusesWhatIsNotAReport)
         EXPECT_EQ(program.exitCode(), 1);
         EXPECT_EQ(program.readAllStandardOutput().toStdString(), said);
     }
+}
+
+// The report program is looked for only beside the editor, in its private library folder: the
+// same place installed as in the build tree, and never a path of the machine it was built on.
+TEST_F(ReportViewProcessTest, TheReportProgramIsFoundInTheEditorsPrivateFolderOnly)
+{
+    EXPECT_EQ(reportViewProgram(QStringLiteral("/usr/bin")),
+              QStringLiteral("/usr/lib/lumo-vocabulary/lumo-reportview"));
+    // This test program stands in the build tree as the editor does.
+    EXPECT_EQ(QFileInfo(reportViewProgram()).canonicalFilePath(),
+              QFileInfo(QStringLiteral(LUMO_REPORT_VIEW)).canonicalFilePath());
+
+    // An editor copied elsewhere without it says which program is missing, and where.
+    ASSERT_TRUE(QDir().mkpath(path("bin")));
+    const QString missing = reportViewProgram(path("bin"));
+    EXPECT_EQ(missing, path("lib/lumo-vocabulary/lumo-reportview"));
+    try {
+        show(smallListing(), missing);
+        ADD_FAILURE() << "no error for a missing report program";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("The program that shows the information window is missing: ") +
+                      missing);
+    }
+    EXPECT_EQ(typedAfter, QStringLiteral("b")) << "the editor takes input again";
 }

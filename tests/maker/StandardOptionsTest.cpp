@@ -47,7 +47,7 @@ Answer ask(const char* file, const QString& option)
     return answer;
 }
 
-TEST(StandardOptions, VersionNamesProgramPackageAndVersionThenTheCopyright)
+TEST(StandardOptions, VersionNamesProgramPackageAndVersionThenTheCopyrightAndTheWordsSource)
 {
     for (const Program& program : programs) {
         SCOPED_TRACE(program.name);
@@ -57,7 +57,8 @@ TEST(StandardOptions, VersionNamesProgramPackageAndVersionThenTheCopyright)
         EXPECT_EQ(answer.out, QString::fromUtf8(program.name) +
                                   QStringLiteral(" (Lumo Vocabulary) ") +
                                   QString::fromUtf8(Maker::Version) + u'\n' +
-                                  QString::fromUtf8(Maker::CopyrightLine) + u'\n');
+                                  QString::fromUtf8(Maker::CopyrightLine) + u'\n' +
+                                  QString::fromUtf8(Maker::WordsLine) + u'\n');
     }
 }
 
