@@ -20,9 +20,9 @@ inline constexpr int MaxLevel = 65535;
 // that let the saver read while the editor writes. Throws StoreError with the engine's message
 // when the file cannot be opened or is not a database.
 QSqlDatabase connect(const QString& connectionName, const QString& path);
-// The same for a reader that never writes: the file is opened read-only and left exactly as it
-// is (its journal mode included), so that a dictionary in a place the user may only read still
-// shows its words, and reading a file that is not ours changes nothing in it.
+// The same for a reader that never writes: the connection refuses every change, leaves the
+// file's words and journal mode as they are and no file beside it that was not there, still sees
+// what a writer commits meanwhile, and works where the user may only read.
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path);
 // The editor's connection: as connect() where the file and its folder can be written, else as
 // connectReadOnly(); readOnly tells which one it got.
@@ -36,6 +36,10 @@ void createTables(QSqlDatabase& db);
 bool hasWordOrderIndex(QSqlDatabase& db);
 // Adds index EnglishEName to the file; throws StoreError.
 void createWordOrderIndex(QSqlDatabase& db);
+// Copies what the log holds into the file as far as no reader still needs it; a failure is only
+// logged, as the words stay safe in the log.
+void checkpoint(QSqlDatabase& db);
+
 // For a file that can only be read: a copy of the table with the index, kept apart from the file
 // for this connection alone, in whose place every later statement reads; throws StoreError.
 void shadowWithIndexedCopy(QSqlDatabase& db);

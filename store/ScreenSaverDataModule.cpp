@@ -6,13 +6,11 @@
 
 #include <QAtomicInt>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cstdio>
 #include <exception>
-#include <sys/stat.h>
 
 namespace
 {
@@ -126,16 +124,10 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
         QSqlDatabase db = m_variant == ProgramVariant::Editor
                               ? Schema::connectForEditing(m_connectionName, path, m_readOnly)
                               : Schema::connectReadOnly(m_connectionName, path);
+        // The file the path names now, before anything else is read from it: another program may
+        // delete or replace it later, and the editor's changes would then go nowhere.
+        m_file = OpenedFile::at(path);
         if (m_variant == ProgramVariant::Editor) {
-            // The file the path names now, before anything is read from it: another program may
-            // delete or replace it later, and the editor's changes would then go nowhere.
-            m_absolutePath = QFileInfo(path).absoluteFilePath();
-            struct stat status {
-            };
-            if (::stat(QFile::encodeName(m_absolutePath).constData(), &status) == 0) {
-                m_device = status.st_dev;
-                m_inode = status.st_ino;
-            }
             // Closing the gap in the IDs after a delete rewrites half of a large table at a time;
             // with SQLite's default 2 MB of page cache that spills to the file over and over.
             // 64 MB keeps a million-word dictionary's pages in memory while it runs.
@@ -183,8 +175,20 @@ void TScreenSaverDataModule::disconnect()
     ADOTable.close();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
-    QSqlDatabase::database(m_connectionName, false).close();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        // SQLite neither copies the log into a file that lost its path nor removes the log: the
+        // log would stay under the path, and the next program to open the file now there would
+        // read the old file's pages from it. The log is not copied here either, as a program
+        // that opened the old file under another name may have changed it since without the log;
+        // the editor copies it after each change instead.
+        const bool lostItsPath = db.isOpen() && !m_file.stillAtItsPath();
+        db.close();
+        if (lostItsPath)
+            m_file.removeItsLogsFromThePath();
+    }
     QSqlDatabase::removeDatabase(m_connectionName);
+    m_file = {};
 }
 
 std::optional<qint32> TScreenSaverDataModule::queryInteger(const QString& statement)
@@ -254,7 +258,7 @@ QString TScreenSaverDataModule::ReadOnlyMessage() const
 {
     return QStringLiteral("The dictionary %1 can only be read: the file or its folder does not let "
                           "you write. Words cannot be added, changed or deleted.")
-        .arg(QDir::toNativeSeparators(m_absolutePath));
+        .arg(QDir::toNativeSeparators(m_file.path()));
 }
 
 QString TScreenSaverDataModule::ChangedElsewhereMessage()
@@ -270,14 +274,11 @@ qint64 TScreenSaverDataModule::dataVersion()
 
 void TScreenSaverDataModule::requireSameFile() const
 {
-    struct stat status {
-    };
-    if (::stat(QFile::encodeName(m_absolutePath).constData(), &status) != 0 ||
-        status.st_dev != m_device || status.st_ino != m_inode)
+    if (!m_file.stillAtItsPath())
         throw StoreError(
             QStringLiteral("%1 is no longer the dictionary that is open: another program deleted, "
                            "moved or replaced it. Nothing was stored.")
-                .arg(QDir::toNativeSeparators(m_absolutePath)));
+                .arg(QDir::toNativeSeparators(m_file.path())));
 }
 
 void TScreenSaverDataModule::write(const std::function<void()>& change)
@@ -294,6 +295,10 @@ void TScreenSaverDataModule::write(const std::function<void()>& change)
             CachedMaxId = -1;
         change();
         transaction.commit();
+        // The change into the file itself at once: should the file be moved away while the
+        // editor runs, the log stays behind under the old name (see disconnect()).
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        Schema::checkpoint(db);
         if (othersWrote)
             ADOTable.refresh();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramVariant.h"
 #include "store/EnglishTable.h"
+#include "store/OpenedFile.h"
 #include "store/TEnBgRecord.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <sys/types.h>
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -131,10 +131,8 @@ private:
     // Saver only: -1 while not counted.
     qint32 CachedCount = -1;
 
-    // Editor: the file as opened, to tell when its path names another file or none.
-    QString m_absolutePath;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    // The file as opened, to tell when its path names another file or none.
+    OpenedFile m_file;
     bool m_readOnly = false;
     bool m_openFailedOnALock = false;
     LongWorkNotice m_longWorkNotice;

@@ -167,13 +167,7 @@ TEST_F(ReadOnlyDictionaryTest, BothProgramsShowItsWordsAndTheEditorRefusesEveryC
             },
             testing::ExitedWithCode(0), "");
 
-        auto after = contentsOf(shelf);
-        if (c.folderWritable) {
-            // The engine may put its log and shared memory beside the file; the file stays.
-            after.erase("words.db-wal");
-            after.erase("words.db-shm");
-        }
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(contentsOf(shelf), before);
         QFile::setPermissions(shelf, OpenToAll);
     }
 }
