@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -263,6 +264,52 @@ void createWordOrderIndex(QSqlDatabase& db)
 {
     // The editor lists words in this order: apple, Axe, banana.
     exec(db, QStringLiteral("CREATE INDEX EnglishEName ON English (ENAME COLLATE NOCASE, ID)"));
+}
+
+namespace
+{
+
+std::optional<qint64> integerOf(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    run(query, statement);
+    if (!query.next() || query.isNull(0) || query.value(0).typeId() == QMetaType::QString)
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+bool idsRunOneTo(QSqlDatabase& db, qint64 rows)
+{
+    if (rows == 0)
+        return true;
+    // Each alone, so that both are read off the ends of the ID's index.
+    if (integerOf(db, QStringLiteral("SELECT Min(ID) FROM English")) != 1 ||
+        integerOf(db, QStringLiteral("SELECT Max(ID) FROM English")) != rows)
+        return false;
+    // The IDs of our table are its primary key, and so distinct and never Null: rows of them from
+    // 1 to rows are each of 1..rows once. Another program's table may hold them otherwise.
+    const bool keyed =
+        integerOf(db, QStringLiteral("SELECT Count(*) = 1 AND Sum(name = 'ID' COLLATE NOCASE) = 1 "
+                                     "FROM pragma_table_info('English') WHERE pk > 0"))
+            .value_or(0) != 0;
+    return keyed ||
+           integerOf(db, QStringLiteral("SELECT Count(DISTINCT ID) FROM English")).value_or(-1) ==
+               rows;
+}
+
+void numberOneToN(QSqlDatabase& db)
+{
+    // Through a copy: moving each row straight to its new ID could meet a row still holding it.
+    // The copy takes the rows in the new order, and so has them under rowids 1..N.
+    exec(db, QStringLiteral("CREATE TEMP TABLE Numbered AS "
+                            "SELECT * FROM main.English ORDER BY ID, rowid"));
+    exec(db, QStringLiteral("UPDATE temp.Numbered SET ID = rowid"));
+    exec(db, QStringLiteral("DELETE FROM main.English"));
+    exec(db, QStringLiteral("INSERT INTO main.English SELECT * FROM temp.Numbered ORDER BY rowid"));
+    exec(db, QStringLiteral("DROP TABLE temp.Numbered"));
 }
 
 void checkpoint(QSqlDatabase& db)

@@ -36,6 +36,12 @@ void createTables(QSqlDatabase& db);
 bool hasWordOrderIndex(QSqlDatabase& db);
 // Adds index EnglishEName to the file; throws StoreError.
 void createWordOrderIndex(QSqlDatabase& db);
+// Whether the IDs of the table's rows (rows of them) are exactly 1..rows, as the editor's
+// maintenance needs them; a file made by another program may have gaps, repeats or other values.
+bool idsRunOneTo(QSqlDatabase& db, qint64 rows);
+// Gives the rows the IDs 1..N in the order of their old IDs (rows of one ID in the order they were
+// added), inside the caller's transaction; throws StoreError.
+void numberOneToN(QSqlDatabase& db);
 // Copies what the log holds into the file as far as no reader still needs it; a failure is only
 // logged, as the words stay safe in the log.
 void checkpoint(QSqlDatabase& db);

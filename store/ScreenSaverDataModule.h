@@ -41,8 +41,11 @@ public:
     // work ends, so that a wait window can live exactly as long.
     using LongWorkNotice = std::function<std::shared_ptr<void>(const QString& text)>;
     void setLongWorkNotice(LongWorkNotice notice) { m_longWorkNotice = std::move(notice); }
-    // Rows from which indexing counts as a while.
+    // Rows from which indexing or numbering counts as a while.
     static constexpr int LongWorkRows = 100000;
+    // Editor: what the last OpenDatabase changed in the file by itself for the user to know (the
+    // IDs of a file made elsewhere numbered 1..N), else empty.
+    QString OpeningNotice() const { return m_openingNotice; }
     void CloseDatabase();
     bool Connected() const;
     // The last OpenDatabase failed because another program held the file locked.
@@ -59,8 +62,9 @@ public:
     // Number of words: the editor's open cursor's row count, else GetMaxId; the saver counts
     // once and keeps the answer for the rest of its run.
     qint32 GetRecordCount();
-    // Fills record with a row picked uniformly from IDs 1..N; leaves it as it was when no row
-    // has the drawn ID.
+    // Fills record with a row picked uniformly from IDs 1..N, or, where no row has the drawn ID
+    // (a file made elsewhere whose IDs are not 1..N), from the rows in their stored order; leaves
+    // it as it was only for an empty table.
     void ReadRandomRecord(TEnBgRecord& record);
 
     // Editor only, on the open cursor. Errors of the engine are not caught here: they reach the
@@ -90,7 +94,8 @@ public:
     // Moves to the first word, in word order, that begins with text ignoring case; stays put
     // when no word does.
     void LocateWord(const QString& text);
-    // Moves cursor to a row drawn uniformly from IDs 1..N; stays put on an empty table.
+    // Moves cursor to a row drawn uniformly from IDs 1..N, or, where no row has the drawn ID,
+    // from the rows in word order; stays put on an empty table.
     void LocateRandomRecord(EnglishTable& cursor);
     // The English word of the highest ID; empty for an empty table.
     QString GetLastFilledWord();
@@ -116,6 +121,11 @@ private:
     // Gives a file without the word-order index one, or where it cannot be written, a copy that
     // has one: without it every move of the cursor sorts the whole table.
     void provideWordOrderIndex(QSqlDatabase& db);
+    // Gives a file whose IDs are not 1..N those IDs, in the order of the old ones, and says so;
+    // the editor's deletes and its "last filled" word rest on them.
+    void provideIdsOneToN(QSqlDatabase& db);
+    // Fills record from the first row the statement gives; false when it gives none.
+    bool readRecord(TEnBgRecord& record, const QString& statement);
     // Runs change as one write transaction of the editor, with the checks told above.
     void write(const std::function<void()>& change);
     void requireSameFile() const;
@@ -134,6 +144,7 @@ private:
     // The file as opened, to tell when its path names another file or none.
     OpenedFile m_file;
     bool m_readOnly = false;
+    QString m_openingNotice;
     bool m_openFailedOnALock = false;
     LongWorkNotice m_longWorkNotice;
     // The file's change counter for other connections, as last seen by this one.
