@@ -161,8 +161,8 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
     // onto the screen would leave it blank on X11, so only its controls get the attribute set.
     MakeDoubleBuffered(this);
 
-    // Indexing a large dictionary made by another program takes a while before the window can
-    // come up: a wait window says so meanwhile.
+    // Indexing or numbering a large dictionary made by another program takes a while before the
+    // window can come up: a wait window says so meanwhile.
     m_store.setLongWorkNotice([this](const QString& text) -> std::shared_ptr<void> {
         auto wait = std::make_shared<TMessageForm>(nullptr, text);
         wait->centreOn(*this);
@@ -219,6 +219,11 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
     m_wheelHandlersAttached = true;
 
     createTrayAndNotes(notes);
+    // Beside what the tray said: the one change the editor made to the file by itself.
+    if (const QString notice = m_store.OpeningNotice(); !notice.isEmpty()) {
+        const QString said = ui.StatusBar->currentMessage();
+        ui.StatusBar->showMessage(said.isEmpty() ? notice : said + QStringLiteral("  ") + notice);
+    }
     FBusy = false;
 }
 

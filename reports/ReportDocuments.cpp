@@ -67,8 +67,9 @@ QByteArray EncodeText(const QString& text)
     QByteArray encoded;
     if (text.isEmpty())
         return encoded;
-    // Enough for every code unit as a five-digit reference, and written through a pointer: a
-    // listing holds millions of these, and an append() per piece is what would cost.
+    // Enough for every code unit as a five-digit reference (a pair of them as one of seven
+    // digits), and written through a pointer: a listing holds millions of these, and an append()
+    // per piece is what would cost.
     encoded.resize(text.size() * 8);
     char* out = encoded.data();
     TLumoWideStrings lines;
@@ -77,14 +78,23 @@ QByteArray EncodeText(const QString& text)
         const QString line = lines.Get(index);
         if (line.isEmpty())
             continue;
-        for (const QChar unit : line) {
-            if (unit.unicode() == ModifierGrave) {
+        for (qsizetype at = 0; at < line.size(); ++at) {
+            const char16_t unit = line[at].unicode();
+            if (unit == ModifierGrave) {
                 *out++ = '`';
                 continue;
             }
+            // One reference per character: a reference to half of a surrogate pair is no
+            // character, and browsers show each as a replacement mark.
+            char32_t character = unit;
+            if (QChar::isHighSurrogate(unit) && at + 1 < line.size() &&
+                line[at + 1].isLowSurrogate())
+                character = QChar::surrogateToUcs4(unit, line[++at].unicode());
+            else if (QChar::isSurrogate(unit))
+                character = QChar::ReplacementCharacter;
             *out++ = '&';
             *out++ = '#';
-            out = std::to_chars(out, out + 5, unit.unicode()).ptr;
+            out = std::to_chars(out, out + 7, quint32(character)).ptr;
             *out++ = ';';
         }
         if (index < lines.Count() - 1) {

@@ -19,7 +19,7 @@ inline constexpr int LevelCount = 10;
 // Background of each level's row on the statistics page, indexed by level.
 extern const std::array<const char*, LevelCount> LevelColors;
 
-// Every UTF-16 code unit of every line as a numeric character reference, the lines joined by
+// Every character of every line as a numeric character reference, the lines joined by
 // ", " (see the .cpp for the exact rule). Translations and transcriptions go through it.
 QByteArray EncodeText(const QString& text);
 // The text with &, <, > and " written as entities, so that a word such as "a & b" or

@@ -3,13 +3,17 @@
 #include "store/StoreError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace Schema
 {
@@ -51,10 +55,10 @@ QString engineMessage(const QSqlError& error, const QSqlDriver* driver)
 namespace
 {
 
-// Opens the connection and runs `probe`, the first statement, which is the one that finds out
-// whether the file is a database at all: SQLite opens any file lazily.
+// Opens the connection and runs statements in turn. SQLite opens any file lazily: the first
+// statement that reads the file finds out whether it is a database at all.
 QSqlDatabase openConnection(const QString& connectionName, const QString& path,
-                            const QString& options, const QString& probe)
+                            const QString& options, const QStringList& statements)
 {
     // SQLite would wait on a FIFO for ever, and gives a folder no better reason than an I/O error.
     const QFileInfo file(path);
@@ -72,7 +76,9 @@ QSqlDatabase openConnection(const QString& connectionName, const QString& path,
             code = db.lastError().nativeErrorCode();
         } else {
             QSqlQuery query(db);
-            if (query.exec(probe))
+            const bool ran = std::all_of(statements.begin(), statements.end(),
+                                         [&](const QString& s) { return query.exec(s); });
+            if (ran)
                 return db;
             message = engineMessage(query.lastError(), db.driver());
             code = query.lastError().nativeErrorCode();
@@ -105,35 +111,70 @@ bool openedReadOnly(const QSqlDatabase& db)
 // A reader waits this long for a writer of the other program instead of failing at once.
 const QString BusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
 
+// The first statement that reads the file. A function, not a constant: a program may connect
+// before the constants of this file are made, as a test's child process does.
+QString probe()
+{
+    return QStringLiteral("SELECT count(*) FROM sqlite_master");
+}
+
+// The file as a URI, for the options SQLite takes only there.
+QString uriOf(const QString& path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+// Whether this process may change the file and make files beside it.
+bool mayWriteBeside(const QString& path)
+{
+    const QFileInfo info(path);
+    return ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
+}
+
+// Whether the file's header asks for WAL mode (read version 2): SQLite then reads it through the
+// log and the index beside it, and makes both where they are missing.
+bool inWalMode(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header[19] == 2;
+}
+
 } // namespace
 
 QSqlDatabase connect(const QString& connectionName, const QString& path)
 {
-    // WAL lets one program read while the other writes.
+    // WAL lets one program read while the other writes. The read after it opens the log, which
+    // turning a file to WAL does not do by itself.
     return openConnection(connectionName, path, BusyTimeout,
-                          QStringLiteral("PRAGMA journal_mode=WAL"));
+                          {QStringLiteral("PRAGMA journal_mode=WAL"), probe()});
 }
 
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path, LockWait lockWait)
 {
     // Without the option Qt's driver waits 5 s as well: no waiting has to be asked for.
-    const QString options =
-        (lockWait == LockWait::Wait ? BusyTimeout : QStringLiteral("QSQLITE_BUSY_TIMEOUT=0")) +
-        QStringLiteral(";QSQLITE_OPEN_READONLY");
-    const QString probe = QStringLiteral("SELECT count(*) FROM sqlite_master");
-    try {
-        return openConnection(connectionName, path, options, probe);
-    } catch (const StoreError& error) {
-        // A dictionary in WAL mode is read through a shared-memory file beside it, which a reader
-        // cannot make in a folder it may not write. Without a log beside the file every word is in
-        // the file itself, so the engine may read it as a file nobody changes.
-        if (!refusedWriting(error) || QFileInfo::exists(path + QStringLiteral("-wal")))
-            throw;
-    }
-    const QString file =
-        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    return openConnection(connectionName, file + QStringLiteral("?immutable=1"),
-                          options + QStringLiteral(";QSQLITE_OPEN_URI"), probe);
+    const QString busy =
+        lockWait == LockWait::Wait ? BusyTimeout : QStringLiteral("QSQLITE_BUSY_TIMEOUT=0");
+    const QString uriOptions = busy + QStringLiteral(";QSQLITE_OPEN_URI");
+    // SQLite makes the log and its index beside a WAL file that has none, and only a connection
+    // that may write removes them again, as the last one to close the file. A reader opened
+    // read-only would leave both behind; so where it may write, the reader opens the file for
+    // writing and refuses every change itself. It takes part in the log like any connection, and
+    // so sees each word a writer commits while it reads.
+    if (mayWriteBeside(path))
+        return openConnection(connectionName, uriOf(path) + QStringLiteral("?mode=rw"), uriOptions,
+                              {QStringLiteral("PRAGMA query_only = 1"), probe()});
+    // Without a log beside a WAL file every word is in the file itself, and no writer is at work
+    // (a writer keeps its log while it runs): the engine may read it as a file nobody changes,
+    // and so makes nothing beside it.
+    if (inWalMode(path) && !QFileInfo::exists(path + QStringLiteral("-wal")))
+        return openConnection(connectionName, uriOf(path) + QStringLiteral("?immutable=1"),
+                              uriOptions + QStringLiteral(";QSQLITE_OPEN_READONLY"), {probe()});
+    return openConnection(connectionName, path, busy + QStringLiteral(";QSQLITE_OPEN_READONLY"),
+                          {probe()});
 }
 
 bool holdsTableEnglish(const QString& connectionName, const QString& path)
@@ -160,8 +201,10 @@ bool holdsTableEnglish(const QString& connectionName, const QString& path)
 QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly)
 {
     // Turning on WAL would change a file that is not a dictionary of ours (an empty file
-    // included) before its missing table were found: such a file is only read.
-    if (!holdsTableEnglish(connectionName, path)) {
+    // included) before its missing table were found: such a file is only read. So is one that
+    // may not be written, which the engine would otherwise open read-only by itself, making a
+    // log and its index beside it that it could not remove again.
+    if (!mayWriteBeside(path) || !holdsTableEnglish(connectionName, path)) {
         readOnly = true;
         return connectReadOnly(connectionName, path);
     }
@@ -217,6 +260,60 @@ void createWordOrderIndex(QSqlDatabase& db)
 {
     // The editor lists words in this order: apple, Axe, banana.
     exec(db, QStringLiteral("CREATE INDEX EnglishEName ON English (ENAME COLLATE NOCASE, ID)"));
+}
+
+namespace
+{
+
+std::optional<qint64> integerOf(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    run(query, statement);
+    if (!query.next() || query.isNull(0) || query.value(0).typeId() == QMetaType::QString)
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+bool idsRunOneTo(QSqlDatabase& db, qint64 rows)
+{
+    if (rows == 0)
+        return true;
+    // Each alone, so that both are read off the ends of the ID's index.
+    if (integerOf(db, QStringLiteral("SELECT Min(ID) FROM English")) != 1 ||
+        integerOf(db, QStringLiteral("SELECT Max(ID) FROM English")) != rows)
+        return false;
+    // The IDs of our table are its primary key, and so distinct and never Null: rows of them from
+    // 1 to rows are each of 1..rows once. Another program's table may hold them otherwise.
+    const bool keyed =
+        integerOf(db, QStringLiteral("SELECT Count(*) = 1 AND Sum(name = 'ID' COLLATE NOCASE) = 1 "
+                                     "FROM pragma_table_info('English') WHERE pk > 0"))
+            .value_or(0) != 0;
+    return keyed ||
+           integerOf(db, QStringLiteral("SELECT Count(DISTINCT ID) FROM English")).value_or(-1) ==
+               rows;
+}
+
+void numberOneToN(QSqlDatabase& db)
+{
+    // Through a copy: moving each row straight to its new ID could meet a row still holding it.
+    // The copy takes the rows in the new order, and so has them under rowids 1..N.
+    exec(db, QStringLiteral("CREATE TEMP TABLE Numbered AS "
+                            "SELECT * FROM main.English ORDER BY ID, rowid"));
+    exec(db, QStringLiteral("UPDATE temp.Numbered SET ID = rowid"));
+    exec(db, QStringLiteral("DELETE FROM main.English"));
+    exec(db, QStringLiteral("INSERT INTO main.English SELECT * FROM temp.Numbered ORDER BY rowid"));
+    exec(db, QStringLiteral("DROP TABLE temp.Numbered"));
+}
+
+void checkpoint(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+        qWarning("Could not copy the dictionary's log into it: %s",
+                 qUtf8Printable(engineMessage(query.lastError(), db.driver())));
 }
 
 void shadowWithIndexedCopy(QSqlDatabase& db)

@@ -23,9 +23,9 @@ QSqlDatabase connect(const QString& connectionName, const QString& path);
 // Whether a statement that meets another program's lock waits a while for it to go, or fails at
 // once with SQLITE_BUSY (for a reader that would rather try again later than stand still).
 enum class LockWait { Wait, FailAtOnce };
-// The same for a reader that never writes: the file is opened read-only and left exactly as it
-// is (its journal mode included), so that a dictionary in a place the user may only read still
-// shows its words, and reading a file that is not ours changes nothing in it.
+// The same for a reader that never writes: the connection refuses every change, leaves the
+// file's words and journal mode as they are and no file beside it that was not there, still sees
+// what a writer commits meanwhile, and works where the user may only read.
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path,
                              LockWait lockWait = LockWait::Wait);
 // Whether the file holds table English, found without changing anything in it through a
@@ -44,6 +44,16 @@ void createTables(QSqlDatabase& db);
 bool hasWordOrderIndex(QSqlDatabase& db);
 // Adds index EnglishEName to the file; throws StoreError.
 void createWordOrderIndex(QSqlDatabase& db);
+// Whether the IDs of the table's rows (rows of them) are exactly 1..rows, as the editor's
+// maintenance needs them; a file made by another program may have gaps, repeats or other values.
+bool idsRunOneTo(QSqlDatabase& db, qint64 rows);
+// Gives the rows the IDs 1..N in the order of their old IDs (rows of one ID in the order they were
+// added), inside the caller's transaction; throws StoreError.
+void numberOneToN(QSqlDatabase& db);
+// Copies what the log holds into the file as far as no reader still needs it; a failure is only
+// logged, as the words stay safe in the log.
+void checkpoint(QSqlDatabase& db);
+
 // For a file that can only be read: a copy of the table with the index, kept apart from the file
 // for this connection alone, in whose place every later statement reads; throws StoreError.
 void shadowWithIndexedCopy(QSqlDatabase& db);

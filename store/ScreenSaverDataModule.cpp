@@ -6,13 +6,11 @@
 
 #include <QAtomicInt>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cstdio>
 #include <exception>
-#include <sys/stat.h>
 
 namespace
 {
@@ -170,6 +168,7 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
         return;
     }
     m_openFailedOnALock = false;
+    m_openingNotice.clear();
     try {
         disconnect();
         // The saver never writes, so it opens the file read-only: it then also shows the words
@@ -181,22 +180,18 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
             m_variant == ProgramVariant::Editor
                 ? Schema::connectForEditing(m_connectionName, path, m_readOnly)
                 : Schema::connectReadOnly(m_connectionName, path, Schema::LockWait::FailAtOnce);
+        // The file the path names now, before anything else is read from it: another program may
+        // delete or replace it later, and the editor's changes would then go nowhere.
+        m_file = OpenedFile::at(path);
         if (m_variant == ProgramVariant::Editor) {
-            // The file the path names now, before anything is read from it: another program may
-            // delete or replace it later, and the editor's changes would then go nowhere.
-            m_absolutePath = QFileInfo(path).absoluteFilePath();
-            struct stat status {
-            };
-            if (::stat(QFile::encodeName(m_absolutePath).constData(), &status) == 0) {
-                m_device = status.st_dev;
-                m_inode = status.st_ino;
-            }
             // Closing the gap in the IDs after a delete rewrites half of a large table at a time;
             // with SQLite's default 2 MB of page cache that spills to the file over and over.
             // 64 MB keeps a million-word dictionary's pages in memory while it runs.
             Schema::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
             provideWordOrderIndex(db);
             ADOTable.open(m_connectionName);
+            if (!m_readOnly)
+                provideIdsOneToN(db);
             m_seenDataVersion = dataVersion();
         } else
             CachedMaxId = QueryMaxId();
@@ -222,6 +217,28 @@ void TScreenSaverDataModule::provideWordOrderIndex(QSqlDatabase& db)
         Schema::createWordOrderIndex(db);
 }
 
+void TScreenSaverDataModule::provideIdsOneToN(QSqlDatabase& db)
+{
+    const int rows = ADOTable.rowCount();
+    if (Schema::idsRunOneTo(db, rows))
+        return;
+    {
+        const std::shared_ptr<void> notice =
+            m_longWorkNotice && rows >= LongWorkRows
+                ? m_longWorkNotice(
+                      QStringLiteral("Numbering the words of the dictionary 1 to %1...").arg(rows))
+                : nullptr;
+        WriteTransaction transaction(m_connectionName);
+        Schema::numberOneToN(db);
+        transaction.commit();
+    }
+    Schema::checkpoint(db);
+    reopenTable();
+    m_openingNotice = QStringLiteral("The words were numbered 1 to %1 anew, in their order: the "
+                                     "dictionary's numbers had gaps, repeats or other values.")
+                          .arg(rows);
+}
+
 void TScreenSaverDataModule::CloseDatabase()
 {
     disconnect();
@@ -238,8 +255,20 @@ void TScreenSaverDataModule::disconnect()
     ADOTable.close();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
-    QSqlDatabase::database(m_connectionName, false).close();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        // SQLite neither copies the log into a file that lost its path nor removes the log: the
+        // log would stay under the path, and the next program to open the file now there would
+        // read the old file's pages from it. The log is not copied here either, as a program
+        // that opened the old file under another name may have changed it since without the log;
+        // the editor copies it after each change instead.
+        const bool lostItsPath = db.isOpen() && !m_file.stillAtItsPath();
+        db.close();
+        if (lostItsPath)
+            m_file.removeItsLogsFromThePath();
+    }
     QSqlDatabase::removeDatabase(m_connectionName);
+    m_file = {};
 }
 
 std::optional<qint32> TScreenSaverDataModule::queryInteger(const QString& statement)
@@ -285,18 +314,38 @@ qint32 TScreenSaverDataModule::GetRecordCount()
 
 void TScreenSaverDataModule::ReadRandomRecord(TEnBgRecord& record)
 {
-    const qint32 n = m_variant == ProgramVariant::Editor ? GetRecordCount() : CachedMaxId;
-    const quint32 id = Random::below(n > 0 ? quint32(n) : 0) + 1;
+    // Drawn from 1 to the highest ID, so that on a file whose IDs are 1..N every draw finds its
+    // row by the primary key.
+    const qint32 n = m_variant == ProgramVariant::Editor ? GetMaxId() : CachedMaxId;
+    if (n > 0 && readRecord(record, QStringLiteral("select * from English where ID = ") +
+                                        QString::number(Random::below(quint32(n)) + 1)))
+        return;
+    // A miss: the IDs have gaps, repeats or other values, or changed since they were read. The row
+    // at a uniformly drawn place of the rows in their stored order then. Where the IDs are
+    // distinct and positive, both draws together give every row the same chance.
+    for (qint32 rows = GetRecordCount(); rows > 0;) {
+        if (readRecord(record, QStringLiteral("select * from English limit 1 offset ") +
+                                   QString::number(Random::below(quint32(rows)))))
+            return;
+        // Fewer rows than counted: another program deleted some meanwhile.
+        const qint32 now = queryInteger(QStringLiteral("select Count(*) from English")).value_or(0);
+        rows = now < rows ? now : 0;
+    }
+}
+
+bool TScreenSaverDataModule::readRecord(TEnBgRecord& record, const QString& statement)
+{
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
-    Schema::run(query, QStringLiteral("select * from English where ID = ") + QString::number(id));
+    Schema::run(query, statement);
     if (!query.next())
-        return;
+        return false;
     // Columns by name, as the table spells them; a Null text reads as empty.
     record.English = query.value(QStringLiteral("ENAME")).toString();
     record.Bulgarian = query.value(QStringLiteral("BULG")).toString();
     record.Transcription = query.value(QStringLiteral("TRANS")).toString();
     record.Level = query.value(QStringLiteral("LEVEL")).toInt();
+    return true;
 }
 
 void TScreenSaverDataModule::reopenTable()
@@ -309,7 +358,7 @@ QString TScreenSaverDataModule::ReadOnlyMessage() const
 {
     return QStringLiteral("The dictionary %1 can only be read: the file or its folder does not let "
                           "you write. Words cannot be added, changed or deleted.")
-        .arg(QDir::toNativeSeparators(m_absolutePath));
+        .arg(QDir::toNativeSeparators(m_file.path()));
 }
 
 QString TScreenSaverDataModule::ChangedElsewhereMessage()
@@ -325,14 +374,11 @@ qint64 TScreenSaverDataModule::dataVersion()
 
 void TScreenSaverDataModule::requireSameFile() const
 {
-    struct stat status {
-    };
-    if (::stat(QFile::encodeName(m_absolutePath).constData(), &status) != 0 ||
-        status.st_dev != m_device || status.st_ino != m_inode)
+    if (!m_file.stillAtItsPath())
         throw StoreError(
             QStringLiteral("%1 is no longer the dictionary that is open: another program deleted, "
                            "moved or replaced it. Nothing was stored.")
-                .arg(QDir::toNativeSeparators(m_absolutePath)));
+                .arg(QDir::toNativeSeparators(m_file.path())));
 }
 
 void TScreenSaverDataModule::write(const std::function<void()>& change)
@@ -349,6 +395,10 @@ void TScreenSaverDataModule::write(const std::function<void()>& change)
             CachedMaxId = -1;
         change();
         transaction.commit();
+        // The change into the file itself at once: should the file be moved away while the
+        // editor runs, the log stays behind under the old name (see disconnect()).
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        Schema::checkpoint(db);
         if (othersWrote)
             ADOTable.refresh();
     } catch (...) {
@@ -513,25 +563,18 @@ void TScreenSaverDataModule::LocateWord(const QString& text)
 
 void TScreenSaverDataModule::LocateRandomRecord(EnglishTable& cursor)
 {
-    const qint32 n = GetRecordCount();
-    // An empty table has no row to find, however often one draws.
-    if (n <= 0)
+    // As ReadRandomRecord: by ID, and on a miss by place, here in word order.
+    const qint32 n = GetMaxId();
+    if (n > 0 && cursor.locateId(qint32(Random::below(quint32(n))) + 1))
         return;
-    bool someIdInRange = false;
-    for (;;) {
-        const qint32 id = qint32(Random::below(quint32(n))) + 1;
-        if (cursor.locateId(id))
-            return;
-        // A miss means the IDs have gaps. Draw on only if some row can be found at all.
-        if (!someIdInRange) {
-            const auto found = queryInteger(
-                QStringLiteral("select Count(ID) from English where ID between 1 and ") +
-                QString::number(n));
-            if (found.value_or(0) == 0)
-                return;
-            someIdInRange = true;
-        }
-    }
+    // An empty table has no row to find, however often one draws.
+    const int rows = cursor.rowCount();
+    if (rows <= 0)
+        return;
+    const std::vector<EnglishRow> found = cursor.rowsAt(int(Random::below(quint32(rows))), 1);
+    // Its place is counted when asked for: where IDs repeat, its ID may find another row.
+    if (!found.empty())
+        cursor.moveToRow(found.front().ID, 0);
 }
 
 QString TScreenSaverDataModule::GetLastFilledWord()

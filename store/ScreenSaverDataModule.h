@@ -2,6 +2,7 @@
 
 #include "platform/ProgramVariant.h"
 #include "store/EnglishTable.h"
+#include "store/OpenedFile.h"
 #include "store/TEnBgRecord.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <sys/types.h>
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -45,8 +45,11 @@ public:
     // locked, with a text for the user; what it returns is kept while the change waits. A change
     // that waits in vain stores nothing and throws a StoreError on a lock that names the file.
     void setLockWaitNotice(LongWorkNotice notice) { m_lockWaitNotice = std::move(notice); }
-    // Rows from which indexing counts as a while.
+    // Rows from which indexing or numbering counts as a while.
     static constexpr int LongWorkRows = 100000;
+    // Editor: what the last OpenDatabase changed in the file by itself for the user to know (the
+    // IDs of a file made elsewhere numbered 1..N), else empty.
+    QString OpeningNotice() const { return m_openingNotice; }
     void CloseDatabase();
     bool Connected() const;
     // The last OpenDatabase failed because another program held the file locked.
@@ -63,8 +66,9 @@ public:
     // Number of words: the editor's open cursor's row count, else GetMaxId; the saver counts
     // once and keeps the answer for the rest of its run.
     qint32 GetRecordCount();
-    // Fills record with a row picked uniformly from IDs 1..N; leaves it as it was when no row
-    // has the drawn ID.
+    // Fills record with a row picked uniformly from IDs 1..N, or, where no row has the drawn ID
+    // (a file made elsewhere whose IDs are not 1..N), from the rows in their stored order; leaves
+    // it as it was only for an empty table.
     void ReadRandomRecord(TEnBgRecord& record);
 
     // Editor only, on the open cursor. Errors of the engine are not caught here: they reach the
@@ -94,7 +98,8 @@ public:
     // Moves to the first word, in word order, that begins with text ignoring case; stays put
     // when no word does.
     void LocateWord(const QString& text);
-    // Moves cursor to a row drawn uniformly from IDs 1..N; stays put on an empty table.
+    // Moves cursor to a row drawn uniformly from IDs 1..N, or, where no row has the drawn ID,
+    // from the rows in word order; stays put on an empty table.
     void LocateRandomRecord(EnglishTable& cursor);
     // The English word of the highest ID; empty for an empty table.
     QString GetLastFilledWord();
@@ -120,6 +125,11 @@ private:
     // Gives a file without the word-order index one, or where it cannot be written, a copy that
     // has one: without it every move of the cursor sorts the whole table.
     void provideWordOrderIndex(QSqlDatabase& db);
+    // Gives a file whose IDs are not 1..N those IDs, in the order of the old ones, and says so;
+    // the editor's deletes and its "last filled" word rest on them.
+    void provideIdsOneToN(QSqlDatabase& db);
+    // Fills record from the first row the statement gives; false when it gives none.
+    bool readRecord(TEnBgRecord& record, const QString& statement);
     // Runs change as one write transaction of the editor, with the checks told above.
     void write(const std::function<void()>& change);
     void requireSameFile() const;
@@ -135,11 +145,10 @@ private:
     // Saver only: -1 while not counted.
     qint32 CachedCount = -1;
 
-    // Editor: the file as opened, to tell when its path names another file or none.
-    QString m_absolutePath;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    // The file as opened, to tell when its path names another file or none.
+    OpenedFile m_file;
     bool m_readOnly = false;
+    QString m_openingNotice;
     bool m_openFailedOnALock = false;
     LongWorkNotice m_longWorkNotice;
     LongWorkNotice m_lockWaitNotice;

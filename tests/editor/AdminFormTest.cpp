@@ -506,6 +506,19 @@ TEST_F(AdminFormTest, OpenShowsTheHiddenWindow)
     EXPECT_TRUE(form.isVisible());
 }
 
+// A dictionary made elsewhere with gaps in its IDs is numbered 1..N when the editor opens it, and
+// the status bar says so beside what the tray says.
+TEST_F(AdminFormTest, NumberingTheIdsAnewIsSaidInTheStatusBar)
+{
+    m_dictionary->insert({{3, "c", "", "", 0}, {8, "h", "", "", 0}});
+    TAdminForm& form = open();
+    const QString said = control<QStatusBar>(form, "StatusBar")->currentMessage();
+    EXPECT_TRUE(said.contains(QStringLiteral("The words were numbered 1 to 2 anew")))
+        << said.toStdString();
+    EXPECT_EQ(m_dictionary->select("SELECT ID, ENAME FROM English ORDER BY ID"),
+              (std::vector<QVariantList>{{1, "c"}, {2, "h"}}));
+}
+
 TEST_F(AdminFormTest, WithoutATrayHostHideMinimisesAndTheStatusBarSaysSo)
 {
     m_dictionary->insertNumbered(2);

@@ -154,6 +154,9 @@ TEST(ReportDocumentsTest, StatisticsPageAsWritten)
                             "/tmp/a &amp; b/&lt;x&gt;&quot;q&quot;.db",
                             "&lt;img src=x onerror=alert(1)&gt; caf\xc3\xa9 "
                             "\xd1\x8f\xd0\xb1\xd1\x8a\xd0\xbb\xd0\xba\xd0\xb0")},
+        {"a character outside the basic plane stays one character",
+         {{}, 1, QStringLiteral("/tmp/\U0001F600.db"), QStringLiteral("smile\U0001F600")},
+         expectedStatistics(1, {}, "/tmp/\xf0\x9f\x98\x80.db", "smile\xf0\x9f\x98\x80")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,11 +193,14 @@ TEST(ReportDocumentsTest, ListingAsWritten)
          {{"ab", "ab", ""}, {"ac", QStringLiteral("\u02CBa"), ""}},
          heading("A") + record("white", "ab", "[&#97;&#98;&#93;", "") +
              record("#EEEEEE", "ac", "[`&#97;&#93;", "")},
-        {"a character outside the basic plane: both code units",
+        {"a character outside the basic plane: one reference, not one per code unit",
          {{QStringLiteral("\U0001F600x"), QStringLiteral("\U0001F600"),
-           QStringLiteral("\U0001F600")}},
+           QStringLiteral("\U0001F600\U0010FFFD")}},
          heading("\xf0\x9f\x98\x80") +
-             record("white", "\xf0\x9f\x98\x80x", "[&#55357;&#56832;&#93;", "&#55357;&#56832;")},
+             record("white", "\xf0\x9f\x98\x80x", "[&#128512;&#93;", "&#128512;&#1114109;")},
+        {"half of a surrogate pair alone is no character: the replacement character",
+         {{"a", QString(QChar(0xD83D)) + "x", QString(QChar(0xDE00)) + QChar(0xD83D)}},
+         heading("A") + record("white", "a", "[&#65533;&#120;&#93;", "&#65533;&#65533;")},
         {"an empty word does not stop the listing",
          {{"", "", "a"}, {"", "", "b"}, {"zoo", "", "c"}},
          heading("") + record("white", "", none, "&#97;") + record("#EEEEEE", "", none, "&#98;") +

@@ -5,6 +5,8 @@
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
 
+#include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <algorithm>
@@ -403,18 +405,18 @@ TEST_F(MaintenanceTest, RandomRecordReachesEveryRowUniformly)
         EXPECT_NEAR(count, draws / 5, 200) << "ID " << id;
 }
 
-TEST_F(MaintenanceTest, RandomRecordEndsWhenNoDrawCanFindARow)
+TEST_F(MaintenanceTest, RandomRecordStaysOnAnEmptyTableAndFindsARowWhateverTheIds)
 {
     struct Case {
         const char* name;
         std::vector<FixtureRow> rows;
-        qint32 landsOn; // 0: the cursor stays
+        QStringList landsOn; // empty: the cursor stays
     };
     const std::vector<Case> cases{
-        {"empty table", {}, 0},
-        // Broken files: one row numbered 7 cannot be drawn from 1..1; of IDs 1 and 3 only 1 can.
-        {"no ID in range", {{7, "seven", "", "", 0}}, 0},
-        {"gap", {{1, "one", "", "", 0}, {3, "three", "", "", 0}}, 1},
+        {"empty table", {}, {}},
+        // Files made elsewhere, which the editor numbers 1..N when it opens them.
+        {"no ID in range", {{7, "seven", "", "", 0}}, {"seven"}},
+        {"gap", {{1, "one", "", "", 0}, {3, "three", "", "", 0}}, {"one", "three"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,9 +425,16 @@ TEST_F(MaintenanceTest, RandomRecordEndsWhenNoDrawCanFindARow)
         QFile::remove(path("words.db"));
         open(c.rows);
         const qint32 before = table().currentRow().ID;
-        for (int i = 0; i < 20; ++i)
+        QSet<QString> seen;
+        for (int i = 0; i < 40; ++i) {
             store->LocateRandomRecord(table());
-        EXPECT_EQ(table().currentRow().ID, c.landsOn ? c.landsOn : before);
+            if (c.landsOn.isEmpty()) {
+                EXPECT_EQ(table().currentRow().ID, before);
+            } else {
+                seen.insert(table().currentRow().ENAME);
+            }
+        }
+        EXPECT_EQ(seen, QSet<QString>(c.landsOn.begin(), c.landsOn.end()));
     }
 }
 

@@ -1,6 +1,7 @@
 // The editor's changes while another program writes the same dictionary, deletes it or puts
 // another file in its place.
 
+#include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
 #include "store/StoreError.h"
 #include "tests/TestEnvironment.h"
@@ -8,6 +9,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -172,8 +175,9 @@ TEST_F(OtherWriterTest, ChangeOfAnotherRowLetsTheEditThroughAndIsShown)
     expectSoundAndNumberedOneToN();
 }
 
-// A file made by another program without the primary key may hold one ID twice: an edit or a
-// delete of either row would hit both.
+// A file made by another program without the primary key may come to hold one ID twice while the
+// editor runs (the editor numbers it 1..N when it opens it): an edit or a delete of either row
+// would hit both.
 TEST_F(OtherWriterTest, RowWhoseIdIsNotUniqueIsNeitherEditedNorDeleted)
 {
     const QString file = path("foreign.db");
@@ -186,19 +190,33 @@ TEST_F(OtherWriterTest, RowWhoseIdIsNotUniqueIsNeitherEditedNorDeleted)
         ASSERT_EQ(maker.exec("create index EnglishEName on English (ENAME collate nocase, ID)"),
                   "");
         ASSERT_EQ(maker.exec("insert into English values (1, 'apple', 'ябълка', '', 0), "
-                             "(2, 'berry', 'зрънце', '', 0), (2, 'cherry', 'череша', '', 0)"),
+                             "(2, 'berry', 'зрънце', '', 0), (3, 'cherry', 'череша', '', 0)"),
                   "");
     }
     TScreenSaverDataModule foreign(ProgramVariant::Editor);
     QStringList messages;
     foreign.OpenDatabase(file, messages);
     ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    QSqlDatabase other = Schema::connect(QStringLiteral("other"), file);
+    Schema::exec(other, QStringLiteral("update English set ID = 2 where ENAME = 'cherry'"));
+    const auto allRows = [&] {
+        QSqlQuery query(other);
+        Schema::run(query, QStringLiteral("select * from English order by rowid"));
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString() + ' ' + query.value(1).toString() + ' ' +
+                        query.value(2).toString();
+        return rows;
+    };
     ASSERT_TRUE(foreign.table().locateId(2));
-    const QByteArray before = bytesOf(file);
+    const QStringList before = allRows();
     EXPECT_THROW(foreign.UpdateCurrent({"zulu", "", "", 0}), StoreError);
     EXPECT_THROW(foreign.DeleteCurrent(), StoreError);
     foreign.CloseDatabase();
-    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(allRows(), before);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 // The file deleted, moved away or replaced while the editor runs: a change would go into a file

@@ -77,6 +77,14 @@ std::string readAsAnotherUser(const QString& file, int words)
         }
         if (editor.table().rowCount() != words)
             return "the editor lost words";
+        // Shown as it is, whatever its IDs: every random pick finds a word.
+        for (int i = 0; i < 20; ++i) {
+            TEnBgRecord record;
+            editor.ReadRandomRecord(record);
+            editor.LocateRandomRecord(editor.table());
+            if (record.English.isEmpty() || editor.table().currentRow().ENAME.isEmpty())
+                return "a random pick found no word";
+        }
     }
     TScreenSaverDataModule saver(ProgramVariant::Saver);
     QStringList messages;
@@ -85,6 +93,12 @@ std::string readAsAnotherUser(const QString& file, int words)
         return fail("saver: " + messages.join(' '));
     if (saver.GetRecordCount() != words)
         return fail(QStringLiteral("the saver counts %1 words").arg(saver.GetRecordCount()));
+    for (int i = 0; i < 20; ++i) {
+        TEnBgRecord record;
+        saver.ReadRandomRecord(record);
+        if (record.English.isEmpty())
+            return "a random pick of the saver found no word";
+    }
     return std::string();
 }
 
@@ -134,6 +148,14 @@ TEST_F(ReadOnlyDictionaryTest, BothProgramsShowItsWordsAndTheEditorRefusesEveryC
              ASSERT_EQ(dictionary.exec("DROP INDEX EnglishEName"), "");
          },
          false},
+        {"IDs with gaps, as another program left them, folder read-only",
+         [](const QString& file) {
+             DictionaryFile dictionary(file);
+             dictionary.insert({{2, "two", "две", "", 1},
+                                {5, "five", "пет", "", 1},
+                                {100001, "many", "много", "", 1}});
+         },
+         false},
         {"WAL, file read-only in a folder open to all",
          [](const QString& file) {
              DictionaryFile dictionary(file);
@@ -167,13 +189,7 @@ TEST_F(ReadOnlyDictionaryTest, BothProgramsShowItsWordsAndTheEditorRefusesEveryC
             },
             testing::ExitedWithCode(0), "");
 
-        auto after = contentsOf(shelf);
-        if (c.folderWritable) {
-            // The engine may put its log and shared memory beside the file; the file stays.
-            after.erase("words.db-wal");
-            after.erase("words.db-shm");
-        }
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(contentsOf(shelf), before);
         QFile::setPermissions(shelf, OpenToAll);
     }
 }

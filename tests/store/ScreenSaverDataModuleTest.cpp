@@ -264,19 +264,57 @@ TEST_F(EditorDataModuleTest, RecordCountIsTheOpenTablesRowCountElseMaxId)
     EXPECT_EQ(store.GetRecordCount(), 5) << "the cached maximum answers once the table is closed";
 }
 
-TEST_F(EditorDataModuleTest, PickOfAMissingIdLeavesTheRecord)
+// Dictionaries made elsewhere whose IDs are not 1..N: every pick still gives one of their words,
+// and each word comes up (the editor numbers a file it may write 1..N first).
+TEST_P(DataModuleBothTest, PickGivesAWordWhateverTheIds)
 {
-    // One row, numbered 7: the ID invariant is broken, so the pick of ID 1 finds nothing.
-    DictionaryFile dictionary(path("gap.db"));
-    dictionary.insert({{7, "seven", "седем", "ˈsɛvən", 7}});
-    TScreenSaverDataModule store(ProgramVariant::Editor);
-    QStringList messages;
-    store.OpenDatabase(dictionary.path(), messages);
-    TEnBgRecord record{"kept", "запазено", "kept", 5};
-    store.ReadRandomRecord(record);
-    EXPECT_EQ(record.English, "kept");
-    EXPECT_EQ(record.Bulgarian, "запазено");
-    EXPECT_EQ(record.Level, 5);
+    struct Case {
+        const char* name;
+        std::vector<qint32> ids;
+        // Made without a primary key, as another program may, so that IDs can repeat.
+        bool repeatable;
+    };
+    const std::vector<Case> cases{
+        {"rows deleted elsewhere", {1, 2, 5, 9, 10}, false},
+        {"IDs from 100001", {100001, 100002, 100003, 100004}, false},
+        {"one row, ID 42", {42}, false},
+        {"IDs 0 and below", {-3, 0, 7}, false},
+        {"IDs repeated", {1, 1, 2, 2, 3}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("ids-%1.db").arg(&c - cases.data()));
+        {
+            DictionaryFile dictionary(file);
+            if (c.repeatable) {
+                ASSERT_EQ(dictionary.exec("DROP TABLE English"), "");
+                ASSERT_EQ(
+                    dictionary.exec("CREATE TABLE English (ID INTEGER, ENAME TEXT, BULG TEXT, "
+                                    "TRANS TEXT, LEVEL INTEGER)"),
+                    "");
+            }
+            for (std::size_t i = 0; i < c.ids.size(); ++i)
+                ASSERT_EQ(dictionary.exec("INSERT INTO English VALUES (?, ?, 'дума', '', 0)",
+                                          {c.ids[i], QStringLiteral("w%1").arg(i)}),
+                          "");
+        }
+        TScreenSaverDataModule store(GetParam());
+        QStringList messages;
+        store.OpenDatabase(file, messages);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+        std::map<QString, int> seen;
+        for (int i = 0; i < 1000; ++i) {
+            TEnBgRecord record{"kept", "запазено", "kept", 5};
+            store.ReadRandomRecord(record);
+            ++seen[record.English];
+        }
+        EXPECT_EQ(seen.count("kept"), 0u) << "a pick found no word";
+        // Where IDs repeat, the saver reaches one word of each ID by its ID; the others only
+        // through a pick that misses.
+        if (!c.repeatable || GetParam() == ProgramVariant::Editor) {
+            EXPECT_EQ(seen.size(), c.ids.size());
+        }
+    }
 }
 
 // The saver's variant.
