@@ -228,7 +228,7 @@ void TScreenSaverDataModule::provideIdsOneToN(QSqlDatabase& db)
                 ? m_longWorkNotice(
                       QStringLiteral("Numbering the words of the dictionary 1 to %1...").arg(rows))
                 : nullptr;
-        WriteTransaction transaction(m_connectionName);
+        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_file.path());
         Schema::numberOneToN(db);
         transaction.commit();
     }
@@ -386,7 +386,7 @@ void TScreenSaverDataModule::write(const std::function<void()>& change)
     if (m_readOnly)
         throw StoreError(ReadOnlyMessage());
     try {
-        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_absolutePath);
+        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_file.path());
         // Both checks inside the transaction, which holds the write lock: no other program can
         // change the file between them and the change.
         requireSameFile();
@@ -574,7 +574,7 @@ void TScreenSaverDataModule::LocateRandomRecord(EnglishTable& cursor)
     const std::vector<EnglishRow> found = cursor.rowsAt(int(Random::below(quint32(rows))), 1);
     // Its place is counted when asked for: where IDs repeat, its ID may find another row.
     if (!found.empty())
-        cursor.moveToRow(found.front().ID, 0);
+        cursor.locateId(found.front().ID);
 }
 
 QString TScreenSaverDataModule::GetLastFilledWord()
