@@ -55,21 +55,26 @@ QString engineMessage(const QSqlError& error, const QSqlDriver* driver)
 namespace
 {
 
-// Opens the connection and runs statements in turn. SQLite opens any file lazily: the first
-// statement that reads the file finds out whether it is a database at all.
-QSqlDatabase openConnection(const QString& connectionName, const QString& path,
-                            const QString& options, const QStringList& statements)
+// SQLite would wait on a FIFO for ever, and gives a folder no better reason than an I/O error.
+void requireRegularFile(const QString& path)
 {
-    // SQLite would wait on a FIFO for ever, and gives a folder no better reason than an I/O error.
     const QFileInfo file(path);
     if (file.exists() && !file.isFile())
         throw StoreError(QStringLiteral("unable to open database file: %1 is not a regular file")
                              .arg(QDir::toNativeSeparators(path)));
+}
+
+// Opens the connection to name (a path, or a file: URI of one that requireRegularFile passed)
+// and runs statements in turn. SQLite opens any file lazily: the first statement that reads the
+// file finds out whether it is a database at all.
+QSqlDatabase openConnection(const QString& connectionName, const QString& name,
+                            const QString& options, const QStringList& statements)
+{
     QString message;
     QString code;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(path);
+        db.setDatabaseName(name);
         db.setConnectOptions(options);
         if (!db.open()) {
             message = engineMessage(db.lastError(), db.driver());
@@ -149,12 +154,14 @@ QSqlDatabase connect(const QString& connectionName, const QString& path)
 {
     // WAL lets one program read while the other writes. The read after it opens the log, which
     // turning a file to WAL does not do by itself.
+    requireRegularFile(path);
     return openConnection(connectionName, path, BusyTimeout,
                           {QStringLiteral("PRAGMA journal_mode=WAL"), probe()});
 }
 
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path, LockWait lockWait)
 {
+    requireRegularFile(path);
     // Without the option Qt's driver waits 5 s as well: no waiting has to be asked for.
     const QString busy =
         lockWait == LockWait::Wait ? BusyTimeout : QStringLiteral("QSQLITE_BUSY_TIMEOUT=0");
