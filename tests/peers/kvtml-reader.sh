@@ -16,10 +16,13 @@ if [ ! -x "$program" ] || [ "$here/kvtml-reader/main.cpp" -nt "$program" ]; then
     fi
     mkdir -p "$cache"
     # shellcheck disable=SC2046
-    if ! g++ -std=c++17 -fPIC -o "$program" "$here/kvtml-reader/main.cpp" \
+    # Built under another name and then renamed, so that a test running beside never starts a
+    # program half written.
+    if ! g++ -std=c++17 -fPIC -o "$program.$$" "$here/kvtml-reader/main.cpp" \
         -I/usr/include/libkeduvocdocument $(pkg-config --cflags --libs Qt5Core) "$library" >&2; then
         echo "the KVTML reader does not build" >&2
         exit 77
     fi
+    mv -f "$program.$$" "$program"
 fi
 exec "$program" "$2"
