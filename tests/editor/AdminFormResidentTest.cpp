@@ -263,7 +263,7 @@ TEST_F(AdminFormResidentTest, NewAndRedactOpenTheWordDialogInTheirModes)
         bool noModalDialog = true;
     } seen;
     for (QAction* command : {&action("New"), &action("Redact")}) {
-        QTimer::singleShot(0, &form, [&form, &editForm, &seen] {
+        QTimer::singleShot(0, &form, [this, &editForm, &seen] {
             seen = {editForm.isVisible(), editForm.mode(), !heldBack()};
             editForm.reject();
         });

@@ -572,12 +572,15 @@ TEST_F(AdminFormTest, DictionaryThatCanOnlyBeReadIsShownAndEveryChangeRefusedWit
                 open();
                 if (!m_store->ReadOnly() || m_store->table().rowCount() != 3)
                     problem = "the dictionary is not shown as one that can only be read";
-                for (const char* name : {"New", "Redact", "Delete", "DeleteAll"}) {
+                // Import asks nothing: not even the file.
+                m_log.file.emplace();
+                m_log.file->path = path("words.csv");
+                for (const char* name : {"New", "Redact", "Delete", "DeleteAll", "Import"}) {
                     const size_t before = m_log.errors.size();
                     action(name).trigger();
                     if (m_log.errors.size() != before + 1 ||
                         m_log.errors.back() != m_store->ReadOnlyMessage() ||
-                        !m_log.questions.empty())
+                        !m_log.questions.empty() || !m_log.fileFilters.empty())
                         problem += std::string(name) + " was not refused with the one message; ";
                 }
                 if (heldBack() || m_store->table().rowCount() != 3)
