@@ -572,7 +572,7 @@ TEST_F(AdminFormTest, DictionaryThatCanOnlyBeReadIsShownAndEveryChangeRefusedWit
                 open();
                 if (!m_store->ReadOnly() || m_store->table().rowCount() != 3)
                     problem = "the dictionary is not shown as one that can only be read";
-                // Import asks nothing: not even the file.
+                // A file to import, should Import ask for one.
                 m_log.file.emplace();
                 m_log.file->path = path("words.csv");
                 for (const char* name : {"New", "Redact", "Delete", "DeleteAll", "Import"}) {

@@ -11,6 +11,17 @@
 namespace
 {
 
+constexpr int LongFileWords = 4000;
+
+// A tab-separated file long enough for the progress window.
+QByteArray longTsv()
+{
+    QByteArray tsv = "English\tTranscription\tBulgarian\tLevel\n";
+    for (int i = 1; i <= LongFileWords; ++i)
+        tsv += QStringLiteral("word%1\t\tдума %1\t1\n").arg(i).toUtf8();
+    return tsv;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -88,12 +99,8 @@ TEST_F(WordListExchangeTest, ImportOfCsvAddsItsWordsWithTheNextIdsAndShowsThem)
 // commands come on.
 TEST_F(WordListExchangeTest, LongFileIsImportedUnderTheProgressWindow)
 {
-    QByteArray tsv = "English\tTranscription\tBulgarian\tLevel\n";
-    constexpr int Words = 4000;
-    for (int i = 1; i <= Words; ++i)
-        tsv += QStringLiteral("word%1\t\tдума %1\t1\n").arg(i).toUtf8();
-    ASSERT_GT(tsv.size(), 64 * 1024);
-    writeFile(path("long.tsv"), tsv);
+    constexpr int Words = LongFileWords;
+    writeFile(path("long.tsv"), longTsv());
     open().show();
     ASSERT_EQ(recordCommands(), (std::vector<bool>{false, false, false, false}));
     std::vector<int> positions;
@@ -116,6 +123,32 @@ TEST_F(WordListExchangeTest, LongFileIsImportedUnderTheProgressWindow)
     EXPECT_EQ(recordCommands(), (std::vector<bool>{true, true, true, true}));
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TProgressForm*>(window), nullptr);
+}
+
+// Stop in the progress window ends the import with nothing imported, and says so.
+TEST_F(WordListExchangeTest, StopInTheProgressWindowImportsNothing)
+{
+    m_dictionary->insertNumbered(3);
+    writeFile(path("long.tsv"), longTsv());
+    open().show();
+    int reports = 0;
+    unit<WordListExchange>()->setProgressObserver([&](TProgressForm& progress) {
+        if (++reports == 2)
+            progress.stopButton().click();
+    });
+    m_log.file = AdminFormDialogs::FileChoice{path("long.tsv"), u"Tab-separated (*.tsv)"_qs};
+
+    action("Import").trigger();
+
+    EXPECT_EQ(reports, 2);
+    EXPECT_TRUE(m_log.errors.empty()) << m_log.errors[0].toStdString();
+    EXPECT_EQ(m_log.informations,
+              (std::vector<QString>{u"The import of "_qs + path("long.tsv") +
+                                    u" was stopped. Nothing was imported."_qs}));
+    EXPECT_EQ(m_dictionary->select(u"select count(*), max(ID) from English"_qs),
+              (std::vector<QVariantList>{{3, 3}}));
+    EXPECT_EQ(table().rowCount(), 3);
+    EXPECT_TRUE(caption().startsWith(u"Lumo Vocabulary - 3 records"_qs));
 }
 
 // A file broken on its third line adds nothing, also not the good word before it; the message
