@@ -446,6 +446,8 @@ TEST_F(AdminFormTest, ActionsCarryTheirCaptionsAndShortcuts)
                                                    {"Redact", "Redact", "Ctrl+R"},
                                                    {"Delete", "Delete", "Ctrl+D"},
                                                    {"DeleteAll", "Delete All", ""},
+                                                   {"Import", "Import...", ""},
+                                                   {"Export", "Export...", ""},
                                                    {"HideWin", "Hide", ""},
                                                    {"Exit", "Exit", ""},
                                                    {"Options", "Options", ""},

@@ -5,6 +5,7 @@
 #include "tools/SourceFormat.h"
 
 #include <QFile>
+#include <QMenu>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,9 @@ TEST_F(WordListExchangeTest, ImportOfCsvAddsItsWordsWithTheNextIdsAndShowsThem)
                       "apple,ˈæpl,ябълка,\n");
     TAdminForm& form = open();
     form.show();
+    const QList<QAction*> fileMenu = control<QMenu>(form, "File1")->actions();
+    EXPECT_TRUE(fileMenu.contains(&action("Import")));
+    EXPECT_TRUE(fileMenu.contains(&action("Export")));
     m_log.file = AdminFormDialogs::FileChoice{source, QStringLiteral("CSV (*.csv)")};
     bool heldBackWhileChoosing = false;
     m_log.whileChoosingFile = [&] {
