@@ -1,8 +1,11 @@
 #include "editor/AdminFormDialogs.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
+
+using FileChoice = AdminFormDialogs::FileChoice;
 
 AdminFormDialogs systemAdminFormDialogs()
 {
@@ -25,6 +28,24 @@ AdminFormDialogs systemAdminFormDialogs()
     dialogs.showInformation = [](QWidget* parent, const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
         box.exec();
+    };
+    dialogs.chooseOpenFile = [](QWidget* parent, const QString& title,
+                                const QString& filters) -> std::optional<FileChoice> {
+        QString filter;
+        const QString path =
+            QFileDialog::getOpenFileName(parent, title, QString(), filters, &filter);
+        if (path.isEmpty())
+            return std::nullopt;
+        return FileChoice{path, filter};
+    };
+    dialogs.chooseSaveFile = [](QWidget* parent, const QString& title,
+                                const QString& filters) -> std::optional<FileChoice> {
+        QString filter;
+        const QString path =
+            QFileDialog::getSaveFileName(parent, title, QString(), filters, &filter);
+        if (path.isEmpty())
+            return std::nullopt;
+        return FileChoice{path, filter};
     };
     dialogs.chooseColor = systemColorChooser();
     dialogs.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };

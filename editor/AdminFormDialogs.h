@@ -4,12 +4,13 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QUrl;
 class QWidget;
 
-// The message boxes of the main window and its dialogs, the colour picker and the desktop's
-// browser. The window asks through these, so that a test can answer
+// The message boxes of the main window and its dialogs, the file dialogs, the colour picker and
+// the desktop's browser. The window asks through these, so that a test can answer
 // in place of the user without a modal box waiting for input.
 struct AdminFormDialogs {
     enum class DefaultButton { Yes, No };
@@ -21,10 +22,21 @@ struct AdminFormDialogs {
     std::function<void(QWidget* parent, const QString& title, const QString& text)> showError;
     // A piece of information with an OK button.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> showInformation;
+    // A file the user picked in a file dialog, and the filter it was picked under.
+    struct FileChoice {
+        QString path;
+        QString filter;
+    };
+    // Asks for an existing file to read, or for a file to write, offering filters as QFileDialog
+    // takes them (";;" between them); nothing when the user cancelled.
+    using FileChooser = std::function<std::optional<FileChoice>(
+        QWidget* parent, const QString& title, const QString& filters)>;
+    FileChooser chooseOpenFile;
+    FileChooser chooseSaveFile;
     ColorChooser chooseColor;
     // Opens a web address in the desktop's browser.
     std::function<void(const QUrl& url)> openUrl;
 };
 
-// QMessageBox, modal to parent; QColorDialog; QDesktopServices.
+// QMessageBox, modal to parent; QFileDialog; QColorDialog; QDesktopServices.
 AdminFormDialogs systemAdminFormDialogs();

@@ -13,6 +13,7 @@
 #include "editor/TMessageForm.h"
 #include "editor/TOptionsForm.h"
 #include "editor/TrayIcon.h"
+#include "editor/WordListExchange.h"
 #include "paint/TRegInfo.h"
 #include "platform/DataFolder.h"
 #include "platform/WindowActivation.h"
@@ -82,6 +83,7 @@ TAdminForm::TAdminForm(TScreenSaverDataModule& store, const QStringList& paramet
     // Made once, after the window, and opened as often as needed.
     m_editForm = new TEditForm(m_store, this, m_dialogs);
     createVoice(environment.audioOutput);
+    m_exchange = new WordListExchange(m_store, m_dialogs, *this);
 }
 
 TAdminForm::~TAdminForm()
@@ -128,6 +130,8 @@ void TAdminForm::connectHandlers()
     connect(ui.Options, &QAction::triggered, this, &TAdminForm::OptionsExecute);
     connect(ui.About, &QAction::triggered, this, &TAdminForm::AboutExecute);
     connect(ui.Open, &QAction::triggered, this, &TAdminForm::OpenExecute);
+    connect(ui.Import, &QAction::triggered, this, &TAdminForm::ImportExecute);
+    connect(ui.Export, &QAction::triggered, this, &TAdminForm::ExportExecute);
     connect(ui.Last1, &QAction::triggered, this, &TAdminForm::Last1Click);
     connect(ui.Information1, &QAction::triggered, this, &TAdminForm::Information1Click);
     connect(ui.HTMLPreview1, &QAction::triggered, this, &TAdminForm::HTMLPreview1Click);
@@ -569,6 +573,30 @@ void TAdminForm::OpenExecute()
     if (!FNoModalDialog)
         return;
     bringForward();
+}
+
+void TAdminForm::ImportExecute()
+{
+    // Not inside another dialog, and not from the file dialog of an import or export under way.
+    if (!FNoModalDialog || !m_store.table().isOpen() || refusedAsReadOnly())
+        return;
+    guarded([this] {
+        withModalDialog([this] {
+            if (!m_exchange->importWords())
+                return;
+            UpdateCaption();
+            // The table was read afresh, as at the start: a dictionary that was empty offers
+            // every record command once words came in.
+            setRecordCommands(commandsAtStart(m_store.IsEmpty()));
+        });
+    });
+}
+
+void TAdminForm::ExportExecute()
+{
+    if (!FNoModalDialog || !m_store.table().isOpen())
+        return;
+    guarded([this] { withModalDialog([this] { m_exchange->exportWords(); }); });
 }
 
 void TAdminForm::hideToTray()

@@ -25,6 +25,7 @@ class TEditForm;
 class TRegInfo;
 class TScreenSaverDataModule;
 class TrayIcon;
+class WordListExchange;
 
 // What the main window reaches outside itself: the message boxes, the note library and the clock
 // that times the learning notes. Tests put their own in place of each.
@@ -54,7 +55,8 @@ struct AdminFormEnvironment {
 // units of its own: the learning notes (NoteScheduler), the tray icon with its menu (TrayIcon)
 // and the look-up of every text copied in any program (ClipboardLookUp). Its voice, Pronounce
 // and the spoken notes, is a unit of its own too (EditorVoice). The units are the window's
-// children.
+// children. File: Import... and File: Export... are a unit of their own as well
+// (WordListExchange).
 class TAdminForm : public QMainWindow
 {
     Q_OBJECT
@@ -134,6 +136,8 @@ private:
     void ApplicationEventsHint(const QString& hint);
     void HideWinExecute();
     void OpenExecute();
+    void ImportExecute();
+    void ExportExecute();
     void ExitExecute();
 
     void GridMouseWheelDown(QWheelEvent& event);
@@ -170,6 +174,7 @@ private:
     ClipboardLookUp* m_clipboardLookUp = nullptr;
     TEditForm* m_editForm = nullptr;
     EditorVoice* m_voice = nullptr;
+    WordListExchange* m_exchange = nullptr;
 
     bool m_showOnStart = true;
     TDataSource* m_dataSource = nullptr;

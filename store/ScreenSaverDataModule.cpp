@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cstdio>
@@ -418,6 +419,16 @@ void TScreenSaverDataModule::showAfresh() noexcept
     } catch (...) {
         // The failure of the change is the one to report.
     }
+}
+
+void TScreenSaverDataModule::ChangeThroughPath(const std::function<void(const QString&)>& change)
+{
+    if (m_readOnly)
+        throw StoreError(ReadOnlyMessage());
+    requireSameFile();
+    // Also after a failure: the change may have been stored before what failed after it.
+    const auto afresh = qScopeGuard([this] { showAfresh(); });
+    change(m_absolutePath);
 }
 
 void TScreenSaverDataModule::ReadCurrent(TEnBgRecord& record)

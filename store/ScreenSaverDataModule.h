@@ -91,6 +91,12 @@ public:
     // Deletes the current row and closes the gap in the IDs, both or neither; the cursor then
     // stands on the row that now carries the deleted ID, else on the first row.
     void DeleteCurrent();
+    // Lets change alter the file through a connection of its own, as another program would, given
+    // the file's absolute path: for work the store's own queries do not do, such as an import.
+    // Refused with a StoreError, nothing run, when the file can only be read or its path no
+    // longer names the file that is open. Afterwards, whether change succeeded or threw, the
+    // cursor reads the table afresh.
+    void ChangeThroughPath(const std::function<void(const QString& path)>& change);
     // Lowers by one every ID above id.
     void RenumberAfter(qint32 id);
     void DeleteAll();
@@ -111,6 +117,8 @@ public:
     const EnglishTable& table() const { return ADOTable; }
     EnglishTable& table() { return ADOTable; }
     QString connectionName() const { return m_connectionName; }
+    // Editor: the absolute path of the dictionary file opened last.
+    QString filePath() const { return m_absolutePath; }
     // The highest ID as cached; -1 when nothing is cached (editor).
     qint32 cachedMaxId() const { return CachedMaxId; }
 

@@ -511,6 +511,33 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
     return counts;
 }
 
+QString importSummary(const ImportCounts& counts)
+{
+    QString text =
+        counts.skipped.isEmpty() ? QString() : counts.skipped.join(QLatin1Char('\n')) + u'\n';
+    text += QStringLiteral("imported: %1\n"
+                           "skipped proper nouns: %2\n"
+                           "skipped affixes: %3\n"
+                           "skipped too long: %4\n"
+                           "cut transcriptions: %5\n"
+                           "cut translations: %6\n")
+                .arg(counts.imported)
+                .arg(counts.skippedProperNouns)
+                .arg(counts.skippedAffixes)
+                .arg(counts.skippedTooLong)
+                .arg(counts.cutTranscriptions)
+                .arg(counts.cutTranslations);
+    // Counts that only the exchange formats make are left out while they are none.
+    const auto optional = [&](qint64 count, const char* what) {
+        if (count > 0)
+            text += QStringLiteral("%1: %2\n").arg(QLatin1String(what)).arg(count);
+    };
+    optional(counts.skippedEmpty, "skipped without an English word");
+    optional(counts.skippedDuplicates, "skipped repeated");
+    optional(counts.droppedMedia, "left out sounds and pictures");
+    return text;
+}
+
 void changeDictionary(const QString& path, const std::function<void(QSqlDatabase&)>& change)
 {
     // Opening a missing file would create an empty database under its name.

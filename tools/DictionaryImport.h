@@ -65,6 +65,10 @@ bool fitRecord(TEnBgRecord& record, ImportCounts& counts);
 ImportCounts importDictionary(const QString& dictionaryPath, const QString& source,
                               const ImportOptions& options = {});
 
+// What an import did, as the tool prints it and the editor shows it: each word left out with its
+// place, then the counts.
+QString importSummary(const ImportCounts& counts);
+
 // Runs change on the existing dictionary at path inside one write transaction, which is rolled
 // back when change throws (and the exception passed on). Throws VocabError when the file is
 // missing, not a dictionary or refuses the change.

@@ -89,34 +89,6 @@ int usage(const QString& problem)
     return ExitUsage;
 }
 
-// The words left out, each with its place, then the counts.
-QString summary(const ImportCounts& counts)
-{
-    QString text =
-        counts.skipped.isEmpty() ? QString() : counts.skipped.join(QLatin1Char('\n')) + u'\n';
-    text += QStringLiteral("imported: %1\n"
-                           "skipped proper nouns: %2\n"
-                           "skipped affixes: %3\n"
-                           "skipped too long: %4\n"
-                           "cut transcriptions: %5\n"
-                           "cut translations: %6\n")
-                .arg(counts.imported)
-                .arg(counts.skippedProperNouns)
-                .arg(counts.skippedAffixes)
-                .arg(counts.skippedTooLong)
-                .arg(counts.cutTranscriptions)
-                .arg(counts.cutTranslations);
-    // Counts that only the exchange formats make are left out while they are none.
-    const auto optional = [&](qint64 count, const char* what) {
-        if (count > 0)
-            text += QStringLiteral("%1: %2\n").arg(QLatin1String(what)).arg(count);
-    };
-    optional(counts.skippedEmpty, "skipped without an English word");
-    optional(counts.skippedDuplicates, "skipped repeated");
-    optional(counts.droppedMedia, "left out sounds and pictures");
-    return text;
-}
-
 // An option naming two things, given as "--option A,B" or "--option=A,B".
 bool isPairOption(const QString& argument, const char* option)
 {
@@ -263,7 +235,7 @@ int main(int argc, char** argv)
             options.progress = [](int percent) {
                 print(stderr, QStringLiteral("importing: %1%\n").arg(percent));
             };
-            print(stdout, summary(importDictionary(paths[0], paths[1], options)));
+            print(stdout, importSummary(importDictionary(paths[0], paths[1], options)));
             return 0;
         }
         if (command == QLatin1String("show")) {

@@ -57,6 +57,11 @@ struct DialogLog {
     bool answer = false;
     // Runs while a question is open, as whatever happens in the background meanwhile.
     std::function<void()> whileAsked;
+    // The answer of the file dialogs (nothing: cancelled), the filters each one offered, and
+    // what runs while one is open.
+    std::optional<AdminFormDialogs::FileChoice> file;
+    std::vector<QString> fileFilters;
+    std::function<void()> whileChoosingFile;
 };
 
 // The note library as the window sees it: counts the questions, answers as told, and keeps what
@@ -172,6 +177,13 @@ protected:
         dialogs.showInformation = [this](QWidget*, const QString&, const QString& text) {
             m_log.informations.push_back(text);
         };
+        dialogs.chooseOpenFile =
+            dialogs.chooseSaveFile = [this](QWidget*, const QString&, const QString& filters) {
+                m_log.fileFilters.push_back(filters);
+                if (m_log.whileChoosingFile)
+                    m_log.whileChoosingFile();
+                return m_log.file;
+            };
         const AdminFormEnvironment environment{.dialogs = dialogs,
                                                .notes = m_notes.library(),
                                                .clock = &m_clock,

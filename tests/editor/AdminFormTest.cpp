@@ -446,6 +446,8 @@ TEST_F(AdminFormTest, ActionsCarryTheirCaptionsAndShortcuts)
                                                    {"Redact", "Redact", "Ctrl+R"},
                                                    {"Delete", "Delete", "Ctrl+D"},
                                                    {"DeleteAll", "Delete All", ""},
+                                                   {"Import", "Import...", ""},
+                                                   {"Export", "Export...", ""},
                                                    {"HideWin", "Hide", ""},
                                                    {"Exit", "Exit", ""},
                                                    {"Options", "Options", ""},
@@ -585,12 +587,15 @@ TEST_F(AdminFormTest, DictionaryThatCanOnlyBeReadIsShownAndEveryChangeRefusedWit
                 open();
                 if (!m_store->ReadOnly() || m_store->table().rowCount() != 3)
                     problem = "the dictionary is not shown as one that can only be read";
-                for (const char* name : {"New", "Redact", "Delete", "DeleteAll"}) {
+                // A file to import, should Import ask for one.
+                m_log.file.emplace();
+                m_log.file->path = path("words.csv");
+                for (const char* name : {"New", "Redact", "Delete", "DeleteAll", "Import"}) {
                     const size_t before = m_log.errors.size();
                     action(name).trigger();
                     if (m_log.errors.size() != before + 1 ||
                         m_log.errors.back() != m_store->ReadOnlyMessage() ||
-                        !m_log.questions.empty())
+                        !m_log.questions.empty() || !m_log.fileFilters.empty())
                         problem += std::string(name) + " was not refused with the one message; ";
                 }
                 if (heldBack() || m_store->table().rowCount() != 3)
