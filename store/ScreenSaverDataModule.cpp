@@ -428,7 +428,7 @@ void TScreenSaverDataModule::ChangeThroughPath(const std::function<void(const QS
     requireSameFile();
     // Also after a failure: the change may have been stored before what failed after it.
     const auto afresh = qScopeGuard([this] { showAfresh(); });
-    change(m_absolutePath);
+    change(m_file.path());
 }
 
 void TScreenSaverDataModule::ReadCurrent(TEnBgRecord& record)

@@ -118,7 +118,7 @@ public:
     EnglishTable& table() { return ADOTable; }
     QString connectionName() const { return m_connectionName; }
     // Editor: the absolute path of the dictionary file opened last.
-    QString filePath() const { return m_absolutePath; }
+    QString filePath() const { return m_file.path(); }
     // The highest ID as cached; -1 when nothing is cached (editor).
     qint32 cachedMaxId() const { return CachedMaxId; }
 
