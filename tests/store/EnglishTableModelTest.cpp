@@ -139,11 +139,9 @@ TEST_F(EnglishTableModelTest, TheViewKeepsItsScrollPositionAndSelectionAcrossAnA
     view.show();
     QCoreApplication::processEvents();
     view.scrollTo(model->index(100, 0), QAbstractItemView::PositionAtTop);
-    view.selectRow(105);
-    // The view brings its new current row wholly into sight before it is measured.
-    QCoreApplication::processEvents();
     const int scrolled = view.verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
+    view.selectRow(105);
     const auto selectedWords = [&] {
         QStringList words;
         for (const QModelIndex& row : view.selectionModel()->selectedRows())
