@@ -185,9 +185,8 @@ TEST_F(EnglishTableModelTest, TheViewKeepsItsScrollPositionAndSelectionAcrossAnA
         change.run();
         // The view lays itself out again later, from the event loop.
         QCoreApplication::processEvents();
-        if (change.keepsScroll) {
+        if (change.keepsScroll)
             EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
-        }
         EXPECT_GT(view.verticalScrollBar()->value(), 0);
         EXPECT_EQ(selectedWords(), QStringList{wordAt(105)});
     }
