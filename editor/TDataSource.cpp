@@ -11,8 +11,8 @@
 TDataSource::TDataSource(EnglishTable& dataSet, QObject* parent)
     : QObject(parent), m_dataSet(dataSet), m_model(std::make_unique<EnglishTableModel>(dataSet))
 {
-    // The model follows contentsChanged and rowChanged, connected first; by the time dataChanged
-    // runs the grid already lists the new rows.
+    // The model resets itself on contentsChanged, connected first; by the time dataChanged runs
+    // the grid already lists the new rows.
     connect(&dataSet, &EnglishTable::afterScroll, this, &TDataSource::dataChanged);
     connect(&dataSet, &EnglishTable::afterPost, this, &TDataSource::dataChanged);
     connect(&dataSet, &EnglishTable::contentsChanged, this, &TDataSource::dataChanged);

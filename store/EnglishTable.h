@@ -97,9 +97,6 @@ public:
     void deleteCurrent();
     // Counts and reads the table again, keeping the current row where it still exists.
     void refresh();
-    // Every ID above id went one down, as the rows after a deleted one are renumbered: the
-    // order of the rows stays, their IDs are read again (idsChanged()).
-    void renumberedAfter(qint32 id);
     // Whether the file still holds the current row as the cursor read it: alone under its ID and
     // with the same values. Another program may have renumbered, changed or deleted it since.
     bool currentRowUnchanged() const;
@@ -121,19 +118,11 @@ public:
 Q_SIGNALS:
     void afterScroll();
     void afterPost();
-    // The rows changed as a whole (open, close, refresh): views read them again.
+    // The rows themselves changed (an edit, a delete, open, close): views read them again.
     void contentsChanged();
-    // One row changed (a post or a delete): it stood at before (0-based, -1 for a new row) and
-    // stands at after (-1 when deleted), so that a view moves just that row.
-    void rowChanged(int before, int after);
-    // The rows stand as they did, but their IDs changed.
-    void idsChanged();
 
 private:
     void requireOpen() const;
-    // Makes row current after a search found it, at recNo when known, else where the current
-    // row stood if it is the same row.
-    void land(EnglishRow row, int recNo);
     // Next (forward) or Prior.
     void step(bool forward);
     void requireCurrent(const char* operation) const;
@@ -142,6 +131,9 @@ private:
     // limit, and the values it binds.
     struct RowRange {
         QString condition;
+    // Makes row current after a search found it, at recNo when known, else where the current
+    // row stood if it is the same row.
+    void land(EnglishRow row, int recNo);
         QVariantList values;
     };
     // Reads the ranges in turn until count rows are read or the ranges run out.

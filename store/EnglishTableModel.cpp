@@ -8,8 +8,6 @@ EnglishTableModel::EnglishTableModel(EnglishTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(&table)
 {
     connect(&table, &EnglishTable::contentsChanged, this, &EnglishTableModel::reload);
-    connect(&table, &EnglishTable::rowChanged, this, &EnglishTableModel::followRow);
-    connect(&table, &EnglishTable::idsChanged, this, &EnglishTableModel::rereadIds);
     connect(&table, &QObject::destroyed, this, &EnglishTableModel::reload);
     m_rowCount = table.isOpen() ? table.rowCount() : 0;
 }
@@ -21,44 +19,6 @@ void EnglishTableModel::reload()
     m_loggedFailure.clear();
     m_rowCount = m_table && m_table->isOpen() ? m_table->rowCount() : 0;
     endResetModel();
-}
-
-void EnglishTableModel::followRow(int before, int after)
-{
-    const int count = m_table && m_table->isOpen() ? m_table->rowCount() : 0;
-    // A change that does not add up, as when the count was read afresh, is taken whole.
-    const int expected = m_rowCount + (before < 0 ? 1 : 0) - (after < 0 ? 1 : 0);
-    if (count != expected || before >= m_rowCount || after >= count || (before < 0 && after < 0)) {
-        reload();
-        return;
-    }
-    if (before < 0) {
-        beginInsertRows(QModelIndex(), after, after);
-        m_blocks.clear();
-        m_rowCount = count;
-        endInsertRows();
-    } else if (after < 0) {
-        beginRemoveRows(QModelIndex(), before, before);
-        m_blocks.clear();
-        m_rowCount = count;
-        endRemoveRows();
-    } else if (before == after) {
-        m_blocks.clear();
-        Q_EMIT dataChanged(index(after, 0), index(after, ColumnCount - 1));
-    } else {
-        // Qt names the place the row goes to in the rows as they stand before the move.
-        beginMoveRows(QModelIndex(), before, before, QModelIndex(),
-                      after > before ? after + 1 : after);
-        m_blocks.clear();
-        endMoveRows();
-    }
-}
-
-void EnglishTableModel::rereadIds()
-{
-    m_blocks.clear();
-    if (m_rowCount > 0)
-        Q_EMIT dataChanged(index(0, 0), index(m_rowCount - 1, ColumnCount - 1), {IdRole});
 }
 
 int EnglishTableModel::rowCount(const QModelIndex& parent) const

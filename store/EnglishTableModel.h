@@ -13,9 +13,7 @@
 // The grid may list a million words, of which it shows a screenful. Only the blocks of rows the
 // grid asks for are read, and only a few of them are kept; a block next to one already held is
 // found from that block's edge key, which costs one step into the index wherever the block lies.
-// A change of one row (a post, a delete) drops the blocks and moves just that row, so that a
-// view keeps its scroll position and its selection; a change of the whole table (open, close,
-// refresh) resets the model.
+// Any change to the table's rows drops the blocks and resets the model.
 //
 // The model only uses the cursor; whoever owns the cursor keeps it alive, and a model whose
 // cursor is gone lists nothing.
@@ -55,10 +53,6 @@ private:
     };
 
     void reload();
-    // The table's rowChanged.
-    void followRow(int before, int after);
-    // The table's idsChanged.
-    void rereadIds();
     const Block* block(int index) const;
     void logReadFailure(const QString& message) const;
 

@@ -514,10 +514,8 @@ void TScreenSaverDataModule::DeleteCurrent()
     }
     if (CachedMaxId != -1)
         --CachedMaxId;
-    ADOTable.renumberedAfter(id);
-    // The cursor goes to the row that now carries the deleted ID, else to the first.
-    if (!ADOTable.locateId(id))
-        ADOTable.first();
+    reopenTable();
+    ADOTable.locateId(id);
 }
 
 void TScreenSaverDataModule::RenumberAfter(qint32 id)
