@@ -123,6 +123,9 @@ Q_SIGNALS:
 
 private:
     void requireOpen() const;
+    // Makes row current after a search found it, at recNo when known, else where the current
+    // row stood if it is the same row.
+    void land(EnglishRow row, int recNo);
     // Next (forward) or Prior.
     void step(bool forward);
     void requireCurrent(const char* operation) const;
@@ -131,9 +134,6 @@ private:
     // limit, and the values it binds.
     struct RowRange {
         QString condition;
-    // Makes row current after a search found it, at recNo when known, else where the current
-    // row stood if it is the same row.
-    void land(EnglishRow row, int recNo);
         QVariantList values;
     };
     // Reads the ranges in turn until count rows are read or the ranges run out.
