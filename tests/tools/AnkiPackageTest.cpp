@@ -1,6 +1,6 @@
 #include "tools/AnkiPackage.h"
 
-#include "tests/TestEnvironment.h"
+#include "tests/tools/ExchangeFixture.h"
 #include "tools/DictionaryImport.h"
 #include "tools/VocabError.h"
 
@@ -14,17 +14,9 @@
 namespace
 {
 
-class VocabAnki : public TempEnvTest
+class VocabAnki : public ExchangeTest
 {
 protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return file.fileName();
-    }
-
     // Runs a Python script (zip files are made with its zipfile module) with the arguments.
     void python(const QString& script, const QStringList& arguments)
     {

@@ -1,6 +1,6 @@
 #include "tools/KvtmlFormat.h"
 
-#include "tests/TestEnvironment.h"
+#include "tests/tools/ExchangeFixture.h"
 #include "tools/DictionaryImport.h"
 #include "tools/VocabError.h"
 
@@ -12,23 +12,8 @@
 namespace
 {
 
-class VocabKvtml : public TempEnvTest
+class VocabKvtml : public ExchangeTest
 {
-protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return file.fileName();
-    }
-
-    QByteArray read(const QString& file)
-    {
-        QFile in(file);
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
-        return in.readAll();
-    }
 };
 
 // A document as Parley writes it: Bulgarian before English, grades as elements, lessons nested,

@@ -1,6 +1,6 @@
 #include "tools/SourceFormat.h"
 
-#include "tests/TestEnvironment.h"
+#include "tests/tools/ExchangeFixture.h"
 #include "tools/DictionaryImport.h"
 #include "tools/VocabError.h"
 
@@ -10,24 +10,9 @@
 namespace
 {
 
-class VocabExchange : public TempEnvTest
+class VocabExchange : public ExchangeTest
 {
 protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return file.fileName();
-    }
-
-    QByteArray read(const QString& file)
-    {
-        QFile in(file);
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
-        return in.readAll();
-    }
-
     // The dictionary's words as our tab-separated export writes them.
     QByteArray tabSeparated(const QString& dictionary)
     {
