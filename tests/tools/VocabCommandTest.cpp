@@ -66,11 +66,39 @@ protected:
                    120000);
     }
 
+    // lumo-vocab run by strace with `options` (which calls to trace, and what to inject).
+    CommandRun lumoVocabTraced(const QStringList& options, const QStringList& arguments)
+    {
+        QProcess process;
+        startTraced(process, options, arguments);
+        return finished(process, 120000);
+    }
+
+    // Starts lumo-vocab under strace. LeakSanitizer cannot run in a traced process (it stops the
+    // program with a fatal error), so a build with it goes without the leak check here.
+    void startTraced(QProcess& process, const QStringList& options, const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString sanitizer = environment.value(u"ASAN_OPTIONS"_qs);
+        environment.insert(u"ASAN_OPTIONS"_qs, sanitizer.isEmpty()
+                                                   ? u"detect_leaks=0"_qs
+                                                   : sanitizer + u":detect_leaks=0"_qs);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(path(QString()));
+        process.start(u"strace"_qs, QStringList{u"-qq"_qs, u"-o"_qs, u"/dev/null"_qs} + options +
+                                        QStringList{QStringLiteral(LUMO_VOCAB_TOOL)} + arguments);
+    }
+
     CommandRun run(const QString& program, const QStringList& arguments, int timeoutMs)
     {
         QProcess process;
         process.setWorkingDirectory(path(QString()));
         process.start(program, arguments);
+        return finished(process, timeoutMs);
+    }
+
+    CommandRun finished(QProcess& process, int timeoutMs)
+    {
         CommandRun run;
         if (!process.waitForFinished(timeoutMs)) {
             ADD_FAILURE() << "lumo-vocab did not finish: " << process.errorString().toStdString();
@@ -927,12 +955,10 @@ TEST_F(VocabCommand, ANameTakenWhileTheDictionaryIsBuiltIsNeverOverwritten)
         QFile::remove(dictionary);
         // The first program is held on its way into the rename that gives its file the name.
         QProcess first;
-        first.setWorkingDirectory(path(QString()));
-        first.start(u"strace"_qs, QStringList{u"-qq"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs,
-                                              u"trace=renameat2,rename"_qs, u"-e"_qs,
-                                              u"inject=renameat2:delay_enter=4000000"_qs,
-                                              QStringLiteral(LUMO_VOCAB_TOOL)} +
-                                      c.command);
+        startTraced(first,
+                    {u"-e"_qs, u"trace=renameat2,rename"_qs, u"-e"_qs,
+                     u"inject=renameat2:delay_enter=4000000"_qs},
+                    c.command);
         ASSERT_TRUE(first.waitForStarted());
         QElapsedTimer waited;
         waited.start();
@@ -973,13 +999,10 @@ TEST_F(VocabCommand, ARenameThatFailsIsAFailureWithItsReason)
     for (const QStringList& command : {QStringList{u"create"_qs, dictionary},
                                        QStringList{u"import"_qs, dictionary, path("apple.tsv")}}) {
         SCOPED_TRACE(command.join(u' ').toStdString());
-        const CommandRun run = this->run(u"strace"_qs,
-                                         QStringList{u"-qq"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs,
-                                                     u"trace=renameat2,rename,link"_qs, u"-e"_qs,
-                                                     u"inject=renameat2,rename,link:error=EIO"_qs,
-                                                     QStringLiteral(LUMO_VOCAB_TOOL)} +
-                                             command,
-                                         120000);
+        const CommandRun run =
+            lumoVocabTraced({u"-e"_qs, u"trace=renameat2,rename,link"_qs, u"-e"_qs,
+                             u"inject=renameat2,rename,link:error=EIO"_qs},
+                            command);
         EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
         EXPECT_TRUE(run.err.startsWith(dictionary + u": "_qs)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromLocal8Bit(std::strerror(EIO))))
@@ -1122,12 +1145,9 @@ TEST_F(VocabCommand, ExportWhoseFlushFailsPublishesNothing)
     const QString dictionary = path("words.db");
     makeDictionary(dictionary, {Row{1, u"apple"_qs, u""_qs, u"ябълка"_qs, 0}});
     writeBytes(path("out.tsv"), "the old file\n");
-    const CommandRun run = this->run(
-        u"strace"_qs,
-        QStringList{u"-qq"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs, u"trace=fdatasync,fsync"_qs,
-                    u"-e"_qs, u"inject=fdatasync,fsync:error=EIO"_qs,
-                    QStringLiteral(LUMO_VOCAB_TOOL), u"export"_qs, dictionary, path("out.tsv")},
-        120000);
+    const CommandRun run = lumoVocabTraced(
+        {u"-e"_qs, u"trace=fdatasync,fsync"_qs, u"-e"_qs, u"inject=fdatasync,fsync:error=EIO"_qs},
+        {u"export"_qs, dictionary, path("out.tsv")});
     EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
     EXPECT_TRUE(run.err.startsWith(path("out.tsv") + u": "_qs)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromLocal8Bit(std::strerror(EIO))))
