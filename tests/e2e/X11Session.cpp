@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QThread>
+#include <QWindow>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -203,6 +204,21 @@ WindowManager::WindowManager() : m_run(QStringLiteral("openbox"), {QStringLitera
                        .contains(QLatin1String("Openbox"));
         },
         10000);
+    // The mark is set early in the manager's start; a window asked to show before the manager
+    // takes map requests in hand is never mapped. A probe shown again until it is mapped tells
+    // that later windows will be.
+    QWindow probe;
+    probe.setTitle(QStringLiteral("window manager probe"));
+    probe.resize(16, 16);
+    QElapsedTimer waited;
+    waited.start();
+    bool mapped = false;
+    while (m_running && !mapped && waited.elapsed() < 10000) {
+        probe.show();
+        mapped = waitFor([&probe] { return probe.isExposed(); }, 1000);
+        probe.hide();
+    }
+    m_running = m_running && mapped;
 }
 
 bool keyboardGrabbed()
