@@ -365,11 +365,21 @@ void run(QSqlQuery& query, const QString& statement)
 
 void run(QSqlQuery& query, const QString& statement, const QVariantList& values)
 {
+    prepare(query, statement);
+    runPrepared(query, values);
+}
+
+void prepare(QSqlQuery& query, const QString& statement)
+{
     if (!query.prepare(statement))
         throw StoreError(engineMessage(query.lastError(), query.driver()),
                          query.lastError().nativeErrorCode());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+}
+
+void runPrepared(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
     if (!query.exec())
         throw StoreError(engineMessage(query.lastError(), query.driver()),
                          query.lastError().nativeErrorCode());

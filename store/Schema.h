@@ -78,4 +78,12 @@ void run(QSqlQuery& query, const QString& statement);
 // the engine's message and code. Texts always travel this way, never pasted into the statement.
 void run(QSqlQuery& query, const QString& statement, const QVariantList& values);
 
+// Prepares a query once, for a statement run many times; throws StoreError with the engine's
+// message.
+void prepare(QSqlQuery& query, const QString& statement);
+
+// Binds values to a prepared query's placeholders in order and runs it; throws StoreError with
+// the engine's message.
+void runPrepared(QSqlQuery& query, const QVariantList& values);
+
 } // namespace Schema

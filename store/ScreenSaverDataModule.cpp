@@ -253,6 +253,7 @@ bool TScreenSaverDataModule::Connected() const
 
 void TScreenSaverDataModule::disconnect()
 {
+    m_readById.reset();
     ADOTable.close();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
@@ -318,8 +319,7 @@ void TScreenSaverDataModule::ReadRandomRecord(TEnBgRecord& record)
     // Drawn from 1 to the highest ID, so that on a file whose IDs are 1..N every draw finds its
     // row by the primary key.
     const qint32 n = m_variant == ProgramVariant::Editor ? GetMaxId() : CachedMaxId;
-    if (n > 0 && readRecord(record, QStringLiteral("select * from English where ID = ") +
-                                        QString::number(Random::below(quint32(n)) + 1)))
+    if (n > 0 && readRecordById(record, qint32(Random::below(quint32(n))) + 1))
         return;
     // A miss: the IDs have gaps, repeats or other values, or changed since they were read. The row
     // at a uniformly drawn place of the rows in their stored order then. Where the IDs are
@@ -339,6 +339,26 @@ bool TScreenSaverDataModule::readRecord(TEnBgRecord& record, const QString& stat
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     Schema::run(query, statement);
+    return readRow(query, record);
+}
+
+bool TScreenSaverDataModule::readRecordById(TEnBgRecord& record, qint32 id)
+{
+    if (!m_readById) {
+        auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+        query->setForwardOnly(true);
+        Schema::prepare(*query, QStringLiteral("select * from English where ID = ?"));
+        m_readById = std::move(query);
+    }
+    Schema::runPrepared(*m_readById, {id});
+    const bool found = readRow(*m_readById, record);
+    // A statement left open would hold its read of the file, and keep writers waiting.
+    m_readById->finish();
+    return found;
+}
+
+bool TScreenSaverDataModule::readRow(QSqlQuery& query, TEnBgRecord& record)
+{
     if (!query.next())
         return false;
     // Columns by name, as the table spells them; a Null text reads as empty.

@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 
+class QSqlQuery;
+
 class QSqlDatabase;
 class QSqlQuery;
 
@@ -138,6 +140,10 @@ private:
     void provideIdsOneToN(QSqlDatabase& db);
     // Fills record from the first row the statement gives; false when it gives none.
     bool readRecord(TEnBgRecord& record, const QString& statement);
+    // The same for the row with that ID, through a statement prepared once per connection.
+    bool readRecordById(TEnBgRecord& record, qint32 id);
+    // Fills record from the query's next row; false when there is none.
+    static bool readRow(QSqlQuery& query, TEnBgRecord& record);
     // Runs change as one write transaction of the editor, with the checks told above.
     void write(const std::function<void()>& change);
     void requireSameFile() const;
@@ -162,4 +168,7 @@ private:
     LongWorkNotice m_lockWaitNotice;
     // The file's change counter for other connections, as last seen by this one.
     qint64 m_seenDataVersion = 0;
+    // The random pick's read, the programs' most frequent statement: parsing it anew for each
+    // word cost more than running it.
+    std::unique_ptr<QSqlQuery> m_readById;
 };
