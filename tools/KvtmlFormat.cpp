@@ -1,5 +1,6 @@
 #include "tools/KvtmlFormat.h"
 
+#include "store/Schema.h"
 #include "tools/VocabError.h"
 
 #include <QFile>
@@ -15,6 +16,11 @@ namespace Kvtml
 
 namespace
 {
+
+// The entry's attribute that keeps its level exactly. The trainers' reader takes only the id of
+// an entry and leaves its other attributes alone, and their writer leaves this one out, so that a
+// file saved by a trainer, whose grades may have changed, is read by its grades again.
+constexpr QLatin1String LevelAttribute("lumo-level");
 
 struct Identifier {
     QString id;
@@ -240,6 +246,17 @@ private:
         return ok ? qBound(0, value, 9) : 0;
     }
 
+    // The level an export of ours keeps on the entry beside the grade, which cannot go above
+    // MaxGrade; nothing when the entry has none that a dictionary could hold.
+    std::optional<int> exactLevel()
+    {
+        bool ok = false;
+        const int level = m_xml.attributes().value(LevelAttribute).toInt(&ok);
+        if (!ok || level < 0 || level > Schema::MaxLevel)
+            return std::nullopt;
+        return level;
+    }
+
     Translation translation()
     {
         Translation result;
@@ -272,6 +289,7 @@ private:
             }
             bool numbered = false;
             const qint64 id = m_xml.attributes().value(QLatin1String("id")).toLongLong(&numbered);
+            const std::optional<int> level = exactLevel();
             Translation english;
             Translation bulgarian;
             while (nextChild()) {
@@ -292,7 +310,7 @@ private:
             word.record.English = english.text;
             word.record.Transcription = english.pronunciation;
             word.record.Bulgarian = bulgarian.text;
-            word.record.Level = english.grade;
+            word.record.Level = level.value_or(english.grade);
             m_words.words.push_back(std::move(word));
             if (m_progress && m_words.words.size() % 1024 == 0)
                 m_progress(m_device->pos(), total);
@@ -369,8 +387,11 @@ QByteArray head()
 
 QByteArray entry(qint64 index, const TEnBgRecord& record)
 {
-    QByteArray out =
-        "  <entry id=\"" + QByteArray::number(index) + "\">\n   <translation id=\"0\">";
+    QByteArray out = "  <entry id=\"" + QByteArray::number(index) + '"';
+    if (record.Level > 0)
+        out += ' ' + QByteArray(LevelAttribute.data()) + "=\"" + QByteArray::number(record.Level) +
+               '"';
+    out += ">\n   <translation id=\"0\">";
     writeText(out, "text", record.English);
     if (!record.Transcription.isEmpty())
         writeText(out, "pronunciation", record.Transcription);

@@ -21,7 +21,8 @@ namespace Kvtml
 // every entry is read whatever its lesson). The English text comes from the identifier whose
 // locale or name is English, the Bulgarian from the one that is Bulgarian; columns, when given,
 // names the two (by id or name) instead, and when neither way tells, the first two are taken.
-// The transcription is the English pronunciation and the level the English grade. progress,
+// The transcription is the English pronunciation; the level is the one an export of ours keeps
+// on the entry, or else the English grade (above 9 is 9). progress,
 // when given, is told how many bytes of how many have been read. Throws VocabError naming the
 // file, line and what is wrong.
 SourceWords read(const QString& path, const QStringList& columns = {},
@@ -31,7 +32,9 @@ SourceWords read(const QString& path, const QStringList& columns = {},
 inline constexpr int MaxGrade = 7;
 
 // The parts of a document an export writes: the head up to the first entry, one entry a word
-// (index counts from 0), and the tail, which lists every entry in one lesson.
+// (index counts from 0), and the tail, which lists every entry in one lesson. An entry keeps its
+// level twice: as the English grade for the trainers, and exactly, for our import, in an
+// attribute the trainers leave alone.
 QByteArray head();
 QByteArray entry(qint64 index, const TEnBgRecord& record);
 QByteArray tail(qint64 entries);
