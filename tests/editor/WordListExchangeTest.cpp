@@ -179,7 +179,7 @@ TEST_F(WordListExchangeTest, BrokenFileImportsNothingAndTheMessageNamesFileAndLi
 
 // Export writes the format the file's ending names, or, for a name typed without one, the format
 // of the filter it was given under; the tool's reader takes every word back with its English,
-// transcription, translation and level (an Anki deck, whose notes have no level, gives 0).
+// transcription, translation and level.
 TEST_F(WordListExchangeTest, ExportWritesTheFormatOfTheEndingWhichImportsBack)
 {
     m_dictionary->insert({{1, u"tree"_qs, u"дърво\nдръвче"_qs, u"triː"_qs, 3},
@@ -211,13 +211,12 @@ TEST_F(WordListExchangeTest, ExportWritesTheFormatOfTheEndingWhichImportsBack)
             return QStringList{record.English, record.Transcription, record.Bulgarian,
                                QString::number(record.Level)};
         };
-        const bool levels = format != SourceFormat::Anki;
-        EXPECT_EQ(fields(plan.records[0]), (QStringList{u"tree"_qs, u"triː"_qs, u"дърво\nдръвче"_qs,
-                                                        levels ? u"3"_qs : u"0"_qs}));
+        EXPECT_EQ(fields(plan.records[0]),
+                  (QStringList{u"tree"_qs, u"triː"_qs, u"дърво\nдръвче"_qs, u"3"_qs}));
         EXPECT_EQ(fields(plan.records[1]),
                   (QStringList{u"say \"hi\", then go"_qs, u""_qs, u"кажи"_qs, u"0"_qs}));
         EXPECT_EQ(fields(plan.records[2]),
-                  (QStringList{u"apple"_qs, u"ˈæpl"_qs, u"ябълка"_qs, levels ? u"7"_qs : u"0"_qs}));
+                  (QStringList{u"apple"_qs, u"ˈæpl"_qs, u"ябълка"_qs, u"7"_qs}));
     }
 }
 
