@@ -200,6 +200,9 @@ QString entity(QStringView name)
 QString html(const QString& text)
 {
     QString out = text.toHtmlEscaped();
+    // A bracket as a reference, so that a text such as "[sound:x.mp3]" is never taken for a sound
+    // by Anki or by our import.
+    out.replace(u'[', u"&#91;"_qs);
     out.replace(u'\r', u"&#13;"_qs);
     out.replace(u'\n', u"<br>"_qs);
     return out;

@@ -140,6 +140,38 @@ TEST_F(VocabAnki, ExportReadsBackWithEveryField)
     EXPECT_EQ(counts.imported, 3);
 }
 
+// Texts that read as Anki's markup, a sound or a picture, an entity or a line break, are words
+// of the dictionary like any other and come back from a deck as they were.
+TEST_F(VocabAnki, TextsLikeAnkisMarkupComeBackAsTheyWere)
+{
+    const QStringList texts = {
+        u"say [sound:hello.mp3] twice"_qs,
+        u"[sound:"_qs,
+        u"[[sound:x]]"_qs,
+        u"<img src=\"cat.png\">"_qs,
+        u"&nbsp;&amp;&#65;"_qs,
+        u"<br><div>a</div>"_qs,
+        u"[ ] [x]"_qs,
+    };
+    QByteArray tsv = "English\tTranscription\tBulgarian\tLevel\n";
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        tsv += (texts[i] + u'\t' + texts[i] + u'\t' + texts[i] + u"\t0\n"_qs).toUtf8();
+    const QString dictionary = path(u"ours.db"_qs);
+    importDictionary(dictionary, write(u"w.tsv"_qs, tsv));
+    const QString deck = path(u"words.apkg"_qs);
+    ASSERT_EQ(exportDictionary(dictionary, deck), texts.size());
+
+    const QString back = path(u"back.db"_qs);
+    const ImportCounts counts = importDictionary(back, deck);
+    EXPECT_EQ(counts.imported, texts.size());
+    EXPECT_EQ(counts.droppedMedia, 0);
+    const QString before = path(u"before.tsv"_qs);
+    const QString after = path(u"after.tsv"_qs);
+    exportDictionary(dictionary, before);
+    exportDictionary(back, after);
+    EXPECT_EQ(read(after).toStdString(), read(before).toStdString());
+}
+
 // Every level goes through a deck and back into a dictionary with the word's other fields as they
 // were, kept in a tag of the note that Anki shows in its tree of tags.
 TEST_F(VocabAnki, EveryLevelComesBackExactlyThroughADeck)
