@@ -1,5 +1,7 @@
 #include "editor/AdminFormDialogs.h"
 
+#include "editor/LanguageChoiceDialog.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -46,6 +48,14 @@ AdminFormDialogs systemAdminFormDialogs()
         if (path.isEmpty())
             return std::nullopt;
         return FileChoice{path, filter};
+    };
+    dialogs.chooseLanguages = [](QWidget* parent, const QString& file, const QStringList& languages,
+                                 AdminFormDialogs::LanguageChoice proposed)
+        -> std::optional<AdminFormDialogs::LanguageChoice> {
+        LanguageChoiceDialog dialog(file, languages, proposed, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.choice();
     };
     dialogs.chooseColor = systemColorChooser();
     dialogs.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };

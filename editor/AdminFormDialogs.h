@@ -3,6 +3,7 @@
 #include "support/DialogControls.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -33,10 +34,24 @@ struct AdminFormDialogs {
         QWidget* parent, const QString& title, const QString& filters)>;
     FileChooser chooseOpenFile;
     FileChooser chooseSaveFile;
+    // Two of the languages a word list offers, by their places in the list: the one that holds
+    // the English words and the one that holds the Bulgarian.
+    struct LanguageChoice {
+        int english = 0;
+        int bulgarian = 1;
+        bool operator==(const LanguageChoice&) const = default;
+    };
+    // Asks which of the languages of the word list file (shown by their names) hold the English
+    // and the Bulgarian words, proposed first; nothing when the user cancelled.
+    std::function<std::optional<LanguageChoice>(QWidget* parent, const QString& file,
+                                                const QStringList& languages,
+                                                LanguageChoice proposed)>
+        chooseLanguages;
     ColorChooser chooseColor;
     // Opens a web address in the desktop's browser.
     std::function<void(const QUrl& url)> openUrl;
 };
 
-// QMessageBox, modal to parent; QFileDialog; QColorDialog; QDesktopServices.
+// QMessageBox, modal to parent; QFileDialog; LanguageChoiceDialog; QColorDialog;
+// QDesktopServices.
 AdminFormDialogs systemAdminFormDialogs();

@@ -4,6 +4,8 @@
 #include "store/ScreenSaverDataModule.h"
 #include "store/StoreError.h"
 #include "tools/DictionaryImport.h"
+#include "tools/KvtmlFormat.h"
+#include "tools/SourceFormat.h"
 #include "tools/VocabError.h"
 
 #include <QCoreApplication>
@@ -50,6 +52,18 @@ QString filterEnding(const QString& filter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// A language of a KVTML file as the question lists it: its name and locale, or its id when it has
+// neither.
+QString shownLanguage(const Kvtml::Language& language)
+{
+    QStringList parts;
+    if (!language.name.isEmpty())
+        parts.append(language.name);
+    if (!language.locale.isEmpty())
+        parts.append(u'(' + language.locale + u')');
+    return parts.isEmpty() ? QStringLiteral("language %1").arg(language.id) : parts.join(u' ');
+}
+
 } // namespace
 
 const QString WordListExchange::ImportFilters = QStringLiteral(
@@ -93,6 +107,11 @@ bool WordListExchange::importWords()
 
     ImportCounts counts;
     try {
+        // Asked before the dictionary is touched, so that no change waits on the user.
+        const std::optional<QStringList> columns = chooseColumns(source);
+        if (!columns)
+            return false;
+        options.columns = *columns;
         m_store.ChangeThroughPath([&](const QString& dictionary) {
             counts = importDictionary(dictionary, source, options);
         });
@@ -120,6 +139,31 @@ bool WordListExchange::importWords()
                                   .arg(counts.imported)
                                   .arg(shownPath(source), shownSummary(counts)));
     return true;
+}
+
+std::optional<QStringList> WordListExchange::chooseColumns(const QString& source)
+{
+    if (detectSourceFormat(source) != SourceFormat::Kvtml)
+        return QStringList();
+    // The tool's own choice, which the question proposes.
+    const std::vector<Kvtml::Language> languages = Kvtml::languages(source);
+    const Kvtml::Columns proposed = Kvtml::chooseColumns(languages, {}, source);
+    if (proposed.told || languages.size() < 2)
+        return QStringList();
+    QStringList shown;
+    AdminFormDialogs::LanguageChoice choice;
+    for (int i = 0; i < int(languages.size()); ++i) {
+        shown.append(shownLanguage(languages[size_t(i)]));
+        if (languages[size_t(i)].id == proposed.english)
+            choice.english = i;
+        else if (languages[size_t(i)].id == proposed.bulgarian)
+            choice.bulgarian = i;
+    }
+    const auto chosen = m_dialogs.chooseLanguages(&m_window, shownPath(source), shown, choice);
+    if (!chosen)
+        return std::nullopt;
+    return QStringList{languages[size_t(chosen->english)].id,
+                       languages[size_t(chosen->bulgarian)].id};
 }
 
 void WordListExchange::exportWords()

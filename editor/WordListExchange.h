@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class TProgressForm;
 class TScreenSaverDataModule;
@@ -29,10 +31,12 @@ public:
                      QWidget& window);
 
     // Asks for a word list and adds its words after the dictionary's last, all or none, as the
-    // tool's import does: a KVTML file whose languages cannot be told apart gives its first two.
-    // A long file shows the progress window, whose Stop ends the import with nothing imported.
-    // Then says how many words came in and which were left out, or why nothing was imported.
-    // True when the user picked a file, and the cursor has read the table afresh.
+    // tool's import does; of a KVTML file whose English and Bulgarian languages cannot be told
+    // by their locales or names, asks which languages to take. A long file shows the progress
+    // window, whose Stop ends the import with nothing imported. Then says how many words came in
+    // and which were left out, or why nothing was imported. False when the user cancelled the
+    // file or the languages, with nothing imported; true once the import was tried, and the
+    // cursor has read the table afresh.
     bool importWords();
     // Asks for a file and writes every word into it, in the format its ending names; a name
     // without one gets the ending of the filter it was given under.
@@ -45,6 +49,11 @@ public:
     }
 
 private:
+    // The two languages of the word list source to take, as the import's columns: asked of the
+    // user for a KVTML file that does not tell them, else none (the import tells them itself);
+    // nothing when the user cancelled. Throws VocabError when source cannot be read.
+    std::optional<QStringList> chooseColumns(const QString& source);
+
     TScreenSaverDataModule& m_store;
     AdminFormDialogs m_dialogs;
     QWidget& m_window;

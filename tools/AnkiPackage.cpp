@@ -1,5 +1,6 @@
 #include "tools/AnkiPackage.h"
 
+#include "store/Schema.h"
 #include "tools/VocabError.h"
 
 #include <QAtomicInteger>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -198,6 +200,9 @@ QString entity(QStringView name)
 QString html(const QString& text)
 {
     QString out = text.toHtmlEscaped();
+    // A bracket as a reference, so that a text such as "[sound:x.mp3]" is never taken for a sound
+    // by Anki or by our import.
+    out.replace(u'[', u"&#91;"_qs);
     out.replace(u'\r', u"&#13;"_qs);
     out.replace(u'\n', u"<br>"_qs);
     return out;
@@ -209,6 +214,30 @@ qint64 checksum(const QString& text)
     const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
     return qint64(quint32(quint8(hash[0])) << 24 | quint32(quint8(hash[1])) << 16 |
                   quint32(quint8(hash[2])) << 8 | quint32(quint8(hash[3])));
+}
+
+// The tag that keeps a note's level, in Anki's hierarchical form: Anki's browser lists the tags
+// as one branch "level" with a leaf for each level, so that the words of a level are a click
+// away, and the cards look as they did. A field would have shown the level as part of the word.
+QString levelTag(int level)
+{
+    return u"level::%1"_qs.arg(level);
+}
+
+// The level a note's tags keep (tags are separated by blanks and, in Anki, case-blind); 0 for a
+// note without one, as the decks of other programs are.
+int levelOf(const QString& tags)
+{
+    static const QRegularExpression tag(u"^level::([0-9]+)$"_qs,
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression blanks(u"\\s+"_qs);
+    for (const QString& each : tags.split(blanks, Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int level = tag.match(each).captured(1).toInt(&ok);
+        if (ok && level <= Schema::MaxLevel)
+            return level;
+    }
+    return 0;
 }
 
 QString guid()
@@ -314,7 +343,8 @@ SourceWords read(const QString& path, const QStringList& fields)
         throw VocabError(path, QStringLiteral("an SQLite database that is not an Anki collection"));
     const QHash<qint64, QStringList> names = fieldNames(collection);
     QHash<qint64, std::vector<qsizetype>> columnsOf;
-    QSqlQuery notes = collection.run(QStringLiteral("SELECT id, mid, flds FROM notes ORDER BY id"));
+    QSqlQuery notes =
+        collection.run(QStringLiteral("SELECT id, mid, flds, tags FROM notes ORDER BY id"));
     while (notes.next()) {
         const qint64 id = notes.value(0).toLongLong();
         const qint64 type = notes.value(1).toLongLong();
@@ -355,6 +385,7 @@ SourceWords read(const QString& path, const QStringList& fields)
         word.record.English = field((*columns)[0]);
         word.record.Bulgarian = field((*columns)[1]);
         word.record.Transcription = field((*columns)[2]);
+        word.record.Level = levelOf(notes.value(3).toString());
         words.words.push_back(std::move(word));
     }
     return words;
@@ -477,8 +508,12 @@ QByteArray package(const std::vector<TEnBgRecord>& records, const QString& file)
         };
 
         QSqlQuery col(collection.db());
+        // Anki keeps a list of the collection's tags beside the notes' own.
+        QJsonObject tags;
+        for (const TEnBgRecord& record : records)
+            tags.insert(levelTag(record.Level), -1);
         col.prepare(QStringLiteral("INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, "
-                                   "'{}')"));
+                                   "?)"));
         col.addBindValue(now / 1000);
         col.addBindValue(now);
         col.addBindValue(now);
@@ -486,13 +521,14 @@ QByteArray package(const std::vector<TEnBgRecord>& records, const QString& file)
         col.addBindValue(json(QJsonObject{{QString::number(modelId), model}}));
         col.addBindValue(json(decks));
         col.addBindValue(json(dconf));
+        col.addBindValue(json(tags));
         if (!col.exec())
             throw fail(col.lastError().text());
 
         collection.run(QStringLiteral("BEGIN"));
         QSqlQuery note(collection.db());
         note.prepare(
-            QStringLiteral("INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')"));
+            QStringLiteral("INSERT INTO notes VALUES (?, ?, ?, ?, -1, ?, ?, ?, ?, 0, '')"));
         QSqlQuery card(collection.db());
         card.prepare(QStringLiteral(
             "INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')"));
@@ -503,6 +539,8 @@ QByteArray package(const std::vector<TEnBgRecord>& records, const QString& file)
             note.addBindValue(guid());
             note.addBindValue(modelId);
             note.addBindValue(now / 1000);
+            // Anki writes a note's tags with a blank on either side.
+            note.addBindValue(u' ' + levelTag(record.Level) + u' ');
             note.addBindValue(html(record.English) + FieldSeparator + html(record.Transcription) +
                               FieldSeparator + html(record.Bulgarian));
             note.addBindValue(record.English);

@@ -31,13 +31,13 @@ QString plainText(QStringView html, qint64* media = nullptr);
 // first field is the English word and the second the Bulgarian translation, or the fields
 // named by fields (English, Bulgarian, and an optional third for the transcription). Notes
 // whose fields are named English and Bulgarian (as ours are) are read by those names, with the
-// field Transcription. Positions are note ids. Throws VocabError naming the file and, where one is
-// at fault, the note.
+// field Transcription. The level is the one a tag level::N of the note keeps, else 0.
+// Positions are note ids. Throws VocabError naming the file and, where one is at fault, the note.
 SourceWords read(const QString& path, const QStringList& fields = {});
 
 // A package of one deck "Lumo Vocabulary" whose notes have the fields English, Transcription
-// and Bulgarian, one card each, that Anki imports. Throws VocabError (naming file) when the
-// package cannot be made.
+// and Bulgarian and the tag level::N of their level, one card each, that Anki imports. Throws
+// VocabError (naming file) when the package cannot be made.
 QByteArray package(const std::vector<TEnBgRecord>& records, const QString& file);
 
 } // namespace Anki

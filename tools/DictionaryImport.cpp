@@ -468,9 +468,6 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
     std::optional<Progress> progress;
     RecordSource next;
     const bool dictd = FreeDict::isDictdPath(source);
-    // A FIFO or a device is refused before anything is read from it.
-    if (!dictd && !existingRegularFile(source))
-        throw VocabError(source, QStringLiteral("no such file"));
     if (!dictd && detectSourceFormat(source) == SourceFormat::Tsv) {
         tsv.emplace(source);
         progress.emplace(options.progress, tsv->size() > LongImportBytes);

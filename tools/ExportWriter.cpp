@@ -8,6 +8,19 @@
 namespace
 {
 
+// Whether a text of record holds a control character other than a tab or a line break, which
+// XML cannot write and which in a deck would be the separator of its fields or unseen.
+bool holdsControl(const TEnBgRecord& record)
+{
+    for (const QString* text : {&record.English, &record.Transcription, &record.Bulgarian}) {
+        for (QChar c : *text) {
+            if (c.unicode() < 0x20 && c != u'\n' && c != u'\t' && c != u'\r')
+                return true;
+        }
+    }
+    return false;
+}
+
 class TsvWriter : public ExportWriter
 {
 public:
@@ -42,13 +55,8 @@ public:
     QByteArray begin() override { return Kvtml::head(); }
     std::optional<QByteArray> word(const TEnBgRecord& record) override
     {
-        // XML has no way to write the other control characters.
-        for (const QString* text : {&record.English, &record.Transcription, &record.Bulgarian}) {
-            for (QChar c : *text) {
-                if (c.unicode() < 0x20 && c != u'\n' && c != u'\t' && c != u'\r')
-                    return std::nullopt;
-            }
-        }
+        if (holdsControl(record))
+            return std::nullopt;
         return Kvtml::entry(m_entries++, record);
     }
     QByteArray end() override { return Kvtml::tail(m_entries); }
@@ -65,6 +73,8 @@ public:
     QByteArray begin() override { return {}; }
     std::optional<QByteArray> word(const TEnBgRecord& record) override
     {
+        if (holdsControl(record))
+            return std::nullopt;
         m_records.push_back(record);
         return QByteArray();
     }

@@ -1,5 +1,6 @@
 #include "tools/KvtmlFormat.h"
 
+#include "store/Schema.h"
 #include "tools/VocabError.h"
 
 #include <QFile>
@@ -16,11 +17,10 @@ namespace Kvtml
 namespace
 {
 
-struct Identifier {
-    QString id;
-    QString name;
-    QString locale;
-};
+// The entry's attribute that keeps its level exactly. The trainers' reader takes only the id of
+// an entry and leaves its other attributes alone, and their writer leaves this one out, so that a
+// file saved by a trainer, whose grades may have changed, is read by its grades again.
+constexpr QLatin1String LevelAttribute("lumo-level");
 
 struct Translation {
     QString text;
@@ -28,18 +28,26 @@ struct Translation {
     int grade = 0;
 };
 
-bool isLanguage(const Identifier& identifier, std::initializer_list<QStringView> names)
+bool isLanguage(const Language& language, std::initializer_list<QStringView> names)
 {
     for (QStringView name : names) {
-        for (const QString& given : {identifier.locale, identifier.name}) {
+        for (const QString& given : {language.locale, language.name}) {
             // "en", "en_GB", "en-US", "English"
-            const QString language =
+            const QString base =
                 given.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).trimmed();
-            if (language.compare(name, Qt::CaseInsensitive) == 0)
+            if (base.compare(name, Qt::CaseInsensitive) == 0)
                 return true;
         }
     }
     return false;
+}
+
+QString describe(const std::vector<Language>& languages)
+{
+    QStringList names;
+    for (const Language& language : languages)
+        names.append(QStringLiteral("%1 (%2)").arg(language.id, language.name));
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
 }
 
 class Reader
@@ -54,6 +62,25 @@ public:
     SourceWords read()
     {
         m_words.positionName = QStringLiteral("entry");
+        readRoot();
+        while (readToEntries())
+            readEntries();
+        check();
+        return std::move(m_words);
+    }
+
+    // The languages, read up to the first entries.
+    std::vector<Language> languages()
+    {
+        readRoot();
+        if (!readToEntries())
+            check();
+        return m_languages;
+    }
+
+private:
+    void readRoot()
+    {
         if (!nextElement())
             fail(QStringLiteral("not a KVTML document: it has no elements"));
         if (m_xml.name() != QLatin1String("kvtml"))
@@ -62,19 +89,23 @@ public:
         const QString version = m_xml.attributes().value(QLatin1String("version")).toString();
         if (!version.startsWith(QLatin1String("2")))
             fail(QStringLiteral("KVTML version \"%1\"; only version 2.0 is read").arg(version));
+    }
+
+    // Reads the root's children up to the next <entries>; true when there is one, false at the
+    // root's end.
+    bool readToEntries()
+    {
         while (nextChild()) {
             if (m_xml.name() == QLatin1String("identifiers"))
                 readIdentifiers();
             else if (m_xml.name() == QLatin1String("entries"))
-                readEntries();
+                return true;
             else
                 skip();
         }
-        check();
-        return std::move(m_words);
+        return false;
     }
 
-private:
     [[noreturn]] void fail(const QString& why)
     {
         throw VocabError(m_path, m_xml.lineNumber(), why);
@@ -158,73 +189,18 @@ private:
                 skip();
                 continue;
             }
-            Identifier identifier;
-            identifier.id = m_xml.attributes().value(QLatin1String("id")).toString();
+            Language language;
+            language.id = m_xml.attributes().value(QLatin1String("id")).toString();
             while (nextChild()) {
                 if (m_xml.name() == QLatin1String("name"))
-                    identifier.name = text().trimmed();
+                    language.name = text().trimmed();
                 else if (m_xml.name() == QLatin1String("locale"))
-                    identifier.locale = text().trimmed();
+                    language.locale = text().trimmed();
                 else
                     skip();
             }
-            m_identifiers.push_back(identifier);
+            m_languages.push_back(language);
         }
-    }
-
-    QString describeIdentifiers() const
-    {
-        QStringList names;
-        for (const Identifier& identifier : m_identifiers)
-            names.append(QStringLiteral("%1 (%2)").arg(identifier.id, identifier.name));
-        return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
-    }
-
-    // Which identifiers the English and the Bulgarian texts come from.
-    void chooseColumns()
-    {
-        auto named = [&](const QString& wanted) -> QString {
-            for (const Identifier& identifier : m_identifiers) {
-                if (identifier.id == wanted ||
-                    identifier.name.compare(wanted, Qt::CaseInsensitive) == 0)
-                    return identifier.id;
-            }
-            throw VocabError(m_path, QStringLiteral("no language \"%1\"; the file has: %2")
-                                         .arg(wanted, describeIdentifiers()));
-        };
-        if (m_columns.size() == 2) {
-            m_english = named(m_columns[0]);
-            m_bulgarian = named(m_columns[1]);
-            return;
-        }
-        std::optional<QString> english;
-        std::optional<QString> bulgarian;
-        for (const Identifier& identifier : m_identifiers) {
-            if (!english && isLanguage(identifier, {u"en", u"English", u"Английски"}))
-                english = identifier.id;
-            else if (!bulgarian && isLanguage(identifier, {u"bg", u"Bulgarian", u"Български"}))
-                bulgarian = identifier.id;
-        }
-        // Whatever the languages do not tell is taken in the file's order.
-        std::vector<QString> rest;
-        for (const Identifier& identifier : m_identifiers) {
-            if (identifier.id != english && identifier.id != bulgarian)
-                rest.push_back(identifier.id);
-        }
-        for (const QString& fallback : {QStringLiteral("0"), QStringLiteral("1")})
-            rest.push_back(fallback);
-        auto take = [&](std::optional<QString>& column) {
-            while (!column) {
-                const QString next = rest.front();
-                rest.erase(rest.begin());
-                if (next != english && next != bulgarian)
-                    column = next;
-            }
-        };
-        take(english);
-        take(bulgarian);
-        m_english = *english;
-        m_bulgarian = *bulgarian;
     }
 
     int grade()
@@ -238,6 +214,17 @@ private:
                 skip();
         }
         return ok ? qBound(0, value, 9) : 0;
+    }
+
+    // The level an export of ours keeps on the entry beside the grade, which cannot go above
+    // MaxGrade; nothing when the entry has none that a dictionary could hold.
+    std::optional<int> exactLevel()
+    {
+        bool ok = false;
+        const int level = m_xml.attributes().value(LevelAttribute).toInt(&ok);
+        if (!ok || level < 0 || level > Schema::MaxLevel)
+            return std::nullopt;
+        return level;
     }
 
     Translation translation()
@@ -262,8 +249,11 @@ private:
 
     void readEntries()
     {
-        if (m_english.isNull())
-            chooseColumns();
+        if (m_english.isNull()) {
+            const Columns columns = chooseColumns(m_languages, m_columns, m_path);
+            m_english = columns.english;
+            m_bulgarian = columns.bulgarian;
+        }
         const qint64 total = m_device->size();
         while (nextChild()) {
             if (m_xml.name() != QLatin1String("entry")) {
@@ -272,6 +262,7 @@ private:
             }
             bool numbered = false;
             const qint64 id = m_xml.attributes().value(QLatin1String("id")).toLongLong(&numbered);
+            const std::optional<int> level = exactLevel();
             Translation english;
             Translation bulgarian;
             while (nextChild()) {
@@ -292,7 +283,7 @@ private:
             word.record.English = english.text;
             word.record.Transcription = english.pronunciation;
             word.record.Bulgarian = bulgarian.text;
-            word.record.Level = english.grade;
+            word.record.Level = level.value_or(english.grade);
             m_words.words.push_back(std::move(word));
             if (m_progress && m_words.words.size() % 1024 == 0)
                 m_progress(m_device->pos(), total);
@@ -304,7 +295,7 @@ private:
     QXmlStreamReader m_xml;
     QStringList m_columns;
     std::function<void(qint64, qint64)> m_progress;
-    std::vector<Identifier> m_identifiers;
+    std::vector<Language> m_languages;
     QString m_english;
     QString m_bulgarian;
     SourceWords m_words;
@@ -331,14 +322,80 @@ void writeText(QByteArray& out, const char* element, const QString& text)
 
 } // namespace
 
+namespace
+{
+
+void open(QFile& file)
+{
+    if (!QFileInfo::exists(file.fileName()))
+        throw VocabError(file.fileName(), QStringLiteral("no such file"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw VocabError(file.fileName(),
+                         QStringLiteral("cannot read: %1").arg(file.errorString()));
+}
+
+} // namespace
+
+std::vector<Language> languages(const QString& path)
+{
+    QFile file(path);
+    open(file);
+    return Reader(path, &file, {}, {}).languages();
+}
+
+Columns chooseColumns(const std::vector<Language>& languages, const QStringList& columns,
+                      const QString& path)
+{
+    // An id names one language; a name may have been given to another's id as well.
+    auto named = [&](const QString& wanted) -> QString {
+        for (const Language& language : languages) {
+            if (language.id == wanted)
+                return language.id;
+        }
+        for (const Language& language : languages) {
+            if (language.name.compare(wanted, Qt::CaseInsensitive) == 0)
+                return language.id;
+        }
+        throw VocabError(path, QStringLiteral("no language \"%1\"; the file has: %2")
+                                   .arg(wanted, describe(languages)));
+    };
+    if (columns.size() == 2)
+        return {named(columns[0]), named(columns[1]), true};
+    std::optional<QString> english;
+    std::optional<QString> bulgarian;
+    for (const Language& language : languages) {
+        if (!english && isLanguage(language, {u"en", u"English", u"Английски"}))
+            english = language.id;
+        else if (!bulgarian && isLanguage(language, {u"bg", u"Bulgarian", u"Български"}))
+            bulgarian = language.id;
+    }
+    const bool told = english && bulgarian;
+    // Whatever the languages do not tell is taken in the file's order.
+    std::vector<QString> rest;
+    for (const Language& language : languages) {
+        if (language.id != english && language.id != bulgarian)
+            rest.push_back(language.id);
+    }
+    for (const QString& fallback : {QStringLiteral("0"), QStringLiteral("1")})
+        rest.push_back(fallback);
+    auto take = [&](std::optional<QString>& column) {
+        while (!column) {
+            const QString next = rest.front();
+            rest.erase(rest.begin());
+            if (next != english && next != bulgarian)
+                column = next;
+        }
+    };
+    take(english);
+    take(bulgarian);
+    return {*english, *bulgarian, told};
+}
+
 SourceWords read(const QString& path, const QStringList& columns,
                  const std::function<void(qint64 done, qint64 total)>& progress)
 {
-    if (!QFileInfo::exists(path))
-        throw VocabError(path, QStringLiteral("no such file"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    open(file);
     SourceWords words = Reader(path, &file, columns, progress).read();
     if (progress)
         progress(file.size(), file.size());
@@ -369,8 +426,11 @@ QByteArray head()
 
 QByteArray entry(qint64 index, const TEnBgRecord& record)
 {
-    QByteArray out =
-        "  <entry id=\"" + QByteArray::number(index) + "\">\n   <translation id=\"0\">";
+    QByteArray out = "  <entry id=\"" + QByteArray::number(index) + '"';
+    if (record.Level > 0)
+        out += ' ' + QByteArray(LevelAttribute.data()) + "=\"" + QByteArray::number(record.Level) +
+               '"';
+    out += ">\n   <translation id=\"0\">";
     writeText(out, "text", record.English);
     if (!record.Transcription.isEmpty())
         writeText(out, "pronunciation", record.Transcription);

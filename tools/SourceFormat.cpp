@@ -6,6 +6,7 @@
 #include "tools/CsvFormat.h"
 #include "tools/FreeDictReader.h"
 #include "tools/KvtmlFormat.h"
+#include "tools/RegularFile.h"
 #include "tools/TsvFormat.h"
 #include "tools/Utf8.h"
 #include "tools/VocabError.h"
@@ -23,7 +24,8 @@ constexpr qint64 HeadBytes = 64 * 1024;
 
 QByteArray readHead(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    // A FIFO or a device is refused before anything is read from it.
+    if (!existingRegularFile(path))
         throw VocabError(path, QStringLiteral("no such file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -10,7 +10,8 @@
 // since a word list saved by another program often has an ending that does not say what it is.
 enum class SourceFormat { FreeDict, Tsv, Csv, Kvtml, Anki };
 
-// What the file at path is; throws VocabError, naming the file, when it is none of them.
+// What the file at path is; throws VocabError, naming the file, when it is none of them or no
+// regular file (a FIFO or a device is refused before anything is read from it).
 SourceFormat detectSourceFormat(const QString& path);
 
 // The words of source, whichever format it is in, made to fit the columns. reading, when given,

@@ -62,6 +62,15 @@ struct DialogLog {
     std::optional<AdminFormDialogs::FileChoice> file;
     std::vector<QString> fileFilters;
     std::function<void()> whileChoosingFile;
+    // Each question of which languages of a word list to take, and the answer (nothing:
+    // cancelled).
+    struct LanguageQuestion {
+        QString file;
+        QStringList languages;
+        AdminFormDialogs::LanguageChoice proposed;
+    };
+    std::vector<LanguageQuestion> languageQuestions;
+    std::optional<AdminFormDialogs::LanguageChoice> languages;
 };
 
 // The note library as the window sees it: counts the questions, answers as told, and keeps what
@@ -184,6 +193,12 @@ protected:
                     m_log.whileChoosingFile();
                 return m_log.file;
             };
+        dialogs.chooseLanguages = [this](QWidget*, const QString& file,
+                                         const QStringList& languages,
+                                         AdminFormDialogs::LanguageChoice proposed) {
+            m_log.languageQuestions.push_back({file, languages, proposed});
+            return m_log.languages;
+        };
         const AdminFormEnvironment environment{.dialogs = dialogs,
                                                .notes = m_notes.library(),
                                                .clock = &m_clock,

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace
@@ -179,7 +180,7 @@ TEST_F(WordListExchangeTest, BrokenFileImportsNothingAndTheMessageNamesFileAndLi
 
 // Export writes the format the file's ending names, or, for a name typed without one, the format
 // of the filter it was given under; the tool's reader takes every word back with its English,
-// transcription, translation and level (an Anki deck, whose notes have no level, gives 0).
+// transcription, translation and level.
 TEST_F(WordListExchangeTest, ExportWritesTheFormatOfTheEndingWhichImportsBack)
 {
     m_dictionary->insert({{1, u"tree"_qs, u"дърво\nдръвче"_qs, u"triː"_qs, 3},
@@ -211,13 +212,12 @@ TEST_F(WordListExchangeTest, ExportWritesTheFormatOfTheEndingWhichImportsBack)
             return QStringList{record.English, record.Transcription, record.Bulgarian,
                                QString::number(record.Level)};
         };
-        const bool levels = format != SourceFormat::Anki;
-        EXPECT_EQ(fields(plan.records[0]), (QStringList{u"tree"_qs, u"triː"_qs, u"дърво\nдръвче"_qs,
-                                                        levels ? u"3"_qs : u"0"_qs}));
+        EXPECT_EQ(fields(plan.records[0]),
+                  (QStringList{u"tree"_qs, u"triː"_qs, u"дърво\nдръвче"_qs, u"3"_qs}));
         EXPECT_EQ(fields(plan.records[1]),
                   (QStringList{u"say \"hi\", then go"_qs, u""_qs, u"кажи"_qs, u"0"_qs}));
         EXPECT_EQ(fields(plan.records[2]),
-                  (QStringList{u"apple"_qs, u"ˈæpl"_qs, u"ябълка"_qs, levels ? u"7"_qs : u"0"_qs}));
+                  (QStringList{u"apple"_qs, u"ˈæpl"_qs, u"ябълка"_qs, u"7"_qs}));
     }
 }
 
@@ -236,4 +236,119 @@ TEST_F(WordListExchangeTest, ExportThatCannotWriteSaysWhy)
         << m_log.errors[0].toStdString();
     EXPECT_TRUE(m_log.informations.empty());
     EXPECT_FALSE(QFile::exists(path("missing folder/out.csv")));
+}
+
+namespace
+{
+
+// A KVTML file of three languages, with the names and locales given, and one entry that has the
+// text "text N" in each language N.
+QByteArray threeLanguages(const std::array<QByteArray, 3>& identifiers)
+{
+    QByteArray kvtml = "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"><identifiers>";
+    for (int i = 0; i < 3; ++i) {
+        kvtml += "<identifier id=\"" + QByteArray::number(i) + "\">" + identifiers[size_t(i)] +
+                 "</identifier>";
+    }
+    kvtml += "</identifiers><entries><entry id=\"0\">";
+    for (int i = 0; i < 3; ++i) {
+        kvtml += "<translation id=\"" + QByteArray::number(i) + "\"><text>text " +
+                 QByteArray::number(i) + "</text></translation>";
+    }
+    return kvtml + "</entry></entries></kvtml>\n";
+}
+
+} // namespace
+
+// A KVTML file that does not say which of its languages are English and Bulgarian asks which to
+// take, listing them by name and locale and proposing what the tool would take; its words come
+// from the two chosen. A file whose locales or names tell both is imported without a question.
+TEST_F(WordListExchangeTest, KvtmlFileThatDoesNotTellItsLanguagesAsksWhichToTake)
+{
+    using Choice = AdminFormDialogs::LanguageChoice;
+    struct Case {
+        const char* name;
+        std::array<QByteArray, 3> identifiers;
+        QStringList shown; // what the question lists; empty when there is none
+        Choice proposed;
+        Choice answer;
+        QString english;
+        QString bulgarian;
+    };
+    const QList<Case> cases = {
+        {"neither told",
+         {"<name>A</name><locale>x1</locale>", "<name>German</name><locale>de</locale>", ""},
+         {u"A (x1)"_qs, u"German (de)"_qs, u"language 2"_qs},
+         {0, 1},
+         {2, 0},
+         u"text 2"_qs,
+         u"text 0"_qs},
+        {"only English told",
+         {"<locale>de</locale>", "<name>English</name>",
+          "<name>Français</name><locale>fr</locale>"},
+         {u"(de)"_qs, u"English"_qs, u"Français (fr)"_qs},
+         {1, 0},
+         {1, 0},
+         u"text 1"_qs,
+         u"text 0"_qs},
+        {"both told",
+         {"<name>Български</name>", "<locale>de</locale>", "<locale>en_GB</locale>"},
+         {},
+         {},
+         {},
+         u"text 2"_qs,
+         u"text 0"_qs},
+    };
+    m_dictionary->insertNumbered(3);
+    open().show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = path(u"words.kvtml"_qs);
+        writeFile(source, threeLanguages(c.identifiers));
+        m_log.file = AdminFormDialogs::FileChoice{source, u"KVTML 2.0 (*.kvtml)"_qs};
+        m_log.languageQuestions.clear();
+        m_log.informations.clear();
+        m_log.languages = c.answer;
+
+        action("Import").trigger();
+
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(m_log.languageQuestions.empty());
+        } else {
+            ASSERT_EQ(m_log.languageQuestions.size(), 1u);
+            EXPECT_EQ(m_log.languageQuestions[0].file, source);
+            EXPECT_EQ(m_log.languageQuestions[0].languages, c.shown);
+            EXPECT_EQ(m_log.languageQuestions[0].proposed, c.proposed);
+        }
+        EXPECT_TRUE(m_log.errors.empty()) << m_log.errors[0].toStdString();
+        ASSERT_EQ(m_log.informations.size(), 1u);
+        EXPECT_TRUE(m_log.informations[0].startsWith(u"1 words were imported"_qs))
+            << m_log.informations[0].toStdString();
+        EXPECT_EQ(
+            m_dictionary->select(
+                u"select ENAME, BULG from English where ID = (select max(ID) from English)"_qs),
+            (std::vector<QVariantList>{{c.english, c.bulgarian}}));
+    }
+    EXPECT_EQ(table().rowCount(), 3 + cases.size());
+}
+
+// Cancel in the question of the languages imports nothing and says nothing more.
+TEST_F(WordListExchangeTest, CancelOfTheLanguagesImportsNothing)
+{
+    m_dictionary->insertNumbered(3);
+    const QString source = path(u"words.kvtml"_qs);
+    writeFile(source, threeLanguages({"<locale>x1</locale>", "<locale>x2</locale>", ""}));
+    open().show();
+    m_log.file = AdminFormDialogs::FileChoice{source, u"All files (*)"_qs};
+    m_log.languages = std::nullopt;
+
+    action("Import").trigger();
+
+    EXPECT_EQ(m_log.languageQuestions.size(), 1u);
+    EXPECT_TRUE(m_log.errors.empty()) << m_log.errors[0].toStdString();
+    EXPECT_TRUE(m_log.informations.empty()) << m_log.informations[0].toStdString();
+    EXPECT_EQ(m_dictionary->select(u"select count(*), max(ID) from English"_qs),
+              (std::vector<QVariantList>{{3, 3}}));
+    EXPECT_EQ(table().rowCount(), 3);
+    EXPECT_FALSE(heldBack());
 }

@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace
@@ -41,6 +44,26 @@ protected:
         return process.readAllStandardOutput();
     }
 
+    // Runs statement with values on the SQLite file at path; returns the rows' first columns.
+    QStringList sql(const QString& path, const QString& statement, const QVariantList& values = {})
+    {
+        QStringList column;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"anki-test"_qs);
+            db.setDatabaseName(path);
+            EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery query(db);
+            query.prepare(statement);
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+            while (query.next())
+                column.append(query.value(0).toString());
+        }
+        QSqlDatabase::removeDatabase(u"anki-test"_qs);
+        return column;
+    }
+
     QString m_skip;
 };
 
@@ -52,15 +75,18 @@ const char* const Words = "English\tTranscription\tBulgarian\tLevel\n"
 
 std::vector<TEnBgRecord> expectedWords()
 {
-    auto word = [](const char* english, const char* transcription, const char* bulgarian) {
+    auto word = [](const char* english, const char* transcription, const char* bulgarian,
+                   int level) {
         TEnBgRecord record;
         record.English = QString::fromUtf8(english);
         record.Transcription = QString::fromUtf8(transcription);
         record.Bulgarian = QString::fromUtf8(bulgarian);
+        record.Level = level;
         return record;
     };
-    return {word("abandon", "əˈbændən", "изоста́вям\nнапу́скам"),
-            word("<b>&amp;", "", "\"кавички\" 'и' <тагове>\r\nред"), word("tab", "", "таб\tлация")};
+    return {word("abandon", "əˈbændən", "изоста́вям\nнапу́скам", 3),
+            word("<b>&amp;", "", "\"кавички\" 'и' <тагове>\r\nред", 0),
+            word("tab", "", "таб\tлация", 7)};
 }
 
 } // namespace
@@ -103,6 +129,7 @@ TEST_F(VocabAnki, ExportReadsBackWithEveryField)
             EXPECT_EQ(words.words[i].record.English, expected[i].English);
             EXPECT_EQ(words.words[i].record.Bulgarian, expected[i].Bulgarian);
             EXPECT_EQ(words.words[i].record.Transcription, expected[i].Transcription);
+            EXPECT_EQ(words.words[i].record.Level, expected[i].Level);
         }
     }
     // The collection alone, as Anki keeps it in its profile folder.
@@ -111,6 +138,104 @@ TEST_F(VocabAnki, ExportReadsBackWithEveryField)
            {deck, path(u""_qs)});
     const ImportCounts counts = importDictionary(path(u"bare.db"_qs), path(u"collection.anki2"_qs));
     EXPECT_EQ(counts.imported, 3);
+}
+
+// Texts that read as Anki's markup, a sound or a picture, an entity or a line break, are words
+// of the dictionary like any other and come back from a deck as they were.
+TEST_F(VocabAnki, TextsLikeAnkisMarkupComeBackAsTheyWere)
+{
+    const QStringList texts = {
+        u"say [sound:hello.mp3] twice"_qs,
+        u"[sound:"_qs,
+        u"[[sound:x]]"_qs,
+        u"<img src=\"cat.png\">"_qs,
+        u"&nbsp;&amp;&#65;"_qs,
+        u"<br><div>a</div>"_qs,
+        u"[ ] [x]"_qs,
+    };
+    QByteArray tsv = "English\tTranscription\tBulgarian\tLevel\n";
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        tsv += (texts[i] + u'\t' + texts[i] + u'\t' + texts[i] + u"\t0\n"_qs).toUtf8();
+    const QString dictionary = path(u"ours.db"_qs);
+    importDictionary(dictionary, write(u"w.tsv"_qs, tsv));
+    const QString deck = path(u"words.apkg"_qs);
+    ASSERT_EQ(exportDictionary(dictionary, deck), texts.size());
+
+    const QString back = path(u"back.db"_qs);
+    const ImportCounts counts = importDictionary(back, deck);
+    EXPECT_EQ(counts.imported, texts.size());
+    EXPECT_EQ(counts.droppedMedia, 0);
+    const QString before = path(u"before.tsv"_qs);
+    const QString after = path(u"after.tsv"_qs);
+    exportDictionary(dictionary, before);
+    exportDictionary(back, after);
+    EXPECT_EQ(read(after).toStdString(), read(before).toStdString());
+}
+
+// Every level goes through a deck and back into a dictionary with the word's other fields as they
+// were, kept in a tag of the note that Anki shows in its tree of tags.
+TEST_F(VocabAnki, EveryLevelComesBackExactlyThroughADeck)
+{
+    const QList<int> levels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                               // beyond the editor's levels, as a tab-separated file may bring them
+                               10, 65535};
+    QByteArray tsv = "English\tTranscription\tBulgarian\tLevel\n";
+    for (int level : levels)
+        tsv += QStringLiteral("word %1\twɜːd\tдума %1\\nред\t%1\n").arg(level).toUtf8();
+    const QString ours = path(u"ours.db"_qs);
+    importDictionary(ours, write(u"w.tsv"_qs, tsv));
+    const QString deck = path(u"words.apkg"_qs);
+    ASSERT_EQ(exportDictionary(ours, deck), levels.size());
+
+    const QString back = path(u"back.db"_qs);
+    EXPECT_EQ(importDictionary(back, deck).imported, levels.size());
+    const QString before = path(u"before.tsv"_qs);
+    const QString after = path(u"after.tsv"_qs);
+    exportDictionary(ours, before);
+    exportDictionary(back, after);
+    EXPECT_EQ(read(after), read(before));
+
+    // The notes' tags as Anki keeps them, in the collection alone.
+    python(u"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract('collection.anki2', "
+           u"sys.argv[2])"_qs,
+           {deck, path(u""_qs)});
+    QStringList expected;
+    for (int level : levels)
+        expected.append(u" level::%1 "_qs.arg(level));
+    EXPECT_EQ(sql(path(u"collection.anki2"_qs), u"SELECT tags FROM notes ORDER BY id"_qs),
+              expected);
+}
+
+// A note's level is the first tag level::N that a dictionary can hold, whatever the case and the
+// other tags; a note without one, as in the decks of other programs, is at level 0.
+TEST_F(VocabAnki, ALevelIsReadFromTheNotesTags)
+{
+    const QList<std::tuple<const char*, QString, int>> cases = {
+        {"ours", u" level::9 "_qs, 9},
+        {"among others", u"verbs Level::4 marked"_qs, 4},
+        {"first of two", u"level::2 level::5"_qs, 2},
+        {"past one that no dictionary holds", u"level::65536 level::6"_qs, 6},
+        {"none", u""_qs, 0},
+        {"other tags only", u" verbs leech "_qs, 0},
+        {"no number", u"level::high"_qs, 0},
+        {"deeper in the tree", u"level::3::hard"_qs, 0},
+        {"another branch", u"levels::3 mylevel::3"_qs, 0},
+    };
+    const QString dictionary = path(u"ours.db"_qs);
+    importDictionary(dictionary, write(u"w.tsv"_qs, Words));
+    const QString deck = path(u"words.apkg"_qs);
+    exportDictionary(dictionary, deck);
+    python(u"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract('collection.anki2', "
+           u"sys.argv[2])"_qs,
+           {deck, path(u""_qs)});
+    for (const auto& [name, tags, level] : cases) {
+        SCOPED_TRACE(name);
+        sql(path(u"collection.anki2"_qs), u"UPDATE notes SET tags = ?"_qs, {tags});
+        const SourceWords words = Anki::read(path(u"collection.anki2"_qs));
+        ASSERT_EQ(words.words.size(), 3u);
+        for (const SourceWord& word : words.words)
+            EXPECT_EQ(word.record.Level, level) << word.record.English.toStdString();
+    }
 }
 
 TEST_F(VocabAnki, RefusesWhatIsNoDeckNamingTheFile)
@@ -191,6 +316,8 @@ TEST_F(VocabAnki, ImportsADeckAnotherProgramWrote)
         << counts.skipped[0].toStdString();
     const SourceWords words = Anki::read(deck, {u"Front"_qs, u"Back"_qs});
     ASSERT_EQ(words.words.size(), 203u);
+    for (const SourceWord& word : words.words)
+        EXPECT_EQ(word.record.Level, 0) << word.record.English.toStdString();
     EXPECT_EQ(words.words[0].record.English, u"cat\nkitten"_qs);
     EXPECT_EQ(words.words[0].record.Bulgarian, u"котка & коте "_qs);
     EXPECT_EQ(words.words[1].record.Bulgarian, u"куче\nпсе"_qs);
@@ -204,7 +331,8 @@ TEST_F(VocabAnki, ImportsADeckAnotherProgramWrote)
     }
 }
 
-// Our deck read by anki-reader (npm) gives every note and field back.
+// Our deck read by anki-reader (npm) gives every note and field back, and each note's level as
+// its one tag, which the collection lists among its tags.
 TEST_F(VocabAnki, AnotherProgramReadsOurDeck)
 {
     const QString dictionary = path(u"ours.db"_qs);
@@ -214,7 +342,11 @@ TEST_F(VocabAnki, AnotherProgramReadsOurDeck)
     const QByteArray out = peer({u"read"_qs, deck});
     if (!m_skip.isEmpty())
         GTEST_SKIP() << "the npm peers cannot be installed: " << m_skip.toStdString();
-    const QJsonArray cards = QJsonDocument::fromJson(out).array();
+    const QJsonObject collection = QJsonDocument::fromJson(out).object();
+    EXPECT_EQ(collection[u"tags"].toArray(),
+              (QJsonArray{u"level::0"_qs, u"level::3"_qs, u"level::7"_qs}))
+        << out.toStdString();
+    const QJsonArray cards = collection[u"cards"].toArray();
     const std::vector<TEnBgRecord> expected = expectedWords();
     ASSERT_EQ(cards.size(), qsizetype(expected.size())) << out.toStdString();
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -226,6 +358,7 @@ TEST_F(VocabAnki, AnotherProgramReadsOurDeck)
         EXPECT_EQ(Anki::plainText(fields[u"English"].toString()), expected[i].English);
         EXPECT_EQ(Anki::plainText(fields[u"Transcription"].toString()), expected[i].Transcription);
         EXPECT_EQ(Anki::plainText(fields[u"Bulgarian"].toString()), expected[i].Bulgarian);
+        EXPECT_EQ(card[u"tags"].toArray(), (QJsonArray{u"level::%1"_qs.arg(expected[i].Level)}));
     }
     EXPECT_EQ(cards[0].toObject()[u"fields"].toObject()[u"Bulgarian"].toString(),
               u"изоста́вям<br>напу́скам"_qs);

@@ -160,6 +160,99 @@ TEST_F(VocabKvtml, ExportReadsBackWithEveryField)
     EXPECT_EQ(read(kvtml).count("<entry id=\"2\"/>"), 1);
 }
 
+// Every level goes through a KVTML file and back into a dictionary with the word's other fields
+// as they were; the trainers' grade in the file is the level, up to the highest grade they give.
+// Levels above the editor's 9, which a dictionary may hold, come back as well.
+TEST_F(VocabKvtml, EveryLevelComesBackExactlyThroughAnExport)
+{
+    struct Case {
+        int level;
+        QByteArray grade; // what the file shows the trainers
+    };
+    const QList<Case> cases = {
+        {0, ""},
+        {1, "<grade><currentgrade>1</currentgrade>"},
+        {2, "<grade><currentgrade>2</currentgrade>"},
+        {3, "<grade><currentgrade>3</currentgrade>"},
+        {4, "<grade><currentgrade>4</currentgrade>"},
+        {5, "<grade><currentgrade>5</currentgrade>"},
+        {6, "<grade><currentgrade>6</currentgrade>"},
+        {7, "<grade><currentgrade>7</currentgrade>"},
+        {8, "<grade><currentgrade>7</currentgrade>"},
+        {9, "<grade><currentgrade>7</currentgrade>"},
+        // Beyond the editor's levels, as a tab-separated file may bring them.
+        {10, "<grade><currentgrade>7</currentgrade>"},
+        {65535, "<grade><currentgrade>7</currentgrade>"},
+    };
+    QByteArray tsv = "English\tTranscription\tBulgarian\tLevel\n";
+    for (const Case& c : cases)
+        tsv += QStringLiteral("word %1\twɜːd\tдума %1\\nред\t%1\n").arg(c.level).toUtf8();
+    const QString ours = path(u"ours.db"_qs);
+    importDictionary(ours, write(u"w.tsv"_qs, tsv));
+    const QString kvtml = path(u"words.kvtml"_qs);
+    ASSERT_EQ(exportDictionary(ours, kvtml), cases.size());
+
+    const QString back = path(u"back.db"_qs);
+    EXPECT_EQ(importDictionary(back, kvtml).imported, cases.size());
+    const QString before = path(u"before.tsv"_qs);
+    const QString after = path(u"after.tsv"_qs);
+    exportDictionary(ours, before);
+    exportDictionary(back, after);
+    EXPECT_EQ(read(after), read(before));
+
+    const QByteArray file = read(kvtml);
+    const SourceWords words = Kvtml::read(kvtml);
+    ASSERT_EQ(words.words.size(), size_t(cases.size()));
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.level);
+        const QByteArray start = "<entry id=\"" + QByteArray::number(i) + '"';
+        const qsizetype from = file.indexOf(start);
+        ASSERT_GE(from, 0);
+        const QByteArray entry = file.mid(from, file.indexOf("</entry>", from) - from);
+        if (c.grade.isEmpty())
+            EXPECT_FALSE(entry.contains("<grade>")) << entry.toStdString();
+        else
+            EXPECT_TRUE(entry.contains(c.grade)) << entry.toStdString();
+        const SourceWord& word = words.words[size_t(i)];
+        EXPECT_EQ(word.record.English, u"word %1"_qs.arg(c.level));
+        EXPECT_EQ(word.record.Level, c.level);
+    }
+}
+
+// The level an entry keeps is taken over its grade when a dictionary can hold it; otherwise, and
+// in a file of the trainers, which has none, the grade is the level.
+TEST_F(VocabKvtml, TheEntrysLevelIsTakenOverTheGradeWhenItIsALevel)
+{
+    const QList<std::tuple<const char*, QByteArray, int>> cases = {
+        {"above the grades", " lumo-level=\"9\"", 9},
+        {"below the grade", " lumo-level=\"3\"", 3},
+        {"zero", " lumo-level=\"0\"", 0},
+        {"none", "", 7},
+        {"beyond the editor's levels", " lumo-level=\"12\"", 12},
+        {"above the levels", " lumo-level=\"65536\"", 7},
+        {"below the levels", " lumo-level=\"-1\"", 7},
+        {"no number", " lumo-level=\"high\"", 7},
+        {"empty", " lumo-level=\"\"", 7},
+    };
+    for (const auto& [name, attribute, level] : cases) {
+        SCOPED_TRACE(name);
+        const QString file = write(
+            u"w.kvtml"_qs, "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"><identifiers>"
+                           "<identifier id=\"0\"><locale>en</locale></identifier>"
+                           "<identifier id=\"1\"><locale>bg</locale></identifier></identifiers>"
+                           "<entries><entry id=\"0\"" +
+                               attribute +
+                               "><translation id=\"0\"><text>top</text><grade>"
+                               "<currentgrade>7</currentgrade></grade></translation>"
+                               "<translation id=\"1\"><text>връх</text></translation></entry>"
+                               "</entries></kvtml>\n");
+        const SourceWords words = Kvtml::read(file);
+        ASSERT_EQ(words.words.size(), 1u);
+        EXPECT_EQ(words.words[0].record.Level, level);
+    }
+}
+
 // KWordQuiz's own examples, from its Debian package, unpacked but not installed.
 TEST_F(VocabKvtml, ImportsKWordQuizExamples)
 {
@@ -214,14 +307,17 @@ TEST_F(VocabKvtml, ImportsKWordQuizExamples)
 }
 
 // Our export read by KDE's own KVTML reader (libkeduvocdocument), which the trainers use: every
-// word with its transcription and level. That reader joins the lines of a text with spaces.
+// word with its transcription and its level as a grade of theirs (the level kept beside it is
+// left alone). That reader joins the lines of a text with spaces.
 TEST_F(VocabKvtml, KdeReaderReadsOurExport)
 {
     const QString dictionary = path(u"ours.db"_qs);
     importDictionary(dictionary, write(u"w.tsv"_qs, "English\tTranscription\tBulgarian\tLevel\n"
                                                     "abandon\təˈbændən\tизоста́вям\\nнапу́скам\t3\n"
                                                     "<b>&amp;\t\t\"кавички\" <тагове>\t0\n"
-                                                    "top\ttɒp\tвръх\t9\n"));
+                                                    "top\ttɒp\tвръх\t9\n"
+                                                    "peak\tpiːk\tвърхът\t8\n"
+                                                    "hill\thɪl\tхълм\t7\n"));
     const QString kvtml = path(u"words.kvtml"_qs);
     exportDictionary(dictionary, kvtml);
     QProcess reader;
@@ -232,9 +328,11 @@ TEST_F(VocabKvtml, KdeReaderReadsOurExport)
         GTEST_SKIP() << "KDE's KVTML reader cannot be built: "
                      << reader.readAllStandardError().toStdString();
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n'),
-              (QStringList{u"identifier\t0\tEnglish\ten"_qs, u"identifier\t1\tBulgarian\tbg"_qs,
-                           u"entry\tabandon\təˈbændən\t3\tизоста́вям напу́скам\t\t0"_qs,
-                           u"entry\t<b>&amp;\t\t0\t\"кавички\" <тагове>\t\t0"_qs,
-                           u"entry\ttop\ttɒp\t7\tвръх\t\t0"_qs, u""_qs}));
+    EXPECT_EQ(
+        QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n'),
+        (QStringList{u"identifier\t0\tEnglish\ten"_qs, u"identifier\t1\tBulgarian\tbg"_qs,
+                     u"entry\tabandon\təˈbændən\t3\tизоста́вям напу́скам\t\t0"_qs,
+                     u"entry\t<b>&amp;\t\t0\t\"кавички\" <тагове>\t\t0"_qs,
+                     u"entry\ttop\ttɒp\t7\tвръх\t\t0"_qs, u"entry\tpeak\tpiːk\t7\tвърхът\t\t0"_qs,
+                     u"entry\thill\thɪl\t7\tхълм\t\t0"_qs, u""_qs}));
 }

@@ -831,13 +831,20 @@ TEST_F(VocabCommand, ExportWritesOnlyLevelsAndTextsAnImportTakesBack)
             << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path("out.tsv")));
     }
-    // Nor is a text written that an import would refuse.
-    setTwo(u"'дв' || char(1) || 'е'"_qs, u"3"_qs);
-    const CommandRun control = lumoVocab({u"export"_qs, dictionary, path("out.tsv")});
-    EXPECT_EQ(control.exitCode, 1);
-    EXPECT_TRUE(control.err.startsWith(dictionary + u": the word two (ID 2) holds a control"_qs))
-        << control.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(path("out.tsv")));
+    // Nor is a text written that an import would refuse or read otherwise, in any format (a deck
+    // separates its fields by U+001F).
+    for (const char* character : {"char(1)", "char(31)"}) {
+        setTwo(u"'дв' || %1 || 'е'"_qs.arg(QLatin1String(character)), u"3"_qs);
+        for (const char* file : {"out.tsv", "out.csv", "out.kvtml", "out.apkg"}) {
+            SCOPED_TRACE(std::string(character) + " " + file);
+            const CommandRun control = lumoVocab({u"export"_qs, dictionary, path(file)});
+            EXPECT_EQ(control.exitCode, 1);
+            EXPECT_TRUE(
+                control.err.startsWith(dictionary + u": the word two (ID 2) holds a control"_qs))
+                << control.err.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path(file)));
+        }
+    }
     // No level at all is written as 0, which an import takes back.
     setTwo(u"'две'"_qs, u"NULL"_qs);
     const CommandRun exported = lumoVocab({u"export"_qs, dictionary, path("out.tsv")});
