@@ -3,7 +3,10 @@
 //  - start to the first painted grid, beside a bare Qt window's start in the same run;
 //  - one keystroke in the search field: the search, the caption, the grid and the bound fields
 //    following it, and the repaint, beside LocateWord alone;
-//  - peak memory (VmHWM) of the program after its start and a few searches.
+//  - peak memory (VmHWM) of the program after its start and a few searches;
+//  - a delete of the first word and of one in the middle, in the window (the delete with the
+//    renumbering of the IDs after it, the grid, the bound fields and the caption following it,
+//    and the repaint) beside the same delete without a window, on a copy of the dictionary.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/editor_bench DICT...
 #include "editor/TAdminForm.h"
@@ -162,6 +165,83 @@ void measureKeystrokes(const QString& name)
                 Figures::median(locate), Figures::percentile(locate, 0.99), first);
 }
 
+// Three deletes of the first word in word order, or of the one in the middle: how long
+// DeleteCurrent takes, how long until the events it left are handled (the repaint), and the
+// processor time of both, which a busy machine disturbs less than the time on the clock.
+struct DeleteTimes {
+    std::vector<double> handler, painted, cpu;
+    qint32 renumbered = 0;
+};
+
+DeleteTimes timeDeletes(TScreenSaverDataModule& store, bool middle)
+{
+    DeleteTimes times;
+    EnglishTable& table = store.table();
+    for (int round = 0; round < 3; ++round) {
+        if (middle) {
+            const int position = table.rowCount() / 2;
+            table.locateId(table.rowsAt(position, 1).at(0).ID, position + 1);
+        } else {
+            table.first();
+        }
+        QCoreApplication::processEvents();
+        times.renumbered = table.rowCount() - table.currentRow().ID;
+        const double cpuBefore = Figures::cpuSeconds(QCoreApplication::applicationPid());
+        QElapsedTimer timer;
+        timer.start();
+        store.DeleteCurrent();
+        times.handler.push_back(timer.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+        times.painted.push_back(timer.nsecsElapsed() / 1e6);
+        times.cpu.push_back((Figures::cpuSeconds(QCoreApplication::applicationPid()) - cpuBefore) *
+                            1e3);
+    }
+    return times;
+}
+
+void measureDeletes(const QString& path, const QString& name)
+{
+    const QString copy = path + QStringLiteral(".editor-bench.db");
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy))
+        qFatal("cannot copy %s", qPrintable(path));
+    useDictionary(copy);
+    DeleteTimes alone[2];
+    {
+        TScreenSaverDataModule store(ProgramVariant::Editor);
+        QStringList messages;
+        store.OpenDatabase(copy, messages);
+        if (!messages.isEmpty())
+            qFatal("%s", qPrintable(messages.join('\n')));
+        for (const bool middle : {false, true})
+            alone[middle] = timeDeletes(store, middle);
+    }
+    {
+        TScreenSaverDataModule store(ProgramVariant::Editor);
+        AdminFormEnvironment environment;
+        environment.dialogs.showError = [](QWidget*, const QString&, const QString& text) {
+            std::fprintf(stderr, "error: %s\n", qPrintable(text));
+        };
+        TAdminForm form(store, {}, environment);
+        form.show();
+        QCoreApplication::processEvents();
+        for (const bool middle : {false, true}) {
+            const DeleteTimes shown = timeDeletes(store, middle);
+            std::printf("%s: delete of the %s word (renumbering about %d IDs): in the window "
+                        "%.0f ms, with the repaint %.0f ms (processor %.0f ms); without a window "
+                        "%.0f ms (processor %.0f ms) (medians of 3; goal: the window adds under "
+                        "10%% of processor time)\n",
+                        qPrintable(name), middle ? "middle" : "first", shown.renumbered,
+                        Figures::median(shown.handler), Figures::median(shown.painted),
+                        Figures::median(shown.cpu), Figures::median(alone[middle].handler),
+                        Figures::median(alone[middle].cpu));
+        }
+    }
+    useDictionary(path);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(copy + QLatin1String(suffix));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -184,6 +264,7 @@ int main(int argc, char** argv)
         useDictionary(path);
         measureStart(editor, bare, name);
         measureKeystrokes(name);
+        measureDeletes(path, name);
     }
     return 0;
 }

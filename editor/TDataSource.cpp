@@ -11,8 +11,8 @@
 TDataSource::TDataSource(EnglishTable& dataSet, QObject* parent)
     : QObject(parent), m_dataSet(dataSet), m_model(std::make_unique<EnglishTableModel>(dataSet))
 {
-    // The model resets itself on contentsChanged, connected first; by the time dataChanged runs
-    // the grid already lists the new rows.
+    // The model follows contentsChanged and rowChanged, connected first; by the time dataChanged
+    // runs the grid already lists the new rows.
     connect(&dataSet, &EnglishTable::afterScroll, this, &TDataSource::dataChanged);
     connect(&dataSet, &EnglishTable::afterPost, this, &TDataSource::dataChanged);
     connect(&dataSet, &EnglishTable::contentsChanged, this, &TDataSource::dataChanged);
@@ -38,9 +38,13 @@ void TDataSource::bindGrid(QTableView& grid)
     setEnglishGridColumnWidths(grid);
     connect(m_model.get(), &QAbstractItemModel::modelReset, &grid,
             [&grid] { setEnglishGridColumnWidths(grid); });
+    // While the model inserts, removes or moves a row, the grid may move its current row by
+    // itself (off a row that goes, to a neighbour numbered as the rows stood before): no user
+    // chose it, and the cursor is already where it belongs. The grid follows the cursor once the
+    // rows are in place.
     connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!m_followingCursor && current.isValid())
+                if (!m_followingCursor && !m_model->changingRows() && current.isValid())
                     gridRowChosen(current.row());
             });
     showCurrentInGrid();

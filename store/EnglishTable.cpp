@@ -330,6 +330,7 @@ void EnglishTable::post()
     const State state = m_state;
     const QVariantList values{m_buffer[0], m_buffer[1], m_buffer[2], m_buffer[3], m_buffer[4]};
     const std::optional<EnglishRow> edited = state == State::Edit ? m_current : std::nullopt;
+    const int before = edited ? recNo() - 1 : -1;
     // Whatever happens, the cursor goes back to browsing: a row that could not be stored is
     // dropped, and the next append starts afresh.
     m_state = State::Browse;
@@ -359,7 +360,7 @@ void EnglishTable::post()
         m_positions->shift(*m_current, 1);
     else
         m_positions->clear();
-    Q_EMIT contentsChanged();
+    Q_EMIT rowChanged(before, m_current ? recNo() - 1 : -1);
     Q_EMIT afterPost();
 }
 
@@ -374,7 +375,7 @@ void EnglishTable::deleteCurrent()
     requireCurrent("delete");
     cancel();
     const EnglishRow gone = *m_current;
-    const int position = m_recNo;
+    const int position = recNo();
     {
         QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
         Schema::run(query, QStringLiteral("delete from English where ID = ?"), {gone.ID});
@@ -391,7 +392,7 @@ void EnglishTable::deleteCurrent()
                    position > 1 ? position - 1 : 0);
     }
     m_bof = m_eof = !m_current;
-    Q_EMIT contentsChanged();
+    Q_EMIT rowChanged(position - 1, -1);
     Q_EMIT afterScroll();
 }
 
@@ -408,6 +409,16 @@ void EnglishTable::refresh()
     m_bof = m_eof = !m_current;
     Q_EMIT contentsChanged();
     Q_EMIT afterScroll();
+}
+
+void EnglishTable::renumberedAfter(qint32 id)
+{
+    requireOpen();
+    if (m_current && m_current->ID > id)
+        --m_current->ID;
+    // The milestones are kept, their IDs lowered: noting them again would walk the whole index.
+    m_positions->lowerIdsAbove(id);
+    Q_EMIT idsChanged();
 }
 
 bool EnglishTable::currentRowUnchanged() const

@@ -97,6 +97,9 @@ public:
     void deleteCurrent();
     // Counts and reads the table again, keeping the current row where it still exists.
     void refresh();
+    // Every ID above id went one down, as after the gap a delete left was closed: the rows keep
+    // their order and places, and views read their IDs again (idsChanged()).
+    void renumberedAfter(qint32 id);
     // Whether the file still holds the current row as the cursor read it: alone under its ID and
     // with the same values. Another program may have renumbered, changed or deleted it since.
     bool currentRowUnchanged() const;
@@ -118,8 +121,13 @@ public:
 Q_SIGNALS:
     void afterScroll();
     void afterPost();
-    // The rows themselves changed (an edit, a delete, open, close): views read them again.
+    // The rows changed as a whole (open, close, refresh): views read them again.
     void contentsChanged();
+    // One row changed (a post or a delete): it stood at before (0-based, -1 for a new row) and
+    // stands at after (-1 once deleted), so that a view moves just that row.
+    void rowChanged(int before, int after);
+    // The rows stand where they stood, but some of their IDs changed.
+    void idsChanged();
 
 private:
     void requireOpen() const;

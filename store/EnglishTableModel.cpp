@@ -2,12 +2,15 @@
 
 #include "store/StoreError.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 EnglishTableModel::EnglishTableModel(EnglishTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(&table)
 {
     connect(&table, &EnglishTable::contentsChanged, this, &EnglishTableModel::reload);
+    connect(&table, &EnglishTable::rowChanged, this, &EnglishTableModel::followRow);
+    connect(&table, &EnglishTable::idsChanged, this, &EnglishTableModel::rereadIds);
     connect(&table, &QObject::destroyed, this, &EnglishTableModel::reload);
     m_rowCount = table.isOpen() ? table.rowCount() : 0;
 }
@@ -19,6 +22,65 @@ void EnglishTableModel::reload()
     m_loggedFailure.clear();
     m_rowCount = m_table && m_table->isOpen() ? m_table->rowCount() : 0;
     endResetModel();
+}
+
+void EnglishTableModel::followRow(int before, int after)
+{
+    const int count = m_table && m_table->isOpen() ? m_table->rowCount() : 0;
+    // A change that does not add up with the rows listed is taken as a whole.
+    const int expected = m_rowCount + (before < 0 ? 1 : 0) - (after < 0 ? 1 : 0);
+    if ((before < 0 && after < 0) || before >= m_rowCount || after >= count || count != expected) {
+        reload();
+        return;
+    }
+    // The file holds the change already. Between the begin and the end of the change the views
+    // still number the rows as they stood, so the rows they read then are found at their new
+    // places; the blocks are read afresh from the file.
+    m_blocks.clear();
+    if (before == after) {
+        Q_EMIT dataChanged(index(after, 0), index(after, ColumnCount - 1));
+        return;
+    }
+    const QScopedValueRollback changing(m_changingRows, true);
+    m_change = Change{before, after};
+    // Qt names the place a moved row goes to among the rows as they stand before the move.
+    if (before < 0)
+        beginInsertRows(QModelIndex(), after, after);
+    else if (after < 0)
+        beginRemoveRows(QModelIndex(), before, before);
+    else
+        beginMoveRows(QModelIndex(), before, before, QModelIndex(),
+                      after > before ? after + 1 : after);
+    m_change.reset();
+    m_rowCount = count;
+    if (before < 0)
+        endInsertRows();
+    else if (after < 0)
+        endRemoveRows();
+    else
+        endMoveRows();
+}
+
+int EnglishTableModel::tableRow(int row) const
+{
+    if (!m_change)
+        return row;
+    if (row == m_change->before)
+        return m_change->after;
+    if (m_change->before >= 0 && row > m_change->before)
+        --row;
+    if (m_change->after >= 0 && row >= m_change->after)
+        ++row;
+    return row;
+}
+
+void EnglishTableModel::rereadIds()
+{
+    // The IDs that changed lie anywhere in the word order; a view that shows no ID repaints what
+    // it shows and reads nothing more.
+    m_blocks.clear();
+    if (m_rowCount > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rowCount - 1, ColumnCount - 1), {IdRole});
 }
 
 int EnglishTableModel::rowCount(const QModelIndex& parent) const
@@ -37,9 +99,12 @@ const EnglishTableModel::Block* EnglishTableModel::block(int index) const
         found->second.lastUse = ++m_useClock;
         return &found->second;
     }
+    if (!m_table || !m_table->isOpen())
+        return nullptr;
+    // Blocks hold the table's rows as they stand now, also while the model is changing.
     const int start = index * BlockSize;
-    const int wanted = std::min(BlockSize, m_rowCount - start);
-    if (!m_table || !m_table->isOpen() || wanted <= 0)
+    const int wanted = std::min(BlockSize, m_table->rowCount() - start);
+    if (wanted <= 0)
         return nullptr;
     Block fetched;
     try {
@@ -81,6 +146,9 @@ void EnglishTableModel::logReadFailure(const QString& message) const
 std::optional<EnglishRow> EnglishTableModel::rowAt(int row) const
 {
     if (row < 0 || row >= m_rowCount)
+        return std::nullopt;
+    row = tableRow(row);
+    if (row < 0)
         return std::nullopt;
     const Block* held = block(row / BlockSize);
     if (!held || row % BlockSize >= int(held->rows.size()))
@@ -130,7 +198,7 @@ bool EnglishTableModel::moveCursorTo(int row)
     const std::optional<EnglishRow> listed = rowAt(row);
     if (!listed || !m_table)
         return false;
-    return m_table->locateId(listed->ID, row + 1);
+    return m_table->locateId(listed->ID, tableRow(row) + 1);
 }
 
 int EnglishTableModel::cachedRowCount() const

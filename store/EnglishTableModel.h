@@ -13,7 +13,10 @@
 // The grid may list a million words, of which it shows a screenful. Only the blocks of rows the
 // grid asks for are read, and only a few of them are kept; a block next to one already held is
 // found from that block's edge key, which costs one step into the index wherever the block lies.
-// Any change to the table's rows drops the blocks and resets the model.
+// A change of one row (a post, a delete) drops the blocks and inserts, removes, moves or updates
+// just that row, so that a view keeps its scroll position and its selection; new IDs after a
+// delete are a dataChanged of IdRole. A change of the whole table (open, close, refresh) resets
+// the model.
 //
 // The model only uses the cursor; whoever owns the cursor keeps it alive, and a model whose
 // cursor is gone lists nothing.
@@ -45,6 +48,9 @@ public:
     bool moveCursorTo(int row);
     // Rows read and held now; stays a few blocks however long the table is.
     int cachedRowCount() const;
+    // Whether the model is inserting, removing or moving a row. A view moves its current row off
+    // a row that goes by itself meanwhile, which is nobody's choice of a row.
+    bool changingRows() const { return m_changingRows; }
 
 private:
     struct Block {
@@ -52,12 +58,27 @@ private:
         quint64 lastUse = 0;
     };
 
+    // One row's change: where it stood (-1 for a new row) and where it stands (-1 once deleted).
+    struct Change {
+        int before = -1;
+        int after = -1;
+    };
     void reload();
+    // Where the table now holds a row as the views number it; -1 for the row that went.
+    int tableRow(int row) const;
+    // The table's rowChanged.
+    void followRow(int before, int after);
+    // The table's idsChanged.
+    void rereadIds();
     const Block* block(int index) const;
     void logReadFailure(const QString& message) const;
 
     QPointer<EnglishTable> m_table;
     int m_rowCount = 0;
+    bool m_changingRows = false;
+    // The change of one row between its begin and its end, while the views still number the
+    // rows as they stood before it.
+    std::optional<Change> m_change;
     mutable std::unordered_map<int, Block> m_blocks;
     mutable quint64 m_useClock = 0;
     // The engine's message last logged, until a read succeeds again.

@@ -66,6 +66,14 @@ const PositionIndex::Milestone* PositionIndex::atOrBefore(int position) const
     return after == m_milestones.begin() ? nullptr : &*(after - 1);
 }
 
+void PositionIndex::lowerIdsAbove(qint32 id)
+{
+    for (Milestone& milestone : m_milestones) {
+        if (milestone.row.ID > id)
+            --milestone.row.ID;
+    }
+}
+
 void PositionIndex::shift(const EnglishRow& row, int delta)
 {
     if (!m_built)

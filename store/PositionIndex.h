@@ -41,6 +41,9 @@ public:
     const Milestone* atOrBefore(int position) const;
     // After a row with this key came (delta 1) or went (delta -1).
     void shift(const EnglishRow& row, int delta);
+    // After every ID above id went one down. The order of the rows, and so every milestone's
+    // position, stays: two IDs above id keep their order, and one above id stays above one below.
+    void lowerIdsAbove(qint32 id);
 
 private:
     std::vector<Milestone> m_milestones;

@@ -522,6 +522,9 @@ void TScreenSaverDataModule::DeleteCurrent()
                 throw StoreError(ChangedElsewhereMessage());
             ADOTable.deleteCurrent();
             RenumberAfter(id);
+            // Inside the transaction: should another program have written meanwhile, the
+            // cursor then reads the file afresh after the renumbering and not before.
+            ADOTable.renumberedAfter(id);
         });
     } catch (...) {
         // The row is back, or shown as another program left it; so is the cursor, on its ID.
@@ -534,8 +537,10 @@ void TScreenSaverDataModule::DeleteCurrent()
     }
     if (CachedMaxId != -1)
         --CachedMaxId;
-    reopenTable();
-    ADOTable.locateId(id);
+    // The grid keeps its place: the cursor is not reopened, it was told of the new IDs. It goes
+    // to the row that now carries the deleted ID, else to the first, where a reopening puts it.
+    if (!ADOTable.locateId(id))
+        ADOTable.first();
 }
 
 void TScreenSaverDataModule::RenumberAfter(qint32 id)

@@ -194,6 +194,46 @@ TEST_F(AdminFormTest, DeleteAnsweredYesRemovesTheWordAndTheWaitWindow)
     EXPECT_EQ(recordCommands(), (std::vector<bool>{true, true, true, true}));
 }
 
+// With the IDs in word order the row that takes over the deleted ID is the next one, which the
+// grid also moves to by itself while the deleted row goes: the caption, the grid's current and
+// selected row and the cursor must all name the same word at the same place.
+TEST_F(AdminFormTest, AfterADeleteTheGridAndTheCaptionStandOnTheWordThatTookTheId)
+{
+    m_dictionary->insert({{1, "apple", "", "", 0},
+                          {2, "banana", "", "", 0},
+                          {3, "cherry", "", "", 0},
+                          {4, "date", "", "", 0},
+                          {5, "elder", "", "", 0},
+                          {6, "fig", "", "", 0}});
+    open();
+    m_log.answer = true;
+    struct Step {
+        const char* deleted;
+        const char* word;
+        int position;
+    };
+    // The last word's ID goes to nobody: the cursor then goes to the first word.
+    const Step steps[] = {{"apple", "banana", 1}, {"date", "elder", 3}, {"fig", "banana", 1}};
+    int words = 6;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.deleted);
+        searchEdit().setText(QLatin1String(step.deleted));
+        ASSERT_EQ(currentWord(), QLatin1String(step.deleted));
+        action("Delete").trigger();
+        --words;
+        EXPECT_EQ(
+            caption(),
+            QStringLiteral("Lumo Vocabulary - %1 records Pos:%2").arg(words).arg(step.position));
+        EXPECT_EQ(currentWord(), QLatin1String(step.word));
+        EXPECT_EQ(table().recNo(), step.position);
+        EXPECT_EQ(grid().currentIndex().row(), step.position - 1);
+        const QModelIndexList selected = grid().selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0].data().toString(), QLatin1String(step.word));
+    }
+    EXPECT_TRUE(m_log.errors.empty());
+}
+
 TEST_F(AdminFormTest, AFailedSearchReachesTheErrorBoxAndLeavesTheWindowIdle)
 {
     m_dictionary->insertNumbered(3);

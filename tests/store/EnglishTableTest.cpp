@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -329,8 +331,11 @@ TEST_F(EnglishTableTest, PostStoresTheRowReadsItBackAndNotifies)
 {
     EnglishTable& table = open({{1, "b", "", "", 0}, {2, "d", "", "", 0}});
     int posts = 0, changes = 0;
+    std::vector<std::pair<int, int>> moves;
     QObject::connect(&table, &EnglishTable::afterPost, [&] { ++posts; });
     QObject::connect(&table, &EnglishTable::contentsChanged, [&] { ++changes; });
+    QObject::connect(&table, &EnglishTable::rowChanged,
+                     [&](int before, int after) { moves.emplace_back(before, after); });
 
     table.append();
     EXPECT_EQ(table.state(), EnglishTable::State::Insert);
@@ -341,7 +346,9 @@ TEST_F(EnglishTableTest, PostStoresTheRowReadsItBackAndNotifies)
     table.setFieldValue(EnglishTable::Field::LEVEL, 4);
     table.post();
     EXPECT_EQ(posts, 1);
-    EXPECT_EQ(changes, 1);
+    // One row came, between b and d: views move just that row.
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{-1, 1}}));
     EXPECT_EQ(table.state(), EnglishTable::State::Browse);
     EXPECT_EQ(table.rowCount(), 3);
     EXPECT_EQ(table.currentRow().ID, 3);
@@ -355,8 +362,59 @@ TEST_F(EnglishTableTest, PostStoresTheRowReadsItBackAndNotifies)
     EXPECT_EQ(table.currentRow().ID, 3);
     EXPECT_EQ(table.currentRow().ENAME, "a");
     EXPECT_EQ(table.recNo(), 1) << "the edited row moved to the front of the order";
+    EXPECT_EQ(moves.back(), std::make_pair(1, 0));
     EXPECT_EQ(dictionary->select("select ENAME, LEVEL from English where ID = 3"),
               (std::vector<QVariantList>{{"a", 4}}));
+
+    table.edit();
+    table.setFieldValue(EnglishTable::Field::LEVEL, 5);
+    table.post();
+    EXPECT_EQ(moves.back(), std::make_pair(0, 0)) << "changed in its place";
+
+    table.deleteCurrent();
+    EXPECT_EQ(moves.back(), std::make_pair(0, -1));
+    EXPECT_EQ(changes, 0);
+}
+
+// A delete closes the gap in the IDs without reopening the cursor: the milestones stay, their
+// IDs lowered with the file's, and every position is still that of the file's own order.
+TEST_F(EnglishTableTest, RenumberingAfterADeleteKeepsThePositionsRight)
+{
+    std::vector<FixtureRow> rows;
+    const QStringList words{"ant", "Bee", "bee", "cat", "Cat", "dog", "eel", "fox", "gnu"};
+    for (qint32 id = 1; id <= 120; ++id)
+        rows.push_back({id, words[(id * 7) % words.size()] + QString::number(id % 5), "", "", 0});
+    EnglishTable& table = open(rows);
+    table.setMilestoneSpacing(5);
+    ASSERT_TRUE(table.locateId(60));
+    ASSERT_GT(table.recNo(), 0);
+    ASSERT_GT(table.milestoneCount(), 0);
+    int idChanges = 0, resets = 0;
+    QObject::connect(&table, &EnglishTable::idsChanged, [&] { ++idChanges; });
+    QObject::connect(&table, &EnglishTable::contentsChanged, [&] { ++resets; });
+
+    for (const qint32 id : {1, 119, 60, 30, 116}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(table.locateId(id));
+        store->DeleteCurrent();
+        std::vector<qint32> ids;
+        for (const QVariantList& row :
+             dictionary->select("select ID from English order by ENAME collate nocase, ID"))
+            ids.push_back(row[0].toInt());
+        ASSERT_EQ(table.rowCount(), int(ids.size()));
+        // The row added right after the deleted one carries its ID now; after the last, none.
+        EXPECT_EQ(table.currentRow().ID, id <= table.rowCount() ? id : ids.front());
+        const auto found = std::find(ids.begin(), ids.end(), table.currentRow().ID);
+        ASSERT_NE(found, ids.end());
+        EXPECT_EQ(table.recNo(), int(found - ids.begin()) + 1);
+        for (const int at : {0, 13, 57, int(ids.size()) - 6})
+            EXPECT_EQ(idsOf(table.rowsAt(at, 6)),
+                      std::vector<qint32>(ids.begin() + at, ids.begin() + at + 6))
+                << at;
+    }
+    EXPECT_EQ(idChanges, 5);
+    EXPECT_EQ(resets, 0);
+    EXPECT_GT(table.milestoneCount(), 0);
 }
 
 TEST_F(EnglishTableTest, FailedPostLeavesTheCursorBrowsingWhereItWas)
