@@ -153,19 +153,19 @@ TEST_F(PronouncerTest, AWordAskedForWhileAnotherPlaysWaitsAndTheLastOneAskedForW
         return qAbs(double(samples) / length - 1) < 0.15;
     };
     const double house = lengthOf("house");
-    const double cooperation = lengthOf("cooperation");
-    ASSERT_FALSE(isAbout(size_t(house), cooperation)) << "the check tells the words apart";
+    const double international = lengthOf("international");
+    ASSERT_FALSE(isAbout(size_t(house), international)) << "the check tells the words apart";
     log.hold();
     pronouncer.speak(u"house"_qs);
     ASSERT_TRUE(log.waitFor([&] { return log.playing; }));
     pronouncer.speak(u"thought"_qs);
-    pronouncer.speak(u"cooperation"_qs);
+    pronouncer.speak(u"international"_qs);
     log.open();
     pronouncer.waitUntilSilent();
     std::lock_guard lock(log.mutex);
     ASSERT_EQ(log.played.size(), 2u);
     EXPECT_TRUE(isAbout(log.played[0].samples.size(), house));
-    EXPECT_TRUE(isAbout(log.played[1].samples.size(), cooperation));
+    EXPECT_TRUE(isAbout(log.played[1].samples.size(), international));
     for (QThread* thread : log.threads)
         EXPECT_NE(thread, QCoreApplication::instance()->thread());
 }
@@ -203,7 +203,7 @@ TEST_F(PronouncerTest, APlaybackFailureIsReportedOnTheMainThreadOnce)
         problems.append(text);
         reportedOn.push_back(QThread::currentThread());
     });
-    for (const char* word : {"house", "thought", "cooperation"})
+    for (const char* word : {"house", "thought", "international"})
         pronouncer.speak(QString::fromLatin1(word));
     ASSERT_TRUE(serveUntil([&] { return !problems.isEmpty(); }));
     pronouncer.waitUntilSilent();
