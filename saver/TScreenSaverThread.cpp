@@ -1,16 +1,11 @@
 #include "saver/TScreenSaverThread.h"
 
 #include "paint/TPaintMachine.h"
+#include "platform/ThreadWakeUp.h"
 
-#include <QSocketNotifier>
-#include <cerrno>
 #include <chrono>
 #include <memory>
-#include <system_error>
 #include <utility>
-
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 quint16 fadeStepLength(qint32 bgDelay)
 {
@@ -20,35 +15,9 @@ quint16 fadeStepLength(qint32 bgDelay)
     return quint16(total / 15);
 }
 
-namespace
+MainThreadHandOver::MainThreadHandOver() : m_wakeUp(new ThreadWakeUp(this))
 {
-
-int newWakeUp()
-{
-    const int wakeUp = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeUp < 0)
-        throw std::system_error(errno, std::generic_category(),
-                                "The screen saver cannot make its worker's wake-up");
-    return wakeUp;
-}
-
-} // namespace
-
-MainThreadHandOver::MainThreadHandOver()
-    : m_wakeUp(newWakeUp()),
-      m_wakeUpNotifier(new QSocketNotifier(m_wakeUp, QSocketNotifier::Read, this))
-{
-    connect(m_wakeUpNotifier, &QSocketNotifier::activated, this, [this] {
-        eventfd_t count = 0;
-        ::eventfd_read(m_wakeUp, &count);
-        runQueuedJob();
-    });
-}
-
-MainThreadHandOver::~MainThreadHandOver()
-{
-    delete m_wakeUpNotifier;
-    ::close(m_wakeUp);
+    connect(m_wakeUp, &ThreadWakeUp::woken, this, &MainThreadHandOver::runQueuedJob);
 }
 
 bool MainThreadHandOver::run(const std::function<void()>& job)
@@ -67,7 +36,7 @@ bool MainThreadHandOver::run(const std::function<void()>& job)
     m_queued = job;
     const quint64 number = ++m_queuedNumber;
     lock.unlock();
-    ::eventfd_write(m_wakeUp, 1);
+    m_wakeUp->wake();
     lock.lock();
     m_changed.wait(lock, [&] { return m_doneNumber == number || m_closed; });
     return m_doneNumber == number;

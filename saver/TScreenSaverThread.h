@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-class QSocketNotifier;
+class ThreadWakeUp;
 class TRegInfo;
 
 // The drawing and database work the worker asks of the main thread.
@@ -36,16 +36,14 @@ quint16 fadeStepLength(qint32 bgDelay);
 // still drops the job the old one had queued.
 //
 // The job itself travels under the hand-over's own lock, and the main thread is woken through a
-// file descriptor that its event loop watches: the two threads share no memory outside that
-// lock, not even an event of Qt's, whose hand-over between threads Qt keeps to itself where
-// ThreadSanitizer cannot follow it.
+// ThreadWakeUp: the two threads share no memory outside that lock, not even an event of Qt's,
+// whose hand-over between threads Qt keeps to itself where ThreadSanitizer cannot follow it.
 class MainThreadHandOver : public QObject
 {
     Q_OBJECT
 public:
     // Made on the main thread, whose event loop then runs the jobs.
     MainThreadHandOver();
-    ~MainThreadHandOver() override;
     MainThreadHandOver(const MainThreadHandOver&) = delete;
     MainThreadHandOver& operator=(const MainThreadHandOver&) = delete;
     // Worker side: true when the job ran, false when the hand-over was closed first.
@@ -61,9 +59,7 @@ private:
     void runQueuedJob();
 
     const std::thread::id m_mainThread = std::this_thread::get_id();
-    // An eventfd: the worker adds to it, the main thread's event loop sees it readable.
-    const int m_wakeUp;
-    QSocketNotifier* m_wakeUpNotifier;
+    ThreadWakeUp* m_wakeUp;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -1,19 +1,27 @@
 #include "speech/Pronouncer.h"
 
+#include "platform/ThreadWakeUp.h"
 #include "speech/SpeechError.h"
+
+#include <utility>
 
 Pronouncer::Pronouncer(std::unique_ptr<AudioOutput> output, const QString& dataPath,
                        QObject* parent)
-    : QObject(parent), m_engine(dataPath), m_output(std::move(output))
+    : QObject(parent), m_engine(dataPath), m_output(std::move(output)),
+      m_playbackFailed(new ThreadWakeUp(this))
 {
-    m_player.setMaxThreadCount(1);
-    m_player.setObjectName(QStringLiteral("Pronouncer"));
+    connect(m_playbackFailed, &ThreadWakeUp::woken, this, &Pronouncer::reportPlaybackFailures);
 }
 
 Pronouncer::~Pronouncer()
 {
-    m_player.clear();
-    m_player.waitForDone();
+    {
+        std::lock_guard lock(m_mutex);
+        m_ending = true;
+    }
+    m_changed.notify_all();
+    if (m_player.joinable())
+        m_player.join();
 }
 
 QString Pronouncer::transcription(const QString& text)
@@ -30,28 +38,69 @@ void Pronouncer::speak(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return;
-    auto audio = std::make_shared<SpokenAudio>();
+    SpokenAudio audio;
     try {
-        *audio = m_engine.synthesize(text);
+        audio = m_engine.synthesize(text);
     } catch (const SpeechError& error) {
         report(error.text());
         return;
     }
-    // A word still waiting is stale by now; the one playing plays to its end.
-    m_player.clear();
-    m_player.start([this, audio] {
-        try {
-            m_output->play(*audio);
-        } catch (const SpeechError& error) {
-            QMetaObject::invokeMethod(
-                this, [this, text = error.text()] { report(text); }, Qt::QueuedConnection);
+    {
+        // A word still waiting is stale by now; the one playing plays to its end.
+        std::lock_guard lock(m_mutex);
+        if (m_busy) {
+            m_waiting = std::move(audio);
+        } else {
+            m_next = std::move(audio);
+            m_busy = true;
         }
-    });
+    }
+    m_changed.notify_all();
+    if (!m_player.joinable())
+        m_player = std::thread([this] { play(); });
 }
 
 void Pronouncer::waitUntilSilent()
 {
-    m_player.waitForDone();
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_busy; });
+}
+
+void Pronouncer::play()
+{
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_changed.wait(lock, [this] { return m_next || m_ending; });
+        if (m_ending)
+            return;
+        const SpokenAudio audio = *std::exchange(m_next, std::nullopt);
+        lock.unlock();
+        std::optional<QString> failure;
+        try {
+            m_output->play(audio);
+        } catch (const SpeechError& error) {
+            failure = error.text();
+        }
+        lock.lock();
+        if (failure) {
+            m_failures.append(*failure);
+            m_playbackFailed->wake();
+        }
+        m_next = std::exchange(m_waiting, std::nullopt);
+        m_busy = m_next.has_value();
+        m_changed.notify_all();
+    }
+}
+
+void Pronouncer::reportPlaybackFailures()
+{
+    QStringList failures;
+    {
+        std::lock_guard lock(m_mutex);
+        failures.swap(m_failures);
+    }
+    for (const QString& failure : failures)
+        report(failure);
 }
 
 void Pronouncer::report(const QString& text)

@@ -6,8 +6,14 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThreadPool>
+#include <QStringList>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class ThreadWakeUp;
 
 // The editor's voice: transcriptions for the word entry dialog and spoken words for the main
 // window, from one engine that loads when first needed.
@@ -17,13 +23,18 @@
 // waiting replaces it. A failure (no engine data, no sound device) is reported by problem(), once
 // for each distinct problem, so that a user who has no sound hears about it once and is not
 // pestered at every learning note.
+//
+// The player is a plain thread of the standard library that starts with the first word: the two
+// threads share only the word waiting and the failures heard, under the pronouncer's lock, and a
+// failure wakes the calling thread through a ThreadWakeUp, so that ThreadSanitizer sees every
+// hand-over (Qt's thread pools and queued calls keep theirs inside Qt, where it cannot).
 class Pronouncer : public QObject
 {
     Q_OBJECT
 public:
     explicit Pronouncer(std::unique_ptr<AudioOutput> output = systemAudioOutput(),
                         const QString& dataPath = QString(), QObject* parent = nullptr);
-    // Waits for the word being played to end.
+    // Waits for the word being played to end; a word not yet started is not played.
     ~Pronouncer() override;
 
     // The transcription of text in our symbols, whole; empty when it has none or the engine
@@ -40,10 +51,25 @@ Q_SIGNALS:
     void problem(const QString& text);
 
 private:
+    // The player thread's loop.
+    void play();
+    void reportPlaybackFailures();
     void report(const QString& text);
 
     SpeechEngine m_engine;
     std::unique_ptr<AudioOutput> m_output;
-    QThreadPool m_player;
     QSet<QString> m_reported;
+    ThreadWakeUp* m_playbackFailed;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // The word handed to the player, which it plays whatever comes after; then the one that waits
+    // for the player, which a word asked for later replaces. Busy from a word's hand-over to the
+    // end of the last word.
+    std::optional<SpokenAudio> m_next;
+    std::optional<SpokenAudio> m_waiting;
+    bool m_busy = false;
+    bool m_ending = false;
+    QStringList m_failures;
+    std::thread m_player;
 };

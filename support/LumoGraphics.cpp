@@ -11,12 +11,17 @@
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRunnable>
 #include <QSemaphore>
 #include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace
 {
@@ -94,32 +99,77 @@ std::optional<QPainterPath> textOutline(const QFont& font, const QString& text, 
     return outline;
 }
 
+// Tells ThreadSanitizer of an order between two threads that Qt keeps where it cannot see: Qt's
+// pool hands a task to its thread, and a QSemaphore hands the task's end back, under Qt's own
+// locks, in code not built for the checker. handedOver on one thread comes before everything
+// after takenOver of the same token on the other, as Qt guarantees; the checker then checks our
+// side of the hand-over. Nothing in other builds.
+#if defined(__SANITIZE_THREAD__)
+void handedOver(void* token)
+{
+    __tsan_release(token);
+}
+void takenOver(void* token)
+{
+    __tsan_acquire(token);
+}
+#else
+void handedOver(void*) {}
+void takenOver(void*) {}
+#endif
+
 // Qt (as of 6.4) cuts each large fill into pieces, hands them to QThreadPool::globalInstance()
 // and waits for them, unless the painting thread is one of that pool's own, a check inside Qt that
 // no documentation promises. The outline of a 72-point word is thousands of spans and dozens of
 // hand-offs, a third of the CPU of drawing it. Filled on a pool thread, it is one hand-off, and
 // the pixels are the same: the pieces only split the spans. Only the outline goes there: text
 // drawn on a pool thread would load a copy of its fonts for that thread, a megabyte or more.
-void fillInOnePiece(QImage& image, const QPainterPath& outline, const QColor& color,
-                    bool antialiased)
+class OutlineFill final : public QRunnable
 {
-    const auto fill = [&] {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, antialiased);
-        painter.fillPath(outline, color);
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->contains(QThread::currentThread())) {
-        fill();
-        return;
+public:
+    OutlineFill(QImage& image, const QPainterPath& outline, const QColor& color, bool antialiased)
+        : m_image(image), m_outline(outline), m_color(color), m_antialiased(antialiased)
+    {
+        // It lives on the stack of the thread that waits for it.
+        setAutoDelete(false);
     }
-    QSemaphore done;
-    pool->start([&] {
+
+    void fillInOnePiece()
+    {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        if (pool->contains(QThread::currentThread())) {
+            fill();
+            return;
+        }
+        handedOver(this);
+        pool->start(this);
+        m_done.acquire();
+        takenOver(this);
+    }
+
+private:
+    void run() override
+    {
+        takenOver(this);
         fill();
-        done.release();
-    });
-    done.acquire();
-}
+        handedOver(this);
+        // The last use of this object: the waiting thread may end its life at once.
+        m_done.release();
+    }
+
+    void fill()
+    {
+        QPainter painter(&m_image);
+        painter.setRenderHint(QPainter::Antialiasing, m_antialiased);
+        painter.fillPath(m_outline, m_color);
+    }
+
+    QImage& m_image;
+    const QPainterPath& m_outline;
+    const QColor m_color;
+    const bool m_antialiased;
+    QSemaphore m_done;
+};
 
 // Exactly the pixels under the glyphs are 255, all others 0: without antialiasing there are no
 // partly covered pixels, so the result does not depend on what was there before and drawing the
@@ -305,8 +355,8 @@ void drawPlainText(QImage& image, const QFont& font, quint32 color, int x, int y
     use96Dpi(image);
     const QPoint baseline(x, y + QFontMetrics(font, &measuringDevice()).ascent());
     if (const std::optional<QPainterPath> outline = textOutline(font, text, baseline)) {
-        fillInOnePiece(image, *outline, toQColor(color),
-                       !(font.styleStrategy() & QFont::NoAntialias));
+        OutlineFill(image, *outline, toQColor(color), !(font.styleStrategy() & QFont::NoAntialias))
+            .fillInOnePiece();
         return;
     }
     QPainter painter(&image);

@@ -1,10 +1,13 @@
 #include "paint/TRegInfo.h"
 #include "saver/RunMode.h"
 #include "saver/TScreenSaverThread.h"
+#include "support/LumoGraphics.h"
 #include "tests/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
 #include <QSocketNotifier>
 #include <QThread>
 #include <algorithm>
@@ -340,6 +343,46 @@ TEST_F(ScreenSaverThreadTest, AWorkerOnItsOwnThreadHandsEveryJobToTheMainThread)
     const QThread* mainThread = QCoreApplication::instance()->thread();
     for (size_t i = 0; i < jobs.threads.size(); ++i)
         EXPECT_EQ(jobs.threads[i], mainThread) << jobs.calls[i];
+}
+
+// The saver's way of showing a word: the worker hands the job to the main thread, which draws the
+// large word, whose fill the main thread hands on to a thread of Qt's pool and waits for. Three
+// threads take turns, and every frame has the pixels of the word drawn alone.
+TEST_F(ScreenSaverThreadTest, AWordTheWorkerAsksForIsDrawnThroughQtsPool)
+{
+    struct DrawingJobs : RecordingJobs {
+        std::vector<QImage> frames;
+        int ShowNextWord() override
+        {
+            record("word");
+            frames.push_back(drawWord());
+            return 0;
+        }
+        static QImage drawWord()
+        {
+            QImage frame = createBitmap(QSize(700, 130));
+            drawPlainText(frame, QFont(QStringLiteral("Arial"), 72), 0x00FFFF, 0, 0,
+                          QStringLiteral("Hospitality"));
+            return frame;
+        }
+    };
+    const QImage alone = DrawingJobs::drawWord();
+    ASSERT_NE(alone, createBitmap(alone.size())) << "the word left no pixel";
+    DrawingJobs drawing;
+    settings.Speed = 1;
+    clock.set(1000);
+    worker = std::make_unique<TScreenSaverThread>(settings, drawing, handOver, clock);
+    worker->Running = true;
+    worker->start();
+    for (size_t words = 1; words <= 3; ++words) {
+        ASSERT_TRUE(serveUntil([&] { return drawing.count("word") == words; })) << words;
+        clock.advance(1001);
+    }
+    handOver.close();
+    worker->wait();
+    ASSERT_GE(drawing.frames.size(), 3u);
+    for (size_t i = 0; i < drawing.frames.size(); ++i)
+        EXPECT_TRUE(drawing.frames[i] == alone) << "word " << i;
 }
 
 TEST(MainThreadHandOverTest, AJobQueuedBeforeAReopenNeverRunsButNewOnesDo)
