@@ -1,0 +1,764 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="bg_BG">
+<context>
+    <name>AboutForm</name>
+    <message>
+        <source>About Lumo Vocabulary</source>
+        <translation>За Lumo Vocabulary</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AdminForm</name>
+    <message>
+        <source>Dictionary</source>
+        <translation>Речник</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>Случайна</translation>
+    </message>
+    <message>
+        <source>Show random data</source>
+        <translation>Покажи случайна дума</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Инструменти</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Помощ</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Нова дума</translation>
+    </message>
+    <message>
+        <source>Create new record</source>
+        <translation>Добави нова дума</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Redact</source>
+        <translation>Редактирай</translation>
+    </message>
+    <message>
+        <source>Edit record</source>
+        <translation>Редактирай текущата дума</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Изтрий</translation>
+    </message>
+    <message>
+        <source>Delete current record</source>
+        <translation>Изтрий текущата дума</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Изтрий всички</translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation>Изтрий всички</translation>
+    </message>
+    <message>
+        <source>Delete all records from database</source>
+        <translation>Изтрий всички думи от речника</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Внасяне...</translation>
+    </message>
+    <message>
+        <source>Add the words of a word list (TSV, CSV, KVTML, Anki) to the dictionary</source>
+        <translation>Добави думите от списък с думи (TSV, CSV, KVTML, Anki) към речника</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Изнасяне...</translation>
+    </message>
+    <message>
+        <source>Write every word of the dictionary to a word list (TSV, CSV, KVTML, Anki)</source>
+        <translation>Запиши всички думи от речника в списък с думи (TSV, CSV, KVTML, Anki)</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Скрий</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Изход</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Pronounce</source>
+        <translation>Произнеси</translation>
+    </message>
+    <message>
+        <source>Speak the current English word</source>
+        <translation>Произнеси текущата английска дума</translation>
+    </message>
+    <message>
+        <source>F5</source>
+        <translation>F5</translation>
+    </message>
+    <message>
+        <source>Speak Learning Notes</source>
+        <translation>Произнасяй учебните бележки</translation>
+    </message>
+    <message>
+        <source>Speak the word of each learning note as it appears</source>
+        <translation>Произнасяй думата на всяка учебна бележка, когато се появи</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>За програмата</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Отвори</translation>
+    </message>
+    <message>
+        <source>Last filled up</source>
+        <translation>Последно въведена</translation>
+    </message>
+    <message>
+        <source>Last filled record</source>
+        <translation>Последно въведена дума</translation>
+    </message>
+    <message>
+        <source>Information about the last filled record</source>
+        <translation>Сведения за последно въведената дума</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Information about entered words</source>
+        <translation>Сведения за въведените думи</translation>
+    </message>
+    <message>
+        <source>HTML Preview</source>
+        <translation>HTML преглед</translation>
+    </message>
+    <message>
+        <source>Generate HTML preview - for big databases slow procedure</source>
+        <translation>Създай HTML преглед на речника (при голям речник е бавно)</translation>
+    </message>
+</context>
+<context>
+    <name>EditForm</name>
+    <message>
+        <source>EditForm</source>
+        <translation>Дума</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Английски</translation>
+    </message>
+    <message>
+        <source>Word difficulty level</source>
+        <translation>Ниво на трудност на думата</translation>
+    </message>
+    <message>
+        <source>Transcription</source>
+        <translation>Транскрипция</translation>
+    </message>
+    <message>
+        <source>Click here to add a special transcript char to Transcription</source>
+        <translation>Щракнете, за да добавите специален знак в транскрипцията</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Български</translation>
+    </message>
+    <message>
+        <source>Confirm changes</source>
+        <translation>Потвърди промените</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel changes</source>
+        <translation>Откажи промените</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+</context>
+<context>
+    <name>InformationForm</name>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Търсене:</translation>
+    </message>
+</context>
+<context>
+    <name>LumoPropertyForm</name>
+    <message>
+        <source>Properties - </source>
+        <translation>Настройки - </translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Fonts (Color, Size)</source>
+        <translation>Шрифтове (цвят, размер)</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Английски</translation>
+    </message>
+    <message>
+        <source>24</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>48</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>72</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>96</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>120</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>144</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>168</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transcription</source>
+        <translation>Транскр.</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Български</translation>
+    </message>
+    <message>
+        <source>Use Alpha Colors (fast pc)</source>
+        <translation>Алфа цветове (бърз PC)</translation>
+    </message>
+    <message>
+        <source>Special</source>
+        <translation>Специални</translation>
+    </message>
+    <message>
+        <source>Frequency Interval</source>
+        <translation>Смяна на думата</translation>
+    </message>
+    <message>
+        <source>BG Words Delay</source>
+        <translation>Пауза БГ</translation>
+    </message>
+    <message>
+        <source>Text shadow</source>
+        <translation>Сянка на текста</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Без</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Черно</translation>
+    </message>
+    <message>
+        <source>Real (fast pc)</source>
+        <translation>Реална (бърз PC)</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Работен плот</translation>
+    </message>
+    <message>
+        <source>Bitmap or JPG file</source>
+        <translation>BMP или JPG файл</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitmap Position</source>
+        <translation>Разположение</translation>
+    </message>
+    <message>
+        <source>Stretch</source>
+        <translation>Разтегнато</translation>
+    </message>
+    <message>
+        <source>Tile</source>
+        <translation>Мозайка</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>В центъра</translation>
+    </message>
+    <message>
+        <source>Fit Center</source>
+        <translation>Вписано в центъра</translation>
+    </message>
+    <message>
+        <source>Additional</source>
+        <translation>Допълнителни</translation>
+    </message>
+    <message>
+        <source>Show Time</source>
+        <translation>Показвай часа</translation>
+    </message>
+    <message>
+        <source>Show Author&apos;s Name</source>
+        <translation>Показвай автора</translation>
+    </message>
+    <message>
+        <source>DataBase</source>
+        <translation>Речник</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Относно</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Затвори</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsForm</name>
+    <message>
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Основни</translation>
+    </message>
+    <message>
+        <source>Star Learning Notes</source>
+        <translation>Учебни бележки</translation>
+    </message>
+    <message>
+        <source>Start with Windows</source>
+        <translation>Старт при влизане</translation>
+    </message>
+    <message>
+        <source>Get clipboard text</source>
+        <translation>Следи клипборда</translation>
+    </message>
+    <message>
+        <source>Hide on close button</source>
+        <translation>Затваряне скрива</translation>
+    </message>
+    <message>
+        <source>Word Colors</source>
+        <translation>Цветове на думата</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Английски</translation>
+    </message>
+    <message>
+        <source>Transcription</source>
+        <translation>Транскрипция</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Български</translation>
+    </message>
+    <message>
+        <source>Repeat Task</source>
+        <translation>Повторение</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>На всеки</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Трае</translation>
+    </message>
+    <message>
+        <source>Delay BG</source>
+        <translation>Пауза БГ</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Бележка</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Цвят</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>Прозрачна</translation>
+    </message>
+    <message>
+        <source>Animate</source>
+        <translation>Анимация</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Позиция</translation>
+    </message>
+    <message>
+        <source>Upper Left Corner</source>
+        <translation>Горе вляво</translation>
+    </message>
+    <message>
+        <source>Upper Right Corner</source>
+        <translation>Горе вдясно</translation>
+    </message>
+    <message>
+        <source>Down Left Corner</source>
+        <translation>Долу вляво</translation>
+    </message>
+    <message>
+        <source>Down Right Corner</source>
+        <translation>Долу вдясно</translation>
+    </message>
+    <message>
+        <source>Animate Axis</source>
+        <translation>Ос на анимацията</translation>
+    </message>
+    <message>
+        <source>X Axis</source>
+        <translation>Ос X</translation>
+    </message>
+    <message>
+        <source>Y Axis</source>
+        <translation>Ос Y</translation>
+    </message>
+    <message>
+        <source>Confirm changes</source>
+        <translation>Потвърди промените</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel changes</source>
+        <translation>Откажи промените</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressForm</name>
+    <message>
+        <source>Progres</source>
+        <translation>Напредък</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+</context>
+<context>
+    <name>ReportView</name>
+    <message>
+        <source>The program that shows the information window is missing: %1</source>
+        <translation>Липсва програмата, която показва информационния прозорец: %1</translation>
+    </message>
+    <message>
+        <source>The information window could not be started: %1: %2</source>
+        <translation>Информационният прозорец не може да се стартира: %1: %2</translation>
+    </message>
+    <message>
+        <source>The information window ended unexpectedly.</source>
+        <translation>Информационният прозорец се затвори неочаквано.</translation>
+    </message>
+    <message>
+        <source>The information window could not be shown: %1</source>
+        <translation>Информационният прозорец не може да се покаже: %1</translation>
+    </message>
+    <message>
+        <source>exit code %1</source>
+        <translation>код на изход %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWindow</name>
+    <message>
+        <source>Find...</source>
+        <translation>Търсене...</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Запиши като...</translation>
+    </message>
+    <message>
+        <source>Print to PDF...</source>
+        <translation>Печат в PDF...</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>%1 не може да се запише: %2</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Запиши като</translation>
+    </message>
+    <message>
+        <source>HTML documents (*.html *.htm)</source>
+        <translation>HTML документи (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Грешка</translation>
+    </message>
+    <message>
+        <source>Print to PDF</source>
+        <translation>Печат в PDF</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF документи (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Printing to %1...</source>
+        <translation>Печат в %1...</translation>
+    </message>
+    <message>
+        <source>Cannot print to %1.</source>
+        <translation>Не може да се печата в %1.</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Не е намерено</translation>
+    </message>
+</context>
+<context>
+    <name>StandardOptions</name>
+    <message>
+        <source>      --help     display this help and exit
+      --version  output version information and exit
+</source>
+        <translation>      --help     показва тази помощ и излиза
+      --version  показва версията и излиза
+</translation>
+    </message>
+    <message>
+        <source>Home page: &lt;http://%1&gt;</source>
+        <translation>Начална страница: &lt;http://%1&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>lumo-reportview</name>
+    <message>
+        <source>Usage: lumo-reportview [--transient-for WINDOW]
+Shows a report of the Lumo Vocabulary dictionary editor, which the editor writes to
+the standard input, over the editor&apos;s window WINDOW (an X11 window id). The editor
+starts it; it is not meant to be started by hand.
+</source>
+        <translation>Употреба: lumo-reportview [--transient-for WINDOW]
+Показва справка на редактора на речника на Lumo Vocabulary, която редакторът записва
+на стандартния вход, над прозореца на редактора WINDOW (идентификатор на X11 прозорец).
+Редакторът я стартира; не е предназначена за ръчно стартиране.
+</translation>
+    </message>
+</context>
+<context>
+    <name>lumo-vocab</name>
+    <message>
+        <source>Usage: lumo-vocab create DICT
+       lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]
+                                     [--columns ENGLISH,BULGARIAN]
+                                     [--fields ENGLISH,BULGARIAN[,TRANSCRIPTION]]
+       lumo-vocab export DICT FILE.tsv|FILE.csv|FILE.kvtml|FILE.apkg
+       lumo-vocab show DICT [N]
+       lumo-vocab transcribe DICT [--all]
+
+create   makes a new, empty dictionary DICT.
+import   adds the words of SOURCE to DICT (created when missing), after its last word.
+         SOURCE is told by its content, whatever its name:
+         - the FreeDict English-Bulgarian dictionary (its .index or .dict.dz, e.g.
+           /usr/share/dictd/freedict-eng-bul.index). Names (proper nouns) and word parts
+           (prefixes, suffixes) are left out unless --with-proper-nouns or
+           --with-affixes asks for them.
+         - a tab-separated file (below).
+         - a CSV file, UTF-8, separated by commas, semicolons or tabs, fields in quotes
+           as spreadsheets write them (with line breaks inside). A first row naming the
+           columns English, Transcription, Bulgarian, Level (or Английски, Транскрипция,
+           Български, Ниво), in any order, says where each is; without it the columns
+           are in that order. An empty level is 0.
+         - a KVTML 2.0 file (KWordQuiz, Parley): the English text comes from the language
+           whose locale or name is English, the Bulgarian from the Bulgarian one (or the
+           next ones in the file); --columns ENGLISH,BULGARIAN names them by id or name.
+           The English pronunciation is the transcription, the English grade the level;
+           lessons are left out, their words are all imported.
+         - an Anki deck (.apkg, or a bare collection.anki2): the first field of each
+           note is English, the second Bulgarian, or those --fields names (a third name
+           gives the transcription); notes whose fields are named English and
+           Bulgarian (and Transcription), as ours are, are read by those names.
+           HTML becomes plain text with its line breaks; sounds and pictures are left
+           out and counted.
+         Words without an English word, repeated or with an English word longer than 30
+         characters are left out and listed with their place. All or nothing.
+export   writes every word of DICT in the format FILE&apos;s ending names: .csv (UTF-8 with
+         a byte order mark, commas, a header row), .kvtml (KVTML 2.0, languages English
+         and Bulgarian, the transcription as the English pronunciation, the level as
+         the English grade, at most 7), .apkg (an Anki deck &quot;Lumo Vocabulary&quot; with the
+         fields English, Transcription, Bulgarian), otherwise tab-separated.
+show     prints the number of words in DICT and N random words (3 when not given),
+         read the way the screen saver reads them.
+transcribe  gives the words of DICT without a transcription (every word with --all) the
+         IPA of the espeak-ng speech engine, British voice; all or nothing.
+
+A tab-separated file has the header line English&lt;TAB&gt;Transcription&lt;TAB&gt;Bulgarian&lt;TAB&gt;Level
+and one word a line; inside a field \n is a line break, \t a tab, \r a carriage return
+and \\ a backslash. The level is a whole number from 0 to 65535.
+</source>
+        <translation>Употреба: lumo-vocab create DICT
+          lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]
+                                        [--columns ENGLISH,BULGARIAN]
+                                        [--fields ENGLISH,BULGARIAN[,TRANSCRIPTION]]
+          lumo-vocab export DICT FILE.tsv|FILE.csv|FILE.kvtml|FILE.apkg
+          lumo-vocab show DICT [N]
+          lumo-vocab transcribe DICT [--all]
+
+create   създава нов, празен речник DICT.
+import   добавя думите от SOURCE към DICT (създава го, ако липсва) след последната му дума.
+         Видът на SOURCE се разпознава по съдържанието, каквото и да е името му:
+         - английско-българският речник на FreeDict (неговият .index или .dict.dz, напр.
+           /usr/share/dictd/freedict-eng-bul.index). Имената (собствени съществителни) и
+           частите на думи (представки, наставки) се пропускат, освен ако не са поискани с
+           --with-proper-nouns или --with-affixes.
+         - файл с табулации (виж по-долу).
+         - CSV файл, UTF-8, разделен със запетаи, точка и запетая или табулации, полета в
+           кавички, както ги записват електронните таблици (и с нови редове в тях). Първи ред
+           с имената на колоните English, Transcription, Bulgarian, Level (или Английски,
+           Транскрипция, Български, Ниво), в произволен ред, показва къде е всяка; без него
+           колоните са в този ред. Празното ниво е 0.
+         - KVTML 2.0 файл (KWordQuiz, Parley): английският текст е от езика, чийто локал или
+           име е английски, българският от българския (или от следващите във файла);
+           --columns ENGLISH,BULGARIAN ги посочва по идентификатор или име.
+           Английското произношение е транскрипцията, английската оценка е нивото;
+           уроците се пропускат, но всичките им думи се внасят.
+         - тесте на Anki (.apkg или самостоятелна collection.anki2): първото поле на всяка
+           бележка е английският текст, второто българският, или посочените с --fields
+           (трето име дава транскрипцията); бележки с полета English и Bulgarian
+           (и Transcription), като нашите, се четат по тези имена.
+           HTML става обикновен текст със своите нови редове; звуците и картинките се
+           пропускат и преброяват.
+         Думи без английска дума, повторени или с английска дума, по-дълга от 30 знака, се
+         пропускат и се изброяват с мястото си. Всичко или нищо.
+export   записва всички думи от DICT във формата, който посочва окончанието на FILE: .csv
+         (UTF-8 с маркер за реда на байтовете, запетаи, заглавен ред), .kvtml (KVTML 2.0,
+         езици английски и български, транскрипцията като английско произношение, нивото
+         като английска оценка, най-много 7), .apkg (тесте на Anki &quot;Lumo Vocabulary&quot; с
+         полетата English, Transcription, Bulgarian), иначе с табулации.
+show     отпечатва броя на думите в DICT и N случайни думи (3, ако N не е дадено),
+         прочетени така, както ги чете скрийнсейвърът.
+transcribe  дава на думите от DICT без транскрипция (на всички думи с --all) IPA
+         транскрипцията от гласовия синтезатор espeak-ng, британски глас; всичко или нищо.
+
+Файлът с табулации има заглавен ред English&lt;TAB&gt;Transcription&lt;TAB&gt;Bulgarian&lt;TAB&gt;Level
+и по една дума на ред; в поле \n е нов ред, \t табулация, \r връщане на каретката,
+а \\ обратна наклонена черта. Нивото е цяло число от 0 до 65535.
+</translation>
+    </message>
+</context>
+<context>
+    <name>wordbench</name>
+    <message>
+        <source>Usage: wordbench [startup]
+The Lumo Vocabulary dictionary editor. A second start brings the running one forward.
+
+      startup    start hidden, with the tray icon only
+</source>
+        <translation>Употреба: wordbench [startup]
+Редакторът на речника на Lumo Vocabulary. Второ стартиране извежда отпред вече работещия.
+
+      startup    стартира скрит, само с иконата в системния панел
+</translation>
+    </message>
+</context>
+<context>
+    <name>wordglow</name>
+    <message>
+        <source>Usage: wordglow [/s | /p ID | /c]
+  or:  wordglow --root | -window-id ID
+The Lumo Vocabulary screen saver. The switch may be / or -, the letter in either case.
+
+      /s         full screen, also with no argument; any key or mouse move ends it
+      /p ID      a preview inside the X11 window ID (decimal)
+      /c         the settings dialog
+      --root     inside the window XScreenSaver hands over (XSCREENSAVER_WINDOW),
+                 else the root window
+      -window-id ID  inside the window ID
+</source>
+        <translation>Употреба: wordglow [/s | /p ID | /c]
+  или:     wordglow --root | -window-id ID
+Скрийнсейвърът на Lumo Vocabulary. Ключът може да започва с / или -, буквата е малка или главна.
+
+      /s         на цял екран, също и без аргумент; всеки клавиш или движение на мишката го спира
+      /p ID      преглед в X11 прозореца ID (десетично число)
+      /c         прозорецът с настройките
+      --root     в прозореца, който XScreenSaver предоставя (XSCREENSAVER_WINDOW),
+                 иначе в основния прозорец на екрана
+      -window-id ID  в прозореца ID
+</translation>
+    </message>
+</context>
+</TS>
