@@ -29,8 +29,7 @@ TAboutForm::TAboutForm(TScreenSaverDataModule& store, const TickClock& clock,
     title.setPixelSize(13);
     title.setBold(true);
     ui.SaverLabel->setFont(title);
-    ui.SaverLabel->setText(QStringLiteral("Lumo Vocabulary Version ") +
-                           QLatin1String(Maker::Version));
+    ui.SaverLabel->setText(tr("Lumo Vocabulary Version %1").arg(QLatin1String(Maker::Version)));
     ui.AuthorLabel->setText(QString::fromUtf8(Maker::CopyrightLine));
     ui.WordsLabel->setText(QString::fromUtf8(Maker::WordsLine));
     ui.WebLabel->setText(QString::fromUtf8(Maker::HomePage));

@@ -170,6 +170,64 @@
         <source>Generate HTML preview - for big databases slow procedure</source>
         <translation>Създай HTML преглед на речника (при голям речник е бавно)</translation>
     </message>
+    <message>
+        <source>New</source>
+        <comment>the tool button, narrower than the menu</comment>
+        <translation>Нова</translation>
+    </message>
+    <message>
+        <source>Redact</source>
+        <comment>the tool button, narrower than the menu</comment>
+        <translation>Редакция</translation>
+    </message>
+    <message>
+        <source>Lumo Vocabulary - %1 records</source>
+        <translation>Lumo Vocabulary - %1 думи</translation>
+    </message>
+    <message>
+        <source> Pos:%1</source>
+        <translation> Поз.:%1</translation>
+    </message>
+    <message>
+        <source>Delete the word %1 ?</source>
+        <translation>Да се изтрие ли думата %1?</translation>
+    </message>
+    <message>
+        <source>Delete all words from DataBase ?</source>
+        <translation>Да се изтрият ли всички думи от речника?</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>The last word that was filled is %1</source>
+        <translation>Последно въведената дума е %1</translation>
+    </message>
+    <message>
+        <source>Please wait for a moment</source>
+        <translation>Моля, изчакайте</translation>
+    </message>
+    <message>
+        <source>No word begins with &quot;%1&quot;.</source>
+        <translation>Няма дума, която започва с „%1“.</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>файлът е празен</translation>
+    </message>
+    <message>
+        <source>it is not a database</source>
+        <translation>файлът не е база данни</translation>
+    </message>
+    <message>
+        <source>it is a database of another program, without the table English that holds the words</source>
+        <translation>това е база данни на друга програма, без таблицата English с думите</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a dictionary: %2.</source>
+        <translation>Файлът %1 не е речник: %2.</translation>
+    </message>
 </context>
 <context>
     <name>EditForm</name>
@@ -601,6 +659,132 @@
     <message>
         <source>Home page: &lt;http://%1&gt;</source>
         <translation>Начална страница: &lt;http://%1&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>Lumo Vocabulary Version %1</source>
+        <translation>Lumo Vocabulary, версия %1</translation>
+    </message>
+</context>
+<context>
+    <name>TAdminForm</name>
+    <message>
+        <source>No notification area is running: Hide minimises the window.</source>
+        <translation>Няма област за известяване: „Скрий“ минимизира прозореца.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Грешка</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Потвърждение</translation>
+    </message>
+</context>
+<context>
+    <name>TEditForm</name>
+    <message>
+        <source>Transcribe</source>
+        <translation>Транскрибирай</translation>
+    </message>
+    <message>
+        <source>Fill the transcription from the English word (Ctrl+T)</source>
+        <translation>Попълни транскрипцията от английската дума (Ctrl+T)</translation>
+    </message>
+    <message>
+        <source>New Data</source>
+        <translation>Нова дума</translation>
+    </message>
+    <message>
+        <source>Edit Data</source>
+        <translation>Редактиране на дума</translation>
+    </message>
+    <message>
+        <source>Enter valid word</source>
+        <translation>Въведете правилна дума</translation>
+    </message>
+    <message>
+        <source>The word was not stored: %1</source>
+        <translation>Думата не е записана: %1</translation>
+    </message>
+    <message>
+        <source>Your changes to &quot;%1&quot; were not stored, because another program changed the word while this dialog was open. What you typed is still here: OK stores it over the word as it is now, Cancel keeps the other program&apos;s version.</source>
+        <translation>Промените ви в „%1“ не са записани, защото друга програма промени думата, докато този прозорец беше отворен. Въведеното от вас е още тук: OK го записва върху думата в сегашния ѝ вид, „Отказ“ запазва версията на другата програма.</translation>
+    </message>
+    <message>
+        <source>Your changes to &quot;%1&quot; were not stored, because another program deleted the word while this dialog was open. What you typed is still here: OK adds it as a new word, Cancel drops it.</source>
+        <translation>Промените ви в „%1“ не са записани, защото друга програма изтри думата, докато този прозорец беше отворен. Въведеното от вас е още тук: OK го добавя като нова дума, „Отказ“ го отхвърля.</translation>
+    </message>
+    <message>
+        <source>You have word [%1] with the same name in the DataBase</source>
+        <translation>В речника вече има дума [%1] със същото име</translation>
+    </message>
+</context>
+<context>
+    <name>TMessageForm</name>
+    <message>
+        <source>Message</source>
+        <translation>Съобщение</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Stop LM</source>
+        <translation>Спри бележките</translation>
+    </message>
+    <message>
+        <source>Start LM</source>
+        <translation>Пусни бележките</translation>
+    </message>
+</context>
+<context>
+    <name>WordListExchange</name>
+    <message>
+        <source>... and %1 more left out</source>
+        <translation>... и още %1 пропуснати</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Внасяне</translation>
+    </message>
+    <message>
+        <source>The import of %1 was stopped. Nothing was imported.</source>
+        <translation>Внасянето на %1 беше спряно. Нищо не е внесено.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.
+%1</source>
+        <translation>Нищо не е внесено.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 words were imported from %2.
+
+%3</source>
+        <translation>Внесени думи от %2: %1.
+
+%3</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Изнасяне</translation>
+    </message>
+    <message>
+        <source>%1 words were exported to %2.</source>
+        <translation>Изнесени думи в %2: %1.</translation>
+    </message>
+    <message>
+        <source>Nothing was exported.
+%1</source>
+        <translation>Нищо не е изнесено.
+%1</translation>
     </message>
 </context>
 <context>
