@@ -302,34 +302,6 @@
         <translation>Английски</translation>
     </message>
     <message>
-        <source>24</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>48</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>72</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>96</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>120</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>144</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>168</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Transcription</source>
         <translation>Транскр.</translation>
     </message>
@@ -380,10 +352,6 @@
     <message>
         <source>Bitmap or JPG file</source>
         <translation>BMP или JPG файл</translation>
-    </message>
-    <message>
-        <source>...</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Bitmap Position</source>
@@ -573,6 +541,17 @@
     </message>
 </context>
 <context>
+    <name>PropertyFormRules</name>
+    <message>
+        <source>Bitmap files|*.bmp|JPG files|*.jpg|JPeg files|*.jpeg</source>
+        <translation>BMP файлове|*.bmp|JPG файлове|*.jpg|JPEG файлове|*.jpeg</translation>
+    </message>
+    <message>
+        <source>Vocabulary database|english.mdb</source>
+        <translation>Речник|english.mdb</translation>
+    </message>
+</context>
+<context>
     <name>ReportView</name>
     <message>
         <source>The program that shows the information window is missing: %1</source>
@@ -644,6 +623,13 @@
     <message>
         <source>Not found</source>
         <translation>Не е намерено</translation>
+    </message>
+</context>
+<context>
+    <name>SaverEntry</name>
+    <message>
+        <source>Lumo Vocabulary Screen Saver</source>
+        <translation>Скрийнсейвър Lumo Vocabulary</translation>
     </message>
 </context>
 <context>
@@ -727,10 +713,39 @@
     </message>
 </context>
 <context>
+    <name>TLumoPropertyForm</name>
+    <message>
+        <source>Lumo Vocabulary Screen Saver Version %1</source>
+        <translation>Скрийнсейвър Lumo Vocabulary, версия %1</translation>
+    </message>
+</context>
+<context>
     <name>TMessageForm</name>
     <message>
         <source>Message</source>
         <translation>Съобщение</translation>
+    </message>
+</context>
+<context>
+    <name>TPaintMachine</name>
+    <message>
+        <source>Have a Problem with - %1!</source>
+        <translation>Проблем с %1!</translation>
+    </message>
+    <message>
+        <source>Please Select Correct DataBase File in ScreenSaver Settings... !</source>
+        <translation>Моля, изберете правилния файл на речника в настройките на скрийнсейвъра!</translation>
+    </message>
+    <message>
+        <source>There are no records in the Database</source>
+        <translation>В речника няма думи</translation>
+    </message>
+</context>
+<context>
+    <name>TScreenSaverForm</name>
+    <message>
+        <source>Lumo Vocabulary Screen Saver</source>
+        <translation>Скрийнсейвър Lumo Vocabulary</translation>
     </message>
 </context>
 <context>
