@@ -552,6 +552,73 @@
     </message>
 </context>
 <context>
+    <name>ReportDocuments</name>
+    <message>
+        <source>Report</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Word Level</source>
+        <translation>Ниво на думата</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Брой</translation>
+    </message>
+    <message>
+        <source>DataBase File</source>
+        <translation>Файл на речника</translation>
+    </message>
+    <message>
+        <source>Last filled word</source>
+        <translation>Последно въведена дума</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Страница %1 от %2</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Първа</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Предишна</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Следваща</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Последна</translation>
+    </message>
+    <message>
+        <source>The report could not be read: %1.</source>
+        <translation>Справката не може да бъде прочетена: %1.</translation>
+    </message>
+    <message>
+        <source>it ends early</source>
+        <translation>свършва преждевременно</translation>
+    </message>
+    <message>
+        <source>its header is too large</source>
+        <translation>заглавната ѝ част е твърде голяма</translation>
+    </message>
+    <message>
+        <source>it is not a report</source>
+        <translation>това не е справка</translation>
+    </message>
+    <message>
+        <source>its blocks are out of order</source>
+        <translation>частите ѝ са разбъркани</translation>
+    </message>
+    <message>
+        <source>its listing header is damaged</source>
+        <translation>заглавната част на списъка е повредена</translation>
+    </message>
+</context>
+<context>
     <name>ReportView</name>
     <message>
         <source>The program that shows the information window is missing: %1</source>
@@ -630,6 +697,33 @@
     <message>
         <source>Lumo Vocabulary Screen Saver</source>
         <translation>Скрийнсейвър Lumo Vocabulary</translation>
+    </message>
+</context>
+<context>
+    <name>Speech</name>
+    <message>
+        <source>No sound device to speak on.</source>
+        <translation>Няма звуково устройство за произнасяне.</translation>
+    </message>
+    <message>
+        <source>No sound device to speak on: %1</source>
+        <translation>Няма звуково устройство за произнасяне: %1</translation>
+    </message>
+    <message>
+        <source>The speech engine cannot %1: %2</source>
+        <translation>Гласовият синтезатор не може да %1: %2</translation>
+    </message>
+    <message>
+        <source>load its data (Debian package espeak-ng-data)</source>
+        <translation>зареди данните си (пакетът на Debian espeak-ng-data)</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>стартира</translation>
+    </message>
+    <message>
+        <source>find the voice %1</source>
+        <translation>намери гласа %1</translation>
     </message>
 </context>
 <context>
@@ -739,6 +833,45 @@
     <message>
         <source>There are no records in the Database</source>
         <translation>В речника няма думи</translation>
+    </message>
+</context>
+<context>
+    <name>TScreenSaverDataModule</name>
+    <message>
+        <source>Waiting for another program to release the dictionary...</source>
+        <translation>Изчакване друга програма да освободи речника...</translation>
+    </message>
+    <message>
+        <source>Another program kept the dictionary %1 locked for more than %2 seconds, so nothing was stored. Try again once that program has finished with the dictionary.</source>
+        <translation>Друга програма държа речника %1 заключен повече от %2 секунди, затова нищо не е записано. Опитайте отново, когато тази програма приключи с речника.</translation>
+    </message>
+    <message>
+        <source>The file %1 does not exists !</source>
+        <translation>Файлът %1 не съществува!</translation>
+    </message>
+    <message>
+        <source>Indexing the words of the dictionary...</source>
+        <translation>Индексиране на думите в речника...</translation>
+    </message>
+    <message>
+        <source>Numbering the words of the dictionary 1 to %1...</source>
+        <translation>Номериране на думите от 1 до %1...</translation>
+    </message>
+    <message>
+        <source>The words were numbered 1 to %1 anew, in their order: the dictionary&apos;s numbers had gaps, repeats or other values.</source>
+        <translation>Думите са номерирани наново от 1 до %1 в реда си: номерата в речника имаха пропуски, повторения или други стойности.</translation>
+    </message>
+    <message>
+        <source>The dictionary %1 can only be read: the file or its folder does not let you write. Words cannot be added, changed or deleted.</source>
+        <translation>Речникът %1 е само за четене: файлът или папката му не позволяват запис. Думи не могат да се добавят, променят или изтриват.</translation>
+    </message>
+    <message>
+        <source>the dictionary was changed by another program. Nothing was stored; the words are shown as the file now holds them.</source>
+        <translation>речникът е променен от друга програма. Нищо не е записано; думите са показани така, както са във файла сега.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer the dictionary that is open: another program deleted, moved or replaced it. Nothing was stored.</source>
+        <translation>%1 вече не е отвореният речник: друга програма го изтри, премести или замени. Нищо не е записано.</translation>
     </message>
 </context>
 <context>
