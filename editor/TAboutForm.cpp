@@ -7,6 +7,7 @@
 #include "support/LumoGraphics.h"
 #include "support/MakeDoubleBuffered.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -31,7 +32,7 @@ TAboutForm::TAboutForm(TScreenSaverDataModule& store, const TickClock& clock,
     ui.SaverLabel->setFont(title);
     ui.SaverLabel->setText(tr("Lumo Vocabulary Version %1").arg(QLatin1String(Maker::Version)));
     ui.AuthorLabel->setText(QString::fromUtf8(Maker::CopyrightLine));
-    ui.WordsLabel->setText(QString::fromUtf8(Maker::WordsLine));
+    ui.WordsLabel->setText(QCoreApplication::translate("Maker", Maker::WordsLine));
     ui.WebLabel->setText(QString::fromUtf8(Maker::HomePage));
     m_webLink = new WebLabelLink(ui.WebLabel, this);
     connect(m_webLink, &WebLabelLink::mouseEntered, this, &TAboutForm::WebLabelMouseEnter);

@@ -51,12 +51,15 @@ QString filterEnding(const QString& filter)
 
 } // namespace
 
-const QString WordListExchange::ImportFilters = QStringLiteral(
+// Shown in the interface language (tr() where the file dialogs open).
+const QString WordListExchange::ImportFilters = QStringLiteral(QT_TRANSLATE_NOOP(
+    "WordListExchange",
     "Word lists (*.tsv *.csv *.kvtml *.apkg *.anki2 *.anki21);;Tab-separated (*.tsv);;"
-    "CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg *.anki2 *.anki21);;All files (*)");
-const QString WordListExchange::ExportFilters =
-    QStringLiteral("Word lists (*.tsv *.csv *.kvtml *.apkg);;Tab-separated (*.tsv);;CSV (*.csv);;"
-                   "KVTML 2.0 (*.kvtml);;Anki (*.apkg);;All files (*)");
+    "CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg *.anki2 *.anki21);;All files (*)"));
+const QString WordListExchange::ExportFilters = QStringLiteral(QT_TRANSLATE_NOOP(
+    "WordListExchange",
+    "Word lists (*.tsv *.csv *.kvtml *.apkg);;Tab-separated (*.tsv);;CSV (*.csv);;"
+    "KVTML 2.0 (*.kvtml);;Anki (*.apkg);;All files (*)"));
 
 WordListExchange::WordListExchange(TScreenSaverDataModule& store, const AdminFormDialogs& dialogs,
                                    QWidget& window)
@@ -66,7 +69,8 @@ WordListExchange::WordListExchange(TScreenSaverDataModule& store, const AdminFor
 
 bool WordListExchange::importWords()
 {
-    const auto choice = m_dialogs.chooseOpenFile(&m_window, tr("Import"), ImportFilters);
+    const auto choice =
+        m_dialogs.chooseOpenFile(&m_window, tr("Import"), tr(qPrintable(ImportFilters)));
     if (!choice)
         return false;
     const QString source = choice->path;
@@ -122,7 +126,8 @@ bool WordListExchange::importWords()
 
 void WordListExchange::exportWords()
 {
-    const auto choice = m_dialogs.chooseSaveFile(&m_window, tr("Export"), ExportFilters);
+    const auto choice =
+        m_dialogs.chooseSaveFile(&m_window, tr("Export"), tr(qPrintable(ExportFilters)));
     if (!choice)
         return;
     QString target = choice->path;

@@ -407,6 +407,13 @@
     </message>
 </context>
 <context>
+    <name>Maker</name>
+    <message>
+        <source>Words: FreeDict English-Bulgarian, CC-BY-SA-3.0</source>
+        <translation>Думи: FreeDict английско-български, CC-BY-SA-3.0</translation>
+    </message>
+</context>
+<context>
     <name>OptionsForm</name>
     <message>
         <source>Options</source>
@@ -933,6 +940,14 @@
 %1</source>
         <translation>Нищо не е изнесено.
 %1</translation>
+    </message>
+    <message>
+        <source>Word lists (*.tsv *.csv *.kvtml *.apkg *.anki2 *.anki21);;Tab-separated (*.tsv);;CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg *.anki2 *.anki21);;All files (*)</source>
+        <translation>Списъци с думи (*.tsv *.csv *.kvtml *.apkg *.anki2 *.anki21);;С табулации (*.tsv);;CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg *.anki2 *.anki21);;Всички файлове (*)</translation>
+    </message>
+    <message>
+        <source>Word lists (*.tsv *.csv *.kvtml *.apkg);;Tab-separated (*.tsv);;CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg);;All files (*)</source>
+        <translation>Списъци с думи (*.tsv *.csv *.kvtml *.apkg);;С табулации (*.tsv);;CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg);;Всички файлове (*)</translation>
     </message>
 </context>
 <context>

@@ -54,6 +54,8 @@ const Shown shownTexts[] = {
     {"OptionsForm", "CancelBitBtn", "Отказ", "Cancel"},
     {"AboutForm", "", "За Lumo Vocabulary", "About Lumo Vocabulary"},
     {"AboutForm", "SaverLabel", "Lumo Vocabulary, версия %v", "Lumo Vocabulary Version %v"},
+    {"AboutForm", "WordsLabel", "Думи: FreeDict английско-български, CC-BY-SA-3.0",
+     "Words: FreeDict English-Bulgarian, CC-BY-SA-3.0"},
     {"ProgressForm", "", "Напредък", "Progres"},
     {"ProgressForm", "StopBitBtn", "Стоп", "Stop"},
 };
@@ -125,6 +127,21 @@ TEST_F(EditorLanguageTest, OnABulgarianDesktopEveryWindowSpeaksBulgarianAndEvery
     const LanguageScope bulgarian{QLocale(QLocale::Bulgarian, QLocale::Bulgaria)};
     ASSERT_EQ(bulgarian.installed(), QStringLiteral("bg"));
     expectTexts(true);
+}
+
+TEST_F(EditorLanguageTest, FileDialogsOfferTheWordListsInBulgarianWithTheirPatterns)
+{
+    const LanguageScope bulgarian{QLocale(QLocale::Bulgarian, QLocale::Bulgaria)};
+    open();
+    for (const char* command : {"Import", "Export"}) {
+        SCOPED_TRACE(command);
+        action(command).trigger();
+        ASSERT_FALSE(m_log.fileFilters.empty());
+        const QString filters = m_log.fileFilters.back();
+        EXPECT_TRUE(filters.startsWith(u"Списъци с думи (*.tsv *.csv *.kvtml *.apkg"_qs))
+            << filters.toStdString();
+        EXPECT_TRUE(filters.endsWith(u";;Всички файлове (*)"_qs)) << filters.toStdString();
+    }
 }
 
 TEST_F(EditorLanguageTest, InEnglishEveryWindowShowsItsEnglishTextsAndEveryTextFits)
