@@ -230,6 +230,25 @@
     </message>
 </context>
 <context>
+    <name>DataFolder</name>
+    <message>
+        <source>Cannot read the starter dictionary %1: %2</source>
+        <translation>Началният речник %1 не може да бъде прочетен: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create %1: %2</source>
+        <translation>%1 не може да бъде създаден: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 не може да бъде записан: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1 for the starter dictionary</source>
+        <translation>Папката %1 за началния речник не може да бъде създадена</translation>
+    </message>
+</context>
+<context>
     <name>EditForm</name>
     <message>
         <source>EditForm</source>
@@ -897,6 +916,25 @@
     <message>
         <source>Start LM</source>
         <translation>Пусни бележките</translation>
+    </message>
+</context>
+<context>
+    <name>ValueStore</name>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 не е папка</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made</source>
+        <translation>%1 не може да бъде създадена</translation>
+    </message>
+    <message>
+        <source>%1 backups hold lines the file has lost; move them away</source>
+        <translation>резервните копия %1 съдържат редове, които файлът е загубил; преместете ги другаде</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>%1 не може да бъде записан: %2</translation>
     </message>
 </context>
 <context>
