@@ -1,14 +1,27 @@
 #include "editor/AdminFormRules.h"
 
+#include <QCoreApplication>
+
 namespace AdminFormRules
 {
 
+namespace
+{
+
+// The main window's texts, in the context of its form.
+QString inWindow(const char* text)
+{
+    return QCoreApplication::translate("AdminForm", text);
+}
+
+} // namespace
+
 QString captionText(int recordCount, int recNo)
 {
-    QString caption = QStringLiteral("Lumo Vocabulary - ") + QString::number(recordCount) +
-                      QStringLiteral(" records");
+    QString caption =
+        inWindow(QT_TRANSLATE_NOOP("AdminForm", "Lumo Vocabulary - %1 records")).arg(recordCount);
     if (recNo != -1)
-        caption += QStringLiteral(" Pos:") + QString::number(recNo);
+        caption += inWindow(QT_TRANSLATE_NOOP("AdminForm", " Pos:%1")).arg(recNo);
     return caption;
 }
 
@@ -35,32 +48,33 @@ RecordCommands commandsAfterCheckEmpty(RecordCommands current, bool tableEmpty)
 
 QString deleteQuestion(const QString& word)
 {
-    return QStringLiteral("Delete the word ") + upperAscii(word) + QStringLiteral(" ?");
+    return inWindow(QT_TRANSLATE_NOOP("AdminForm", "Delete the word %1 ?")).arg(upperAscii(word));
 }
 
 QString deleteAllQuestion()
 {
-    return QStringLiteral("Delete all words from DataBase ?");
+    return inWindow(QT_TRANSLATE_NOOP("AdminForm", "Delete all words from DataBase ?"));
 }
 
 QString deleteAllTitle()
 {
-    return QStringLiteral("Attention");
+    return inWindow(QT_TRANSLATE_NOOP("AdminForm", "Attention"));
 }
 
 QString lastFilledMessage(const QString& word)
 {
-    return QStringLiteral("The last word that was filled is ") + upperAscii(word);
+    return inWindow(QT_TRANSLATE_NOOP("AdminForm", "The last word that was filled is %1"))
+        .arg(upperAscii(word));
 }
 
 QString waitText()
 {
-    return QStringLiteral("Please wait for a moment");
+    return inWindow(QT_TRANSLATE_NOOP("AdminForm", "Please wait for a moment"));
 }
 
 QString copyNotFoundText(const QString& copied)
 {
-    return QStringLiteral("No word begins with \"%1\".").arg(copied);
+    return inWindow(QT_TRANSLATE_NOOP("AdminForm", "No word begins with \"%1\".")).arg(copied);
 }
 
 std::optional<QString> notADictionaryMessage(const QString& path, qint64 size,
@@ -70,15 +84,17 @@ std::optional<QString> notADictionaryMessage(const QString& path, qint64 size,
     static const QByteArray SQLiteHeader("SQLite format 3\0", 16);
     QString why;
     if (size == 0)
-        why = QStringLiteral("it is empty");
+        why = inWindow(QT_TRANSLATE_NOOP("AdminForm", "it is empty"));
     else if (!header.startsWith(SQLiteHeader))
-        why = QStringLiteral("it is not a database");
+        why = inWindow(QT_TRANSLATE_NOOP("AdminForm", "it is not a database"));
     else if (!holdsTableEnglish)
-        why = QStringLiteral("it is a database of another program, without the table English "
-                             "that holds the words");
+        why = inWindow(QT_TRANSLATE_NOOP("AdminForm",
+                                         "it is a database of another program, without the "
+                                         "table English that holds the words"));
     else
         return std::nullopt;
-    return QStringLiteral("The file %1 is not a dictionary: %2.").arg(path, why);
+    return inWindow(QT_TRANSLATE_NOOP("AdminForm", "The file %1 is not a dictionary: %2."))
+        .arg(path, why);
 }
 
 QString openMessagesText(const QStringList& messages)

@@ -7,6 +7,7 @@
 #include "support/LumoGraphics.h"
 #include "support/MakeDoubleBuffered.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -29,10 +30,9 @@ TAboutForm::TAboutForm(TScreenSaverDataModule& store, const TickClock& clock,
     title.setPixelSize(13);
     title.setBold(true);
     ui.SaverLabel->setFont(title);
-    ui.SaverLabel->setText(QStringLiteral("Lumo Vocabulary Version ") +
-                           QLatin1String(Maker::Version));
+    ui.SaverLabel->setText(tr("Lumo Vocabulary Version %1").arg(QLatin1String(Maker::Version)));
     ui.AuthorLabel->setText(QString::fromUtf8(Maker::CopyrightLine));
-    ui.WordsLabel->setText(QString::fromUtf8(Maker::WordsLine));
+    ui.WordsLabel->setText(QCoreApplication::translate("Maker", Maker::WordsLine));
     ui.WebLabel->setText(QString::fromUtf8(Maker::HomePage));
     m_webLink = new WebLabelLink(ui.WebLabel, this);
     connect(m_webLink, &WebLabelLink::mouseEntered, this, &TAboutForm::WebLabelMouseEnter);

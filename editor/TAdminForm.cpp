@@ -45,11 +45,8 @@ using namespace AdminFormRules;
 namespace
 {
 
-const QString ErrorTitle = QStringLiteral("Error");
 // Time a window manager takes to frame a window that has just been shown.
 constexpr int FrameSettleMs = 300;
-const QString ConfirmTitle = QStringLiteral("Confirm");
-const QString InformationTitle = QStringLiteral("Information");
 
 QFont pixelFont(const QString& family, int pixels, bool bold = false)
 {
@@ -278,7 +275,7 @@ void TAdminForm::createTrayAndNotes(const NoteLibrary& notes)
                               *FAppRegInfo, noModalDialog);
     if (!TrayIcon::holdsIcon())
         ui.StatusBar->showMessage(
-            QStringLiteral("No notification area is running: Hide minimises the window."));
+            tr("No notification area is running: Hide minimises the window."));
     m_noteScheduler = new NoteScheduler(m_store, *FAppRegInfo, notes, m_clock, noModalDialog, this);
     connect(m_noteScheduler, &NoteScheduler::failed, this, &TAdminForm::showFailure);
     connect(m_trayIcon, &TrayIcon::residentModeChanged, m_noteScheduler,
@@ -349,7 +346,7 @@ void TAdminForm::ShowOpenMessages()
     // Emptied before the box opens: whatever comes up while it is open finds nothing to repeat.
     const QString text = openMessagesText(FMessages);
     FMessages.clear();
-    m_dialogs.showError(this, ErrorTitle, text);
+    m_dialogs.showError(this, tr("Error"), text);
 }
 
 void TAdminForm::UpdateCaption()
@@ -425,7 +422,7 @@ void TAdminForm::Last1Click()
 {
     guarded([this] {
         const QString word = m_store.GetLastFilledWord();
-        m_dialogs.showInformation(this, InformationTitle, lastFilledMessage(word));
+        m_dialogs.showInformation(this, tr("Information"), lastFilledMessage(word));
     });
 }
 
@@ -473,7 +470,7 @@ void TAdminForm::DeleteExecute()
     guarded([this] {
         withModalDialog([this] {
             const QString word = m_store.table().fieldValue(EnglishTable::Field::ENAME).toString();
-            if (!m_dialogs.confirm(this, ConfirmTitle, deleteQuestion(word),
+            if (!m_dialogs.confirm(this, tr("Confirm"), deleteQuestion(word),
                                    AdminFormDialogs::DefaultButton::Yes))
                 return;
             const auto wait = std::make_unique<TMessageForm>(nullptr, waitText());

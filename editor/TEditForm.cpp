@@ -95,13 +95,12 @@ TEditForm::TEditForm(TScreenSaverDataModule& store, QWidget* mainWindow, AdminFo
     ui.StatusBar->addWidget(StatusPanel);
 
     // Inside the field's end, so that the described layout keeps its places.
-    TranscribeAction = new QAction(style()->standardIcon(QStyle::SP_BrowserReload),
-                                   QStringLiteral("Transcribe"), this);
+    TranscribeAction =
+        new QAction(style()->standardIcon(QStyle::SP_BrowserReload), tr("Transcribe"), this);
     TranscribeAction->setObjectName(QStringLiteral("TranscribeAction"));
     TranscribeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     TranscribeAction->setShortcutContext(Qt::WindowShortcut);
-    TranscribeAction->setStatusTip(
-        QStringLiteral("Fill the transcription from the English word (Ctrl+T)"));
+    TranscribeAction->setStatusTip(tr("Fill the transcription from the English word (Ctrl+T)"));
     ui.TranscriptionEdit->addAction(TranscribeAction, QLineEdit::TrailingPosition);
     addAction(TranscribeAction);
     connect(TranscribeAction, &QAction::triggered, this, [this] { fillTranscription(true); });
@@ -126,7 +125,7 @@ void TEditForm::LoadData(int mode)
     FMode = mode == EditMode ? EditMode : NewMode;
     m_checkPending = false;
     if (FMode == NewMode) {
-        setWindowTitle(QStringLiteral("New Data"));
+        setWindowTitle(tr("New Data"));
         ui.EnglishEdit->clear();
         ui.TranscriptionEdit->clear();
         ui.BulgarianMemo->clear();
@@ -135,7 +134,7 @@ void TEditForm::LoadData(int mode)
     }
     TEnBgRecord record;
     m_store.ReadCurrent(record);
-    setWindowTitle(QStringLiteral("Edit Data"));
+    setWindowTitle(tr("Edit Data"));
     ui.EnglishEdit->setText(record.English);
     TLumoWideStrings lines;
     lines.SetText(record.Bulgarian);
@@ -201,7 +200,7 @@ void TEditForm::OKBitBtnClick()
         englishFieldLeft();
     runPendingEnglishCheck();
     if (trimmedWord(ui.EnglishEdit->text()).isEmpty()) {
-        m_dialogs.showError(this, boxTitle(), QStringLiteral("Enter valid word"));
+        m_dialogs.showError(this, boxTitle(), tr("Enter valid word"));
         return;
     }
     const TEnBgRecord entry = record();
@@ -231,7 +230,7 @@ void TEditForm::OKBitBtnClick()
         m_dialogs.showError(this, boxTitle(),
                             storeError && storeError->onALock()
                                 ? what
-                                : QStringLiteral("The word was not stored: ") + what);
+                                : tr("The word was not stored: %1").arg(what));
         return;
     }
     accept();
@@ -248,17 +247,17 @@ bool TEditForm::changedElsewhere()
     if (stillThere)
         m_dialogs.showError(
             this, boxTitle(),
-            QStringLiteral("Your changes to \"%1\" were not stored, because another program "
-                           "changed the word while this dialog was open. What you typed is still "
-                           "here: OK stores it over the word as it is now, Cancel keeps the other "
-                           "program's version.")
+            tr("Your changes to \"%1\" were not stored, because another program "
+               "changed the word while this dialog was open. What you typed is still "
+               "here: OK stores it over the word as it is now, Cancel keeps the other "
+               "program's version.")
                 .arg(word));
     else
         m_dialogs.showError(
             this, boxTitle(),
-            QStringLiteral("Your changes to \"%1\" were not stored, because another program "
-                           "deleted the word while this dialog was open. What you typed is still "
-                           "here: OK adds it as a new word, Cancel drops it.")
+            tr("Your changes to \"%1\" were not stored, because another program "
+               "deleted the word while this dialog was open. What you typed is still "
+               "here: OK adds it as a new word, Cancel drops it.")
                 .arg(word));
     return true;
 }
@@ -287,7 +286,7 @@ bool TEditForm::takeTheWordAsItIsNow()
         // A file that cannot be read now cannot be written either: the next OK says why.
     }
     FMode = NewMode;
-    setWindowTitle(QStringLiteral("New Data"));
+    setWindowTitle(tr("New Data"));
     return false;
 }
 
@@ -345,9 +344,9 @@ void TEditForm::EnglishEditExit()
         return;
     }
     if (found)
-        m_dialogs.showInformation(this, boxTitle(),
-                                  QStringLiteral("You have word [") + word +
-                                      QStringLiteral("] with the same name in the DataBase"));
+        m_dialogs.showInformation(
+            this, boxTitle(),
+            tr("You have word [%1] with the same name in the DataBase").arg(word));
 }
 
 void TEditForm::fillTranscription(bool replace)

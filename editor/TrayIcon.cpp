@@ -74,7 +74,7 @@ void TrayIcon::StartStopTMIClick()
 void TrayIcon::UpdateStartStopItem()
 {
     const bool on = m_settings.ResidentMode;
-    StartStopTMI->setText(on ? QStringLiteral("Stop LM") : QStringLiteral("Start LM"));
+    StartStopTMI->setText(on ? tr("Stop LM") : tr("Start LM"));
     StartStopTMI->setIcon(
         TrayPopupMenu->style()->standardIcon(on ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
 }

@@ -17,9 +17,6 @@
 namespace
 {
 
-const QString ImportTitle = QStringLiteral("Import");
-const QString ExportTitle = QStringLiteral("Export");
-
 // A message box taller than the screen hides its OK button: a long list of words left out is
 // shown up to this many, with the number of the others.
 constexpr qsizetype ShownSkippedWords = 20;
@@ -39,7 +36,9 @@ QString shownSummary(ImportCounts counts)
     const qsizetype others = counts.skipped.size() - ShownSkippedWords;
     if (others > 0) {
         counts.skipped.resize(ShownSkippedWords);
-        counts.skipped.append(QStringLiteral("... and %1 more left out").arg(others));
+        counts.skipped.append(
+            QCoreApplication::translate("WordListExchange", "... and %1 more left out")
+                .arg(others));
     }
     return importSummary(counts).trimmed();
 }
@@ -66,12 +65,15 @@ QString shownLanguage(const Kvtml::Language& language)
 
 } // namespace
 
-const QString WordListExchange::ImportFilters = QStringLiteral(
+// Shown in the interface language (tr() where the file dialogs open).
+const QString WordListExchange::ImportFilters = QStringLiteral(QT_TRANSLATE_NOOP(
+    "WordListExchange",
     "Word lists (*.tsv *.csv *.kvtml *.apkg *.anki2 *.anki21);;Tab-separated (*.tsv);;"
-    "CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg *.anki2 *.anki21);;All files (*)");
-const QString WordListExchange::ExportFilters =
-    QStringLiteral("Word lists (*.tsv *.csv *.kvtml *.apkg);;Tab-separated (*.tsv);;CSV (*.csv);;"
-                   "KVTML 2.0 (*.kvtml);;Anki (*.apkg);;All files (*)");
+    "CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg *.anki2 *.anki21);;All files (*)"));
+const QString WordListExchange::ExportFilters = QStringLiteral(QT_TRANSLATE_NOOP(
+    "WordListExchange",
+    "Word lists (*.tsv *.csv *.kvtml *.apkg);;Tab-separated (*.tsv);;CSV (*.csv);;"
+    "KVTML 2.0 (*.kvtml);;Anki (*.apkg);;All files (*)"));
 
 WordListExchange::WordListExchange(TScreenSaverDataModule& store, const AdminFormDialogs& dialogs,
                                    QWidget& window)
@@ -81,7 +83,8 @@ WordListExchange::WordListExchange(TScreenSaverDataModule& store, const AdminFor
 
 bool WordListExchange::importWords()
 {
-    const auto choice = m_dialogs.chooseOpenFile(&m_window, ImportTitle, ImportFilters);
+    const auto choice =
+        m_dialogs.chooseOpenFile(&m_window, tr("Import"), tr(qPrintable(ImportFilters)));
     if (!choice)
         return false;
     const QString source = choice->path;
@@ -117,25 +120,24 @@ bool WordListExchange::importWords()
         });
     } catch (const ImportStopped&) {
         progress.reset();
-        m_dialogs.showInformation(&m_window, ImportTitle,
-                                  QStringLiteral("The import of %1 was stopped. Nothing was "
-                                                 "imported.")
-                                      .arg(shownPath(source)));
+        m_dialogs.showInformation(
+            &m_window, tr("Import"),
+            tr("The import of %1 was stopped. Nothing was imported.").arg(shownPath(source)));
         return true;
     } catch (const VocabError& error) {
         progress.reset();
-        m_dialogs.showError(&m_window, ImportTitle,
-                            QStringLiteral("Nothing was imported.\n%1").arg(error.text()));
+        m_dialogs.showError(&m_window, tr("Import"),
+                            tr("Nothing was imported.\n%1").arg(error.text()));
         return true;
     } catch (const StoreError& error) {
         progress.reset();
-        m_dialogs.showError(&m_window, ImportTitle,
-                            QStringLiteral("Nothing was imported.\n%1").arg(error.message()));
+        m_dialogs.showError(&m_window, tr("Import"),
+                            tr("Nothing was imported.\n%1").arg(error.message()));
         return true;
     }
     progress.reset();
-    m_dialogs.showInformation(&m_window, ImportTitle,
-                              QStringLiteral("%1 words were imported from %2.\n\n%3")
+    m_dialogs.showInformation(&m_window, tr("Import"),
+                              tr("%1 words were imported from %2.\n\n%3")
                                   .arg(counts.imported)
                                   .arg(shownPath(source), shownSummary(counts)));
     return true;
@@ -168,7 +170,8 @@ std::optional<QStringList> WordListExchange::chooseColumns(const QString& source
 
 void WordListExchange::exportWords()
 {
-    const auto choice = m_dialogs.chooseSaveFile(&m_window, ExportTitle, ExportFilters);
+    const auto choice =
+        m_dialogs.chooseSaveFile(&m_window, tr("Export"), tr(qPrintable(ExportFilters)));
     if (!choice)
         return;
     QString target = choice->path;
@@ -179,10 +182,10 @@ void WordListExchange::exportWords()
     try {
         const qint64 count = exportDictionary(m_store.filePath(), target);
         m_dialogs.showInformation(
-            &m_window, ExportTitle,
-            QStringLiteral("%1 words were exported to %2.").arg(count).arg(shownPath(target)));
+            &m_window, tr("Export"),
+            tr("%1 words were exported to %2.").arg(count).arg(shownPath(target)));
     } catch (const VocabError& error) {
-        m_dialogs.showError(&m_window, ExportTitle,
-                            QStringLiteral("Nothing was exported.\n%1").arg(error.text()));
+        m_dialogs.showError(&m_window, tr("Export"),
+                            tr("Nothing was exported.\n%1").arg(error.text()));
     }
 }

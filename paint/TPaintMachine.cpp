@@ -9,6 +9,7 @@
 #include "store/StoreError.h"
 #include "support/TLumoWideStrings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
@@ -279,14 +280,17 @@ void TPaintMachine::composeFrame(WordChoice choice)
             composeMessages(canvas);
         else if (!m_store.Connected())
             composeNotice(canvas,
-                          {QStringLiteral("Have a Problem with - ") +
-                               Settings.DataFile.mid(Settings.DataFile.lastIndexOf('/') + 1) +
-                               QStringLiteral("!"),
-                           QStringLiteral("Please Select Correct DataBase File in ScreenSaver "
-                                          "Settings... !")},
+                          {QCoreApplication::translate("TPaintMachine", "Have a Problem with - %1!")
+                               .arg(Settings.DataFile.mid(Settings.DataFile.lastIndexOf('/') + 1)),
+                           QCoreApplication::translate("TPaintMachine",
+                                                       "Please Select Correct DataBase File in "
+                                                       "ScreenSaver Settings... !")},
                           24, 6);
         else if (!hasRecords())
-            composeNotice(canvas, {QStringLiteral("There are no records in the Database")}, 72, 12);
+            composeNotice(canvas,
+                          {QCoreApplication::translate("TPaintMachine",
+                                                       "There are no records in the Database")},
+                          72, 12);
         else
             composeWord(canvas, choice);
     } catch (const StoreError& error) {

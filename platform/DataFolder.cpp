@@ -17,27 +17,32 @@ QString copyAtomically(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot read the starter dictionary %1: %2")
+        return QCoreApplication::translate("DataFolder",
+                                           "Cannot read the starter dictionary %1: %2")
             .arg(source, in.errorString());
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create %1: %2").arg(target, out.errorString());
+        return QCoreApplication::translate("DataFolder", "Cannot create %1: %2")
+            .arg(target, out.errorString());
     constexpr qint64 Chunk = 1 << 16;
     while (!in.atEnd()) {
         const QByteArray bytes = in.read(Chunk);
         if (bytes.isEmpty() && in.error() != QFileDevice::NoError) {
             out.cancelWriting();
-            return QStringLiteral("Cannot read the starter dictionary %1: %2")
+            return QCoreApplication::translate("DataFolder",
+                                               "Cannot read the starter dictionary %1: %2")
                 .arg(source, in.errorString());
         }
         if (out.write(bytes) != bytes.size()) {
             const QString error = out.errorString();
             out.cancelWriting();
-            return QStringLiteral("Cannot write %1: %2").arg(target, error);
+            return QCoreApplication::translate("DataFolder", "Cannot write %1: %2")
+                .arg(target, error);
         }
     }
     if (!out.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
+        return QCoreApplication::translate("DataFolder", "Cannot write %1: %2")
+            .arg(target, out.errorString());
     return {};
 }
 
@@ -47,7 +52,9 @@ QString seed(const QString& path, const QString& starter)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("Cannot create the folder %1 for the starter dictionary").arg(folder);
+        return QCoreApplication::translate("DataFolder",
+                                           "Cannot create the folder %1 for the starter dictionary")
+            .arg(folder);
     return copyAtomically(starter, path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/BaseFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -333,10 +334,12 @@ QString makeFolder(const QString& folder)
         place = QFileInfo(place.absolutePath());
     }
     if (!place.isDir())
-        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(place.filePath()));
+        return QCoreApplication::translate("ValueStore", "%1 is not a folder")
+            .arg(QDir::toNativeSeparators(place.filePath()));
     if (!missing.isEmpty() && ::mkdir(QFile::encodeName(missing.first()).constData(), 0777) != 0)
         return systemReason(errno);
-    return QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder));
+    return QCoreApplication::translate("ValueStore", "%1 cannot be made")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 // Whether every line of the backup read is also a line of bytes, so that overwriting it loses
@@ -374,7 +377,9 @@ template <typename Fail> void backUp(const QString& keyFile, const QByteArray& b
         }
     }
     fail(ValueStore::backupPath(keyFile),
-         QStringLiteral("%1 backups hold lines the file has lost; move them away").arg(Places));
+         QCoreApplication::translate("ValueStore",
+                                     "%1 backups hold lines the file has lost; move them away")
+             .arg(Places));
 }
 
 // One line of the file: its bytes as they will be written back (UTF-8), and its text when it
@@ -448,14 +453,14 @@ std::optional<ValueStore> ValueStore::open(const QString& keyName, OpenMode mode
         return store;
     }
     if (!error.isEmpty())
-        throw ValueStoreError(QStringLiteral("Cannot save %1: %2")
+        throw ValueStoreError(QCoreApplication::translate("ValueStore", "Cannot save %1: %2")
                                   .arg(QDir::toNativeSeparators(store.m_path), error)
                                   .toStdString());
     // A key whose folder cannot be made (a file in its place, a configuration folder the user
     // may not write) would lose every value written to it: the caller is told why.
     if (const QString reason = makeFolder(QFileInfo(store.m_path).absolutePath());
         !reason.isEmpty())
-        throw ValueStoreError(QStringLiteral("Cannot save %1: %2")
+        throw ValueStoreError(QCoreApplication::translate("ValueStore", "Cannot save %1: %2")
                                   .arg(QDir::toNativeSeparators(store.m_path), reason)
                                   .toStdString());
     return store;
@@ -707,7 +712,7 @@ void ValueStore::write(const std::vector<Value>& values)
 void ValueStore::saveOrThrow(std::vector<Entry> entries)
 {
     const auto fail = [this](const QString& path, const QString& reason) {
-        throw ValueStoreError(QStringLiteral("Cannot save %1: %2")
+        throw ValueStoreError(QCoreApplication::translate("ValueStore", "Cannot save %1: %2")
                                   .arg(QDir::toNativeSeparators(path), reason)
                                   .toStdString());
     };

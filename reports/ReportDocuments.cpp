@@ -4,6 +4,7 @@
 #include "support/TLumoWideStrings.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <algorithm>
 #include <charconv>
@@ -136,6 +137,22 @@ QByteArray escapeMarkup(const QString& text)
     return escaped;
 }
 
+namespace
+{
+
+// One of our words in a document, in the interface language, as the document's UTF-8 markup.
+QByteArray documentWord(const char* text)
+{
+    return escapeMarkup(QCoreApplication::translate("ReportDocuments", text));
+}
+
+QByteArray titleLine()
+{
+    return "<title>" + documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "Report")) + "</title>";
+}
+
+} // namespace
+
 QByteArray footerLine()
 {
     const QByteArray homePage(Maker::HomePage);
@@ -152,13 +169,15 @@ QByteArray statisticsDocument(const Statistics& statistics)
     QList<QByteArray> lines = {
         "<html>",
         "<head>",
-        "<title>Report</title>",
+        titleLine(),
         "</head>",
         "<body scroll=auto bgcolor=\"#E9E9E9\">",
         "<p align=\"center\"><b>Lumo Vocabulary 2006</b></p>",
         "<table align=\"center\" border=\"0\" cellspacing=\"1\" bgcolor=\"black\">",
-        "<tr><th bgcolor=\"#FF5050\"><font size=\"2\">Word Level</font></th>",
-        "<th bgcolor=\"#FF5050\"><font size=\"2\">Count</font></th></tr>",
+        "<tr><th bgcolor=\"#FF5050\"><font size=\"2\">" +
+            documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "Word Level")) + "</font></th>",
+        "<th bgcolor=\"#FF5050\"><font size=\"2\">" +
+            documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "Count")) + "</font></th></tr>",
         "<tr>",
         "<td align=\"right\" bgcolor=\"" + zeroColor + "\"><font size=\"2\">",
         "<b>0 - 9</b>&nbsp;</font></td>",
@@ -176,10 +195,13 @@ QByteArray statisticsDocument(const Statistics& statistics)
     }
     lines += {
         "</table>",
-        "<p><font size=\"2\"><b>DataBase File</b> " + escapeMarkup(statistics.dataFile) +
-            "</font></p>",
-        "<p><font size=\"2\"><b>Last filled word <font color=\"red\">" +
-            escapeMarkup(statistics.lastFilledWord) + "</font></b></font></p>",
+        "<p><font size=\"2\"><b>" +
+            documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "DataBase File")) + "</b> " +
+            escapeMarkup(statistics.dataFile) + "</font></p>",
+        "<p><font size=\"2\"><b>" +
+            documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "Last filled word")) +
+            " <font color=\"red\">" + escapeMarkup(statistics.lastFilledWord) +
+            "</font></b></font></p>",
         "<hr>",
         footerLine(),
         "</body>",
@@ -194,7 +216,7 @@ ListingDocument::ListingDocument()
         "<html>",
         "<head>",
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=win-1251\">",
-        "<title>Report</title>",
+        titleLine(),
         "</head>",
         "<body scroll=auto bgcolor=\"#CCCCCC\">",
     });
@@ -292,10 +314,16 @@ QByteArray BlockedListing::pageBar(int page, int pageCount)
         return "<a href=\"?page=" + QByteArray::number(to + 1) + "\" style=\"color:navy\">" +
                label + "</a>";
     };
-    return "<p style=\"background:#DDDDDD;padding:4px\">" + link("First", 0) + " | " +
-           link("Previous", page - 1) + " | Page " + QByteArray::number(page + 1) + " of " +
-           QByteArray::number(pageCount) + " | " + link("Next", page + 1) + " | " +
-           link("Last", pageCount - 1) + "</p>\r\n";
+    const QByteArray pageOf = documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "Page %1 of %2"))
+                                  .replace("%1", QByteArray::number(page + 1))
+                                  .replace("%2", QByteArray::number(pageCount));
+    return "<p style=\"background:#DDDDDD;padding:4px\">" +
+           link(documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "First")), 0) + " | " +
+           link(documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "Previous")), page - 1) + " | " +
+           pageOf + " | " +
+           link(documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "Next")), page + 1) + " | " +
+           link(documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "Last")), pageCount - 1) +
+           "</p>\r\n";
 }
 
 BlockedListing::BlockedListing(const ListingDocument& listing, int page, QObject* parent)
@@ -378,7 +406,10 @@ constexpr qint32 ListingKind = 2;
 
 [[noreturn]] void notAReport(const char* why)
 {
-    throw std::runtime_error(std::string("The report could not be read: ") + why + '.');
+    throw std::runtime_error(
+        QCoreApplication::translate("ReportDocuments", "The report could not be read: %1.")
+            .arg(QCoreApplication::translate("ReportDocuments", why))
+            .toStdString());
 }
 
 QByteArray readExactly(QIODevice& device, qint64 size)
@@ -390,7 +421,7 @@ QByteArray readExactly(QIODevice& device, qint64 size)
         if (read > 0)
             got += read;
         else if (read < 0 || !device.waitForReadyRead(-1))
-            notAReport("it ends early");
+            notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "it ends early"));
     }
     return bytes;
 }
@@ -446,7 +477,7 @@ Report Report::readFrom(QIODevice& device)
     sizeStream >> headerSize;
     constexpr quint32 LargestHeader = 64 * 1024 * 1024;
     if (headerSize > LargestHeader)
-        notAReport("its header is too large");
+        notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its header is too large"));
     QDataStream in(readExactly(device, headerSize));
     quint32 magic = 0;
     qint32 kind = 0;
@@ -454,7 +485,7 @@ Report Report::readFrom(QIODevice& device)
     in >> magic >> kind >> textSize;
     if (in.status() != QDataStream::Ok || magic != ReportMagic ||
         (kind != StatisticsKind && kind != ListingKind) || textSize < 0)
-        notAReport("it is not a report");
+        notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "it is not a report"));
 
     ListingDocument listing;
     if (kind == ListingKind) {
@@ -468,12 +499,12 @@ Report Report::readFrom(QIODevice& device)
             in >> start;
             // Each block starts after the one before, within the text.
             if (start < 0 || start > textSize || (!starts.empty() && start <= starts.back()))
-                notAReport("its blocks are out of order");
+                notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its blocks are out of order"));
             starts.push_back(start);
         }
         if (in.status() != QDataStream::Ok || records < 0 || closingStart < -1 ||
             closingStart > textSize)
-            notAReport("its listing header is damaged");
+            notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its listing header is damaged"));
         listing.m_records = records;
         listing.m_closingStart = closingStart;
         listing.m_blockStarts = std::move(starts);

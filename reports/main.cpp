@@ -4,6 +4,7 @@
 // input ends, which it does when the editor has gone.
 
 #include "maker/StandardOptions.h"
+#include "platform/InterfaceLanguage.h"
 #include "reports/ReportDocuments.h"
 #include "reports/ReportWindow.h"
 #include "reports/WebReportView.h"
@@ -24,10 +25,14 @@ int main(int argc, char** argv)
 {
     if (const auto answered = Maker::answerStandardOption(
             argc, argv, "lumo-reportview",
-            "Usage: lumo-reportview [--transient-for WINDOW]\n"
-            "Shows a report of the Lumo Vocabulary dictionary editor, which the editor writes to\n"
-            "the standard input, over the editor's window WINDOW (an X11 window id). The editor\n"
-            "starts it; it is not meant to be started by hand.\n"))
+            QT_TRANSLATE_NOOP("lumo-reportview",
+                              "Usage: lumo-reportview [--transient-for WINDOW]\n"
+                              "Shows a report of the Lumo Vocabulary dictionary editor, which the "
+                              "editor writes to\n"
+                              "the standard input, over the editor's window WINDOW (an X11 window "
+                              "id). The editor\n"
+                              "starts it; it is not meant to be started by hand.\n"),
+            InterfaceLanguage::translateBeforeStart))
         return *answered;
     WId owner = 0;
     if (argc == 3 && std::strcmp(argv[1], ReportDocuments::TransientForOption) == 0)
@@ -48,6 +53,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    InterfaceLanguage::install();
     ReportWindow window(*report, createWebReportView);
     // The editor's modal dialog, though in another process: the window manager keeps it above
     // the editor, brings it forward with it and gives it the focus when the editor is clicked.

@@ -19,9 +19,11 @@ struct OpenFileRequest {
     bool operator==(const OpenFileRequest&) const = default;
 };
 
-inline const QString PictureFilter =
-    QStringLiteral("Bitmap files|*.bmp|JPG files|*.jpg|JPeg files|*.jpeg");
-inline const QString DatabaseFilter = QStringLiteral("Vocabulary database|english.mdb");
+// Marked for translation: the dialog shows them in the interface language.
+inline const QString PictureFilter = QStringLiteral(
+    QT_TRANSLATE_NOOP("PropertyFormRules", "Bitmap files|*.bmp|JPG files|*.jpg|JPeg files|*.jpeg"));
+inline const QString DatabaseFilter =
+    QStringLiteral(QT_TRANSLATE_NOOP("PropertyFormRules", "Vocabulary database|english.mdb"));
 
 // 1, 2 or 3 for the first of ".bmp", ".jpg", ".jpeg" found anywhere in the lower-cased path (in
 // that order), else 1.

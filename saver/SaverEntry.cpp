@@ -61,7 +61,8 @@ bool hostExists(quint64 host)
 int runScreenSaver(const QStringList& arguments, const QString& environmentWindow,
                    const TickClock& clock)
 {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumo Vocabulary Screen Saver"));
+    QGuiApplication::setApplicationDisplayName(
+        QCoreApplication::translate("SaverEntry", "Lumo Vocabulary Screen Saver"));
     installFaceSubstitutes();
     // Asked to end (by a screen saver daemon, by the session), every mode leaves through its
     // normal path: windows and the dictionary are closed, the one-copy lock is let go, and the

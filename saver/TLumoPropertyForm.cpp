@@ -73,7 +73,9 @@ std::optional<QString> runOpenDialog(QWidget* parent, const OpenFileRequest& req
         dialog.setDirectory(request.directory);
     dialog.selectFile(request.fileName);
     dialog.setDefaultSuffix(request.defaultExtension);
-    const QStringList filters = nameFilters(request.filter);
+    // The names of the filters in the interface language, their patterns as they are.
+    const QStringList filters =
+        nameFilters(QCoreApplication::translate("PropertyFormRules", qPrintable(request.filter)));
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
@@ -118,8 +120,8 @@ TLumoPropertyForm::TLumoPropertyForm(TScreenSaverDataModule& store,
                                                    PreviewFrameSize.height(), store, preview);
     PaintMachine->ConnectDatabase();
 
-    ui.SaverLabel->setText(QStringLiteral("Lumo Vocabulary Screen Saver Version ") +
-                           QLatin1String(Maker::Version));
+    ui.SaverLabel->setText(
+        tr("Lumo Vocabulary Screen Saver Version %1").arg(QLatin1String(Maker::Version)));
     ui.AuthorLabel->setText(QString::fromUtf8(Maker::CopyrightLine));
     ui.WebLabel->setText(QString::fromUtf8(Maker::HomePage));
 

@@ -22,7 +22,7 @@ TScreenSaverForm::TScreenSaverForm(TScreenSaverDataModule& store, SaverPlacement
     setDoubleBuffered(this, !m_paintsOnScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setWindowTitle(QStringLiteral("Lumo Vocabulary Screen Saver"));
+    setWindowTitle(tr("Lumo Vocabulary Screen Saver"));
     StartMouse = QCursor::pos();
 
     QSize size;

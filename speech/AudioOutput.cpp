@@ -2,6 +2,7 @@
 
 #include "speech/SpeechError.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <pcaudiolib/audio.h>
 
@@ -17,7 +18,8 @@ public:
             return;
         audio_object* device = create_audio_device_object(nullptr, "wordbench", "Pronunciation");
         if (!device)
-            throw SpeechError(QStringLiteral("No sound device to speak on."));
+            throw SpeechError(
+                QCoreApplication::translate("Speech", "No sound device to speak on."));
         const auto destroy = qScopeGuard([device] { audio_object_destroy(device); });
         if (const int error =
                 audio_object_open(device, AUDIO_OBJECT_FORMAT_S16LE, uint32_t(audio.sampleRate), 1))
@@ -33,7 +35,7 @@ public:
 private:
     static SpeechError failure(audio_object* device, int error)
     {
-        return SpeechError(QStringLiteral("No sound device to speak on: %1")
+        return SpeechError(QCoreApplication::translate("Speech", "No sound device to speak on: %1")
                                .arg(QString::fromLocal8Bit(audio_object_strerror(device, error))));
     }
 };

@@ -4,6 +4,7 @@
 #include "speech/TranscriptionSymbols.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QStringList>
 #include <cstring>
 #include <espeak-ng/espeak_ng.h>
@@ -22,8 +23,8 @@ QString statusText(espeak_ng_STATUS status)
 void check(espeak_ng_STATUS status, const QString& doing)
 {
     if (status != ENS_OK)
-        throw SpeechError(
-            QStringLiteral("The speech engine cannot %1: %2").arg(doing, statusText(status)));
+        throw SpeechError(QCoreApplication::translate("Speech", "The speech engine cannot %1: %2")
+                              .arg(doing, statusText(status)));
 }
 
 // Where synthesize() collects the samples of the call under way; the engine hands them to a
@@ -61,16 +62,17 @@ void SpeechEngine::load()
         espeak_ng_ERROR_CONTEXT context = nullptr;
         const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
         espeak_ng_ClearErrorContext(&context);
-        check(status, QStringLiteral("load its data (Debian package espeak-ng-data)"));
+        check(status, QCoreApplication::translate("Speech",
+                                                  "load its data (Debian package espeak-ng-data)"));
         // Into memory, on the calling thread: the sound device is AudioOutput's business.
         check(espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr),
-              QStringLiteral("start"));
+              QCoreApplication::translate("Speech", "start"));
         const QByteArray language = m_setup.voice.toLatin1();
         espeak_VOICE wanted;
         std::memset(&wanted, 0, sizeof wanted);
         wanted.languages = language.constData();
         check(espeak_ng_SetVoiceByProperties(&wanted),
-              QStringLiteral("find the voice %1").arg(m_setup.voice));
+              QCoreApplication::translate("Speech", "find the voice %1").arg(m_setup.voice));
         espeak_SetSynthCallback(collectSamples);
     } catch (const SpeechError& error) {
         m_failure = error.text();

@@ -5,6 +5,7 @@
 #include "store/StoreError.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -111,22 +112,25 @@ private:
                         qint32 patience)
     {
         const std::shared_ptr<void> waiting =
-            lockWait ? lockWait(QStringLiteral("Waiting for another program to release the "
-                                               "dictionary..."))
-                     : nullptr;
+            lockWait
+                ? lockWait(QCoreApplication::translate("TScreenSaverDataModule",
+                                                       "Waiting for another program to release the "
+                                                       "dictionary..."))
+                : nullptr;
         setBusyTimeout(patience);
         try {
             Schema::exec(m_db, QStringLiteral("begin immediate"));
         } catch (const StoreError& error) {
             if (!error.onALock())
                 throw;
-            throw StoreError(
-                QStringLiteral("Another program kept the dictionary %1 locked for more than %2 "
-                               "seconds, so nothing was stored. Try again once that program has "
-                               "finished with the dictionary.")
-                    .arg(QDir::toNativeSeparators(path))
-                    .arg(patience / 1000),
-                error.nativeCode());
+            throw StoreError(QCoreApplication::translate(
+                                 "TScreenSaverDataModule",
+                                 "Another program kept the dictionary %1 locked for more than %2 "
+                                 "seconds, so nothing was stored. Try again once that program has "
+                                 "finished with the dictionary.")
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .arg(patience / 1000),
+                             error.nativeCode());
         }
     }
 
@@ -165,7 +169,9 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
 {
     Random::reseedFromClock();
     if (!entryExists(path)) {
-        messages.append(QStringLiteral("The file ") + path + QStringLiteral(" does not exists !"));
+        messages.append(
+            QCoreApplication::translate("TScreenSaverDataModule", "The file %1 does not exists !")
+                .arg(path));
         return;
     }
     m_openFailedOnALock = false;
@@ -210,7 +216,8 @@ void TScreenSaverDataModule::provideWordOrderIndex(QSqlDatabase& db)
         m_longWorkNotice &&
                 queryInteger(QStringLiteral("select Count(*) from English")).value_or(0) >=
                     LongWorkRows
-            ? m_longWorkNotice(QStringLiteral("Indexing the words of the dictionary..."))
+            ? m_longWorkNotice(QCoreApplication::translate(
+                  "TScreenSaverDataModule", "Indexing the words of the dictionary..."))
             : nullptr;
     if (m_readOnly)
         Schema::shadowWithIndexedCopy(db);
@@ -226,8 +233,10 @@ void TScreenSaverDataModule::provideIdsOneToN(QSqlDatabase& db)
     {
         const std::shared_ptr<void> notice =
             m_longWorkNotice && rows >= LongWorkRows
-                ? m_longWorkNotice(
-                      QStringLiteral("Numbering the words of the dictionary 1 to %1...").arg(rows))
+                ? m_longWorkNotice(QCoreApplication::translate(
+                                       "TScreenSaverDataModule",
+                                       "Numbering the words of the dictionary 1 to %1...")
+                                       .arg(rows))
                 : nullptr;
         WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_file.path());
         Schema::numberOneToN(db);
@@ -235,9 +244,11 @@ void TScreenSaverDataModule::provideIdsOneToN(QSqlDatabase& db)
     }
     Schema::checkpoint(db);
     reopenTable();
-    m_openingNotice = QStringLiteral("The words were numbered 1 to %1 anew, in their order: the "
-                                     "dictionary's numbers had gaps, repeats or other values.")
-                          .arg(rows);
+    m_openingNotice =
+        QCoreApplication::translate("TScreenSaverDataModule",
+                                    "The words were numbered 1 to %1 anew, in their order: the "
+                                    "dictionary's numbers had gaps, repeats or other values.")
+            .arg(rows);
 }
 
 void TScreenSaverDataModule::CloseDatabase()
@@ -377,15 +388,19 @@ void TScreenSaverDataModule::reopenTable()
 
 QString TScreenSaverDataModule::ReadOnlyMessage() const
 {
-    return QStringLiteral("The dictionary %1 can only be read: the file or its folder does not let "
-                          "you write. Words cannot be added, changed or deleted.")
+    return QCoreApplication::translate(
+               "TScreenSaverDataModule",
+               "The dictionary %1 can only be read: the file or its folder does not let "
+               "you write. Words cannot be added, changed or deleted.")
         .arg(QDir::toNativeSeparators(m_file.path()));
 }
 
 QString TScreenSaverDataModule::ChangedElsewhereMessage()
 {
-    return QStringLiteral("the dictionary was changed by another program. Nothing was stored; "
-                          "the words are shown as the file now holds them.");
+    return QCoreApplication::translate(
+        "TScreenSaverDataModule",
+        "the dictionary was changed by another program. Nothing was stored; "
+        "the words are shown as the file now holds them.");
 }
 
 qint64 TScreenSaverDataModule::dataVersion()
@@ -397,8 +412,10 @@ void TScreenSaverDataModule::requireSameFile() const
 {
     if (!m_file.stillAtItsPath())
         throw StoreError(
-            QStringLiteral("%1 is no longer the dictionary that is open: another program deleted, "
-                           "moved or replaced it. Nothing was stored.")
+            QCoreApplication::translate(
+                "TScreenSaverDataModule",
+                "%1 is no longer the dictionary that is open: another program deleted, "
+                "moved or replaced it. Nothing was stored.")
                 .arg(QDir::toNativeSeparators(m_file.path())));
 }
 

@@ -9,6 +9,7 @@
 #include "maker/StandardOptions.h"
 #include "paint/TPaintMachine.h"
 #include "paint/TRegInfo.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/ValueStore.h"
 #include "store/Schema.h"
 #include "store/ScreenSaverDataModule.h"
@@ -70,8 +71,8 @@ private:
     {
         settings.Save();
         TScreenSaverDataModule store(ProgramVariant::Saver);
-        const PaintEnvironment environment{ProgramVariant::Saver, !m_options.preview,
-                                           m_options.size, 0, nullptr, 0};
+        const PaintEnvironment environment{
+            ProgramVariant::Saver, !m_options.preview, m_options.size, 0, nullptr, 0};
         TPaintMachine machine(m_options.size.width(), m_options.size.height(), store, environment);
         if (connect)
             machine.ConnectDatabase();
@@ -119,7 +120,8 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (const auto answered = Maker::answerStandardOption(argc, argv, "lumo-frames", UsageText))
+    if (const auto answered = Maker::answerStandardOption(argc, argv, "lumo-frames", UsageText,
+                                                          InterfaceLanguage::translateBeforeStart))
         return *answered;
     QApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);

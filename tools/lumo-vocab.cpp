@@ -1,6 +1,7 @@
 // lumo-vocab: creates, fills and exports Lumo Vocabulary dictionaries from the command line.
 
 #include "maker/StandardOptions.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/ProgramVariant.h"
 #include "speech/SpeechEngine.h"
 #include "speech/SpeechError.h"
@@ -20,7 +21,9 @@ namespace
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-const char* const UsageText =
+// In the interface language when printed (usageText()).
+const char* const UsageText = QT_TRANSLATE_NOOP(
+    "lumo-vocab",
     "Usage: lumo-vocab create DICT\n"
     "       lumo-vocab import DICT SOURCE [--with-proper-nouns] [--with-affixes]\n"
     "                                     [--columns ENGLISH,BULGARIAN]\n"
@@ -67,7 +70,12 @@ const char* const UsageText =
     "\n"
     "A tab-separated file has the header line English<TAB>Transcription<TAB>Bulgarian<TAB>Level\n"
     "and one word a line; inside a field \\n is a line break, \\t a tab, \\r a carriage return\n"
-    "and \\\\ a backslash. The level is a whole number from 0 to 65535.\n";
+    "and \\\\ a backslash. The level is a whole number from 0 to 65535.\n");
+
+void printUsage(FILE* stream)
+{
+    std::fputs(InterfaceLanguage::translateBeforeStart("lumo-vocab", UsageText).c_str(), stream);
+}
 
 void print(FILE* stream, const QString& text)
 {
@@ -85,7 +93,7 @@ int failure(const QString& problem)
 int usage(const QString& problem)
 {
     print(stderr, QStringLiteral("lumo-vocab: %1\n").arg(problem));
-    std::fputs(UsageText, stderr);
+    printUsage(stderr);
     return ExitUsage;
 }
 
@@ -168,7 +176,8 @@ int transcribe(const QString& path, TranscribeOptions options)
 
 int main(int argc, char** argv)
 {
-    if (const auto answered = Maker::answerStandardOption(argc, argv, "lumo-vocab", UsageText))
+    if (const auto answered = Maker::answerStandardOption(argc, argv, "lumo-vocab", UsageText,
+                                                          InterfaceLanguage::translateBeforeStart))
         return *answered;
     // A file-size limit (ulimit -f) would end the program in the middle of a write, leaving its
     // part files behind; ignored, the write fails with EFBIG, which is reported like a full disk
@@ -179,7 +188,7 @@ int main(int argc, char** argv)
     QStringList arguments = QCoreApplication::arguments().mid(1);
 
     if (arguments.size() == 1 && arguments[0] == QLatin1String("-h")) {
-        std::fputs(UsageText, stdout);
+        printUsage(stdout);
         return 0;
     }
     if (arguments.isEmpty())

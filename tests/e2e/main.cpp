@@ -6,6 +6,9 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The tests check the English texts, also where the desktop speaks Bulgarian; the programs
+    // they start inherit the choice. Tests of the translation choose their language themselves.
+    qputenv("LANGUAGE", "en");
     // The editor's reports run a web engine, whose sandbox does not start for root, as CI runs.
     // The editor sets this itself when it runs as root; the tests say so for any user, so that
     // every run takes the same path.
