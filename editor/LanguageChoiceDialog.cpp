@@ -8,8 +8,8 @@ LanguageChoiceDialog::LanguageChoiceDialog(const QString& file, const QStringLis
     : QDialog(parent)
 {
     ui.setupUi(this);
-    ui.QuestionLabel->setText(QStringLiteral("%1 does not say which of its languages is English "
-                                             "and which is Bulgarian. Take the words from:")
+    ui.QuestionLabel->setText(tr("%1 does not say which of its languages is English and which is "
+                                 "Bulgarian. Take the words from:")
                                   .arg(QDir::toNativeSeparators(file)));
     ui.EnglishCombo->addItems(languages);
     ui.BulgarianCombo->addItems(languages);

@@ -60,7 +60,8 @@ QString shownLanguage(const Kvtml::Language& language)
         parts.append(language.name);
     if (!language.locale.isEmpty())
         parts.append(u'(' + language.locale + u')');
-    return parts.isEmpty() ? QStringLiteral("language %1").arg(language.id) : parts.join(u' ');
+    return parts.isEmpty() ? WordListExchange::tr("language %1").arg(language.id)
+                           : parts.join(u' ');
 }
 
 } // namespace

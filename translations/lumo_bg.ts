@@ -303,6 +303,32 @@
     </message>
 </context>
 <context>
+    <name>LanguageChoiceDialog</name>
+    <message>
+        <source>%1 does not say which of its languages is English and which is Bulgarian. Take the words from:</source>
+        <translation>%1 не казва кой от езиците му е английски и кой е български. Думите да се вземат от:</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageChoiceForm</name>
+    <message>
+        <source>Import</source>
+        <translation>Внасяне</translation>
+    </message>
+    <message>
+        <source>Which languages of the word list hold the English and the Bulgarian words?</source>
+        <translation>Кои езици от списъка с думи съдържат английските и българските думи?</translation>
+    </message>
+    <message>
+        <source>&amp;English:</source>
+        <translation>&amp;Английски:</translation>
+    </message>
+    <message>
+        <source>&amp;Bulgarian:</source>
+        <translation>&amp;Български:</translation>
+    </message>
+</context>
+<context>
     <name>LumoPropertyForm</name>
     <message>
         <source>Properties - </source>
@@ -986,6 +1012,10 @@
     <message>
         <source>Word lists (*.tsv *.csv *.kvtml *.apkg);;Tab-separated (*.tsv);;CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg);;All files (*)</source>
         <translation>Списъци с думи (*.tsv *.csv *.kvtml *.apkg);;С табулации (*.tsv);;CSV (*.csv);;KVTML 2.0 (*.kvtml);;Anki (*.apkg);;Всички файлове (*)</translation>
+    </message>
+    <message>
+        <source>language %1</source>
+        <translation>език %1</translation>
     </message>
 </context>
 <context>

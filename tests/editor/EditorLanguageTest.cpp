@@ -1,3 +1,4 @@
+#include "editor/LanguageChoiceDialog.h"
 #include "editor/TAboutForm.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TEditForm.h"
@@ -8,6 +9,7 @@
 #include "tests/editor/AdminFormFixture.h"
 
 #include <QAction>
+#include <QLayout>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,9 +60,17 @@ const Shown shownTexts[] = {
      "Words: FreeDict English-Bulgarian, CC-BY-SA-3.0"},
     {"ProgressForm", "", "Напредък", "Progres"},
     {"ProgressForm", "StopBitBtn", "Стоп", "Stop"},
+    {"LanguageChoiceForm", "QuestionLabel",
+     "words.kvtml не казва кой от езиците му е английски и кой е български. Думите да се вземат "
+     "от:",
+     "words.kvtml does not say which of its languages is English and which is Bulgarian. Take the "
+     "words from:"},
+    {"LanguageChoiceForm", "EnglishLabel", "&Английски:", "&English:"},
+    {"LanguageChoiceForm", "BulgarianLabel", "&Български:", "&Bulgarian:"},
 };
 
-const char* const forms[] = {"AdminForm", "EditForm", "OptionsForm", "AboutForm", "ProgressForm"};
+const char* const forms[] = {"AdminForm", "EditForm",     "OptionsForm",
+                             "AboutForm", "ProgressForm", "LanguageChoiceForm"};
 
 // Each window of the editor made in the language installed, on a dictionary of three words.
 class EditorLanguageTest : public AdminFormTest
@@ -89,7 +99,15 @@ protected:
             made = std::make_unique<TOptionsForm>(m_settings, nullptr);
         else if (name == "AboutForm")
             made = std::make_unique<TAboutForm>(store, m_clock, AdminFormDialogs{}, nullptr, 24);
-        else
+        else if (name == "LanguageChoiceForm") {
+            made = std::make_unique<LanguageChoiceDialog>(
+                QStringLiteral("words.kvtml"),
+                QStringList{QStringLiteral("Deutsch (de)"), QStringLiteral("Français (fr)")},
+                LanguageChoiceDialog::Choice{0, 1});
+            // Laid out as it is when shown: its form has layouts, not fixed places.
+            made->adjustSize();
+            made->layout()->activate();
+        } else
             made = std::make_unique<TProgressForm>();
         return *made;
     }
