@@ -300,25 +300,33 @@ TEST_F(SaverEndToEndTest, AResizedHostGetsAFrameMadeForItsNewSize)
         host->resize(c.to);
         QImage shot;
         const QPoint farCorner(c.to.width() - 3, c.to.height() - 3);
+        // The word's horizontal extent in the last screenshot; right is -1 where none shows.
+        int left = 0;
+        int right = -1;
+        const auto measureWord = [&] {
+            left = shot.width();
+            right = -1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if ((shot.pixel(x, y) & 0xFFFFFF) == 0x00FF00) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+        };
+        // The frame of the new size may come a tick before the word laid out for it: the word is
+        // awaited centred in the new width, not taken from the first frame that covers it.
         EXPECT_TRUE(waitFor(
             [&] {
                 shot = screenshot(host->winId());
-                return shot.size() == c.to &&
-                       (shot.pixel(farCorner) & 0xFFFFFF) == (sand & 0xFFFFFF);
+                if (shot.size() != c.to || (shot.pixel(farCorner) & 0xFFFFFF) != (sand & 0xFFFFFF))
+                    return false;
+                measureWord();
+                return right >= 0 && std::abs((left + right) / 2 - c.to.width() / 2) <= 6;
             },
             5000))
             << "the frame covers the whole grown window";
-        // The word is laid out again: centred in the new width.
-        int left = shot.width();
-        int right = -1;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                if ((shot.pixel(x, y) & 0xFFFFFF) == 0x00FF00) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
         ASSERT_GE(right, 0) << "the word is still shown";
-        EXPECT_NEAR((left + right) / 2, c.to.width() / 2, 6);
+        EXPECT_NEAR((left + right) / 2, c.to.width() / 2, 6) << "the word is laid out again";
         EXPECT_TRUE(saver.running());
         saver.terminate();
         EXPECT_TRUE(saver.endsWithin(5000));
