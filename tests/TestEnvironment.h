@@ -4,7 +4,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+// Runs the event loop, which carries out what other threads hand over to this one, until the
+// condition holds or five seconds have passed; returns the condition.
+bool serveUntil(const std::function<bool()>& condition);
 
 // For a test of a place the user may only read, in a child process of its own (a death test):
 // makes the process the unprivileged user nobody when the tests run as root, as setpriv

@@ -145,17 +145,6 @@ private:
     const quint32 m_now;
 };
 
-// Runs the main thread's event loop, which carries out what the worker hands over, until the
-// condition holds or five seconds have passed.
-bool serveUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
 } // namespace
 
 // The worker's decisions, tick by tick, with a clock that moves only when told.

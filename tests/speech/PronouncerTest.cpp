@@ -70,16 +70,6 @@ private:
     AudioLog& m_log;
 };
 
-// Runs the event loop until the condition holds or five seconds have passed.
-bool serveUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
 } // namespace
 
 class PronouncerTest : public TempEnvTest

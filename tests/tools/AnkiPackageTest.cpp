@@ -179,21 +179,8 @@ TEST_F(VocabAnki, EveryLevelComesBackExactlyThroughADeck)
     const QList<int> levels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                // beyond the editor's levels, as a tab-separated file may bring them
                                10, 65535};
-    QByteArray tsv = "English\tTranscription\tBulgarian\tLevel\n";
-    for (int level : levels)
-        tsv += QStringLiteral("word %1\twɜːd\tдума %1\\nред\t%1\n").arg(level).toUtf8();
-    const QString ours = path(u"ours.db"_qs);
-    importDictionary(ours, write(u"w.tsv"_qs, tsv));
     const QString deck = path(u"words.apkg"_qs);
-    ASSERT_EQ(exportDictionary(ours, deck), levels.size());
-
-    const QString back = path(u"back.db"_qs);
-    EXPECT_EQ(importDictionary(back, deck).imported, levels.size());
-    const QString before = path(u"before.tsv"_qs);
-    const QString after = path(u"after.tsv"_qs);
-    exportDictionary(ours, before);
-    exportDictionary(back, after);
-    EXPECT_EQ(read(after), read(before));
+    ASSERT_NO_FATAL_FAILURE(expectEveryLevelBackThrough(deck, levels));
 
     // The notes' tags as Anki keeps them, in the collection alone.
     python(u"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract('collection.anki2', "

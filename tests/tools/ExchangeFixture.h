@@ -1,9 +1,11 @@
 #pragma once
 
 #include "tests/TestEnvironment.h"
+#include "tools/DictionaryImport.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -25,5 +27,25 @@ protected:
         QFile in(file);
         EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
         return in.readAll();
+    }
+    // A dictionary of one word at each of levels, with a transcription and a two-line
+    // translation, exported to file (the format its ending names) and imported back into a
+    // second dictionary: the two dictionaries' tab-separated exports are the same.
+    void expectEveryLevelBackThrough(const QString& file, const QList<int>& levels)
+    {
+        QByteArray tsv = "English\tTranscription\tBulgarian\tLevel\n";
+        for (int level : levels)
+            tsv += QStringLiteral("word %1\twɜːd\tдума %1\\nред\t%1\n").arg(level).toUtf8();
+        const QString ours = path(QStringLiteral("ours.db"));
+        importDictionary(ours, write(QStringLiteral("w.tsv"), tsv));
+        ASSERT_EQ(exportDictionary(ours, file), levels.size());
+
+        const QString back = path(QStringLiteral("back.db"));
+        EXPECT_EQ(importDictionary(back, file).imported, levels.size());
+        const QString before = path(QStringLiteral("before.tsv"));
+        const QString after = path(QStringLiteral("after.tsv"));
+        exportDictionary(ours, before);
+        exportDictionary(back, after);
+        EXPECT_EQ(read(after), read(before));
     }
 };

@@ -184,21 +184,11 @@ TEST_F(VocabKvtml, EveryLevelComesBackExactlyThroughAnExport)
         {10, "<grade><currentgrade>7</currentgrade>"},
         {65535, "<grade><currentgrade>7</currentgrade>"},
     };
-    QByteArray tsv = "English\tTranscription\tBulgarian\tLevel\n";
+    QList<int> levels;
     for (const Case& c : cases)
-        tsv += QStringLiteral("word %1\twɜːd\tдума %1\\nред\t%1\n").arg(c.level).toUtf8();
-    const QString ours = path(u"ours.db"_qs);
-    importDictionary(ours, write(u"w.tsv"_qs, tsv));
+        levels.append(c.level);
     const QString kvtml = path(u"words.kvtml"_qs);
-    ASSERT_EQ(exportDictionary(ours, kvtml), cases.size());
-
-    const QString back = path(u"back.db"_qs);
-    EXPECT_EQ(importDictionary(back, kvtml).imported, cases.size());
-    const QString before = path(u"before.tsv"_qs);
-    const QString after = path(u"after.tsv"_qs);
-    exportDictionary(ours, before);
-    exportDictionary(back, after);
-    EXPECT_EQ(read(after), read(before));
+    ASSERT_NO_FATAL_FAILURE(expectEveryLevelBackThrough(kvtml, levels));
 
     const QByteArray file = read(kvtml);
     const SourceWords words = Kvtml::read(kvtml);
