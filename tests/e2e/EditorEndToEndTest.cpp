@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QWidget>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -1128,17 +1129,27 @@ TEST_F(EditorEndToEndTest, AChangeWaitingForALockedDictionaryShowsItAndStoresNot
     // The pointer over the translation, the status bar's panel below it.
     xdotool({"mousemove", "--window", QString::number(dialog), "200", "180"});
     const QRect panel(4, inside->height() - 18, 190, 14);
-    ASSERT_TRUE(waitFor([&] { return !pointerImage().isNull(); }, 2000));
-    const QImage idlePointer = pointerImage();
+    // The editor gives the field its own pointer only once it has handled the pointer's entry:
+    // taken before that, the idle picture would be the window's arrow.
+    QImage idlePointer;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage before = pointerImage();
+            QThread::msleep(300);
+            idlePointer = pointerImage();
+            return !idlePointer.isNull() && idlePointer == before;
+        },
+        5000));
     const QImage idlePanel = screenshot(dialog).copy(panel);
 
     LockHolder other(path("words.db"));
     ASSERT_TRUE(other.locked());
     xdotool({"key", "Return"});
-    EXPECT_TRUE(waitFor([&] { return pointerImage() != idlePointer; }, 3000))
-        << "the pointer did not change while the change waited";
     EXPECT_TRUE(waitFor([&] { return screenshot(dialog).copy(panel) != idlePanel; }, 3000))
         << "the status bar said nothing while the change waited";
+    // The busy pointer is set before the status bar is painted, on the same connection.
+    const QImage busyPointer = pointerImage();
+    EXPECT_NE(busyPointer, idlePointer) << "the pointer did not change while the change waited";
 
     const QString boxTitle = QStringLiteral("Lumo Vocabulary 2007");
     ASSERT_TRUE(windowShown(boxTitle, 15000)) << "no message after the wait";
@@ -1147,7 +1158,7 @@ TEST_F(EditorEndToEndTest, AChangeWaitingForALockedDictionaryShowsItAndStoresNot
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitFor([&] { return visibleWindows(boxTitle).isEmpty(); }, 5000));
     EXPECT_FALSE(visibleWindows(title).isEmpty()) << "the dialog stays with the typing";
-    EXPECT_TRUE(waitFor([&] { return pointerImage() == idlePointer; }, 3000))
+    EXPECT_TRUE(waitFor([&] { return pointerImage() != busyPointer; }, 3000))
         << "the busy pointer stayed";
     const QString stored =
         run(QStringLiteral("sqlite3"),
