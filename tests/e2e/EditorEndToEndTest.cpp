@@ -136,30 +136,11 @@ QList<quint64> stackingOrder()
     return ids;
 }
 
-// The child of the root that holds window: the window itself, or the frame a window manager put
-// around it.
-quint64 topLevel(quint64 window)
-{
-    static const QRegularExpression root(QStringLiteral("Root window id: (0x[0-9a-f]+)"));
-    static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
-    for (int depth = 0; depth < 8; ++depth) {
-        const QString out =
-            run(QStringLiteral("xwininfo"),
-                {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(window)});
-        const auto rootMatch = root.match(out);
-        const auto parentMatch = parent.match(out);
-        if (!rootMatch.hasMatch() || !parentMatch.hasMatch() ||
-            parentMatch.captured(1) == rootMatch.captured(1))
-            return window;
-        window = parentMatch.captured(1).toULongLong(nullptr, 16);
-    }
-    return window;
-}
-
 bool above(quint64 upper, quint64 lower)
 {
     const QList<quint64> order = stackingOrder();
-    return order.indexOf(topLevel(upper)) > order.indexOf(topLevel(lower));
+    return order.indexOf(topLevel(upper).value_or(upper)) >
+           order.indexOf(topLevel(lower).value_or(lower));
 }
 
 // A window of another program in front of the editor, holding the keyboard.

@@ -1,4 +1,5 @@
 #include "paint/TRegInfo.h"
+#include "tests/PictureChecks.h"
 #include "tests/TestEnvironment.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/store/DictionaryFixture.h"
@@ -335,24 +336,6 @@ TEST_F(SaverEndToEndTest, AResizedHostGetsAFrameMadeForItsNewSize)
 
 namespace
 {
-
-// Rows of the picture that hold a pixel of that hue: the channels that are not 0 all equal, as
-// a text of a pure colour has them over black at any strength of its antialiasing.
-std::vector<int> rowsOfHue(const QImage& picture, bool red, bool green, bool blue)
-{
-    std::vector<int> rows;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb p = picture.pixel(x, y);
-            const int level = std::max({qRed(p), qGreen(p), qBlue(p)});
-            if (level > 0 && qRed(p) == (red ? level : 0) && qGreen(p) == (green ? level : 0) &&
-                qBlue(p) == (blue ? level : 0)) {
-                rows.push_back(y);
-                break;
-            }
-        }
-    return rows;
-}
 
 // Runs of rows with no row left out between them: one for each line of text.
 int bandsOf(const std::vector<int>& rows)

@@ -166,11 +166,10 @@ std::optional<QRect> windowGeometry(quint64 window)
                  h.captured(1).toInt());
 }
 
-std::optional<QRect> outerGeometry(quint64 window)
+std::optional<quint64> topLevel(quint64 window)
 {
     static const QRegularExpression root(QStringLiteral("Root window id: (0x[0-9a-f]+)"));
     static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
-    // Up the tree to the window whose parent is the root.
     for (int depth = 0; depth < 8; ++depth) {
         const QString out =
             run(QStringLiteral("xwininfo"),
@@ -180,10 +179,16 @@ std::optional<QRect> outerGeometry(quint64 window)
         if (!rootMatch.hasMatch() || !parentMatch.hasMatch())
             return std::nullopt;
         if (parentMatch.captured(1) == rootMatch.captured(1))
-            return windowGeometry(window);
+            return window;
         window = parentMatch.captured(1).toULongLong(nullptr, 16);
     }
     return std::nullopt;
+}
+
+std::optional<QRect> outerGeometry(quint64 window)
+{
+    const std::optional<quint64> outer = topLevel(window);
+    return outer ? windowGeometry(*outer) : std::nullopt;
 }
 
 WindowManager::WindowManager() : m_run(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")})

@@ -66,8 +66,10 @@ QList<quint64> children(quint64 window);
 // Where the window stands on the screen and its size; nullopt when it is gone.
 std::optional<QRect> windowGeometry(quint64 window);
 
-// The window a window manager has put around window (its frame, title bar included), or the
-// window itself when nothing manages it; nullopt when it is gone.
+// The child of the root that holds window: the frame a window manager has put around it (title
+// bar included), or the window itself when nothing manages it; nullopt when it is gone.
+std::optional<quint64> topLevel(quint64 window);
+// Where topLevel(window) stands and its size; nullopt when the window is gone.
 std::optional<QRect> outerGeometry(quint64 window);
 
 // A window manager (openbox) on the test's display while the object lives, for what only a

@@ -1,6 +1,7 @@
 #include "paint/TPaintMachine.h"
 #include "platform/ValueStore.h"
 #include "store/ScreenSaverDataModule.h"
+#include "tests/PictureChecks.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
 
@@ -65,24 +66,6 @@ int countPixels(const QImage& frame, const std::function<bool(QRgb)>& match)
         for (int x = 0; x < frame.width(); ++x)
             n += match(frame.pixel(x, y));
     return n;
-}
-
-// Rows of the frame that hold a pixel of that hue: the channels that are not 0 all equal, as a
-// text of a pure colour has them over black at any strength of its antialiasing.
-std::vector<int> rowsOfHue(const QImage& frame, bool red, bool green, bool blue)
-{
-    std::vector<int> rows;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x) {
-            const QRgb p = frame.pixel(x, y);
-            const int level = std::max({qRed(p), qGreen(p), qBlue(p)});
-            if (level > 0 && qRed(p) == (red ? level : 0) && qGreen(p) == (green ? level : 0) &&
-                qBlue(p) == (blue ? level : 0)) {
-                rows.push_back(y);
-                break;
-            }
-        }
-    return rows;
 }
 
 // Runs of rows with no row left out between them.
