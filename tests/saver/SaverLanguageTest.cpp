@@ -90,6 +90,15 @@ protected:
         return machine.GetFrame().copy();
     }
 
+    // The line the saver stamps into its pictures' corner.
+    QString authorLine()
+    {
+        const PaintEnvironment environment{
+            ProgramVariant::Saver, true, QSize(1024, 768), 24, &clock, 0};
+        TScreenSaverDataModule own(ProgramVariant::Saver);
+        return TPaintMachine(1024, 768, own, environment).AuthorLine;
+    }
+
     TRegInfo settings{ProgramVariant::Saver};
     ManualTickClock clock{5000};
     TScreenSaverDataModule store{ProgramVariant::Saver};
@@ -127,6 +136,16 @@ TEST_F(SaverLanguageTest, TheMessageScreenSaysItInTheInterfaceLanguage)
     EXPECT_TRUE(drawn(bulgarian));
     EXPECT_NE(english, bulgarian);
     EXPECT_EQ(emptyDictionaryScreen(), english);
+}
+
+TEST_F(SaverLanguageTest, TheAuthorLineIsInTheInterfaceLanguage)
+{
+    const QString maker = QString::fromUtf8(Maker::Name);
+    {
+        const LanguageScope bulgarian{QLocale(QLocale::Bulgarian, QLocale::Bulgaria)};
+        EXPECT_EQ(authorLine(), u"Lumo Vocabulary от "_qs + maker);
+    }
+    EXPECT_EQ(authorLine(), u"Lumo Vocabulary by "_qs + maker);
 }
 
 } // namespace
