@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>Information about the last filled record</source>
-        <translation>Сведения за последно въведената дума</translation>
+        <translation>Информация за последно въведената дума</translation>
     </message>
     <message>
         <source>Information</source>
@@ -160,7 +160,7 @@
     </message>
     <message>
         <source>Information about entered words</source>
-        <translation>Сведения за въведените думи</translation>
+        <translation>Информация за въведените думи</translation>
     </message>
     <message>
         <source>HTML Preview</source>
@@ -425,7 +425,7 @@ cut translations: %6
     </message>
     <message>
         <source>skipped repeated</source>
-        <translation>пропуснати повторения</translation>
+        <translation>пропуснати повторени</translation>
     </message>
     <message>
         <source>left out sounds and pictures</source>
@@ -808,7 +808,7 @@ cut translations: %6
     </message>
     <message>
         <source>About</source>
-        <translation>Относно</translation>
+        <translation>За програмата</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1461,7 +1461,7 @@ cut translations: %6
     </message>
     <message>
         <source>Cannot save %1: %2</source>
-        <translation>%1 не може да бъде записан: %2</translation>
+        <translation>%1 не може да се запише: %2</translation>
     </message>
     <message>
         <source>it is not a regular file</source>
@@ -1634,7 +1634,7 @@ import   добавя думите от SOURCE към DICT (създава го,
 export   записва всички думи от DICT във формата, който посочва окончанието на FILE: .csv
          (UTF-8 с маркер за реда на байтовете, запетаи, заглавен ред), .kvtml (KVTML 2.0,
          езици английски и български, транскрипцията като английско произношение, нивото
-         като английска оценка, най-много 7), .apkg (тесте на Anki &quot;Lumo Vocabulary&quot; с
+         като английска оценка, най-много 7), .apkg (тесте на Anki „Lumo Vocabulary“ с
          полетата English, Transcription, Bulgarian), иначе с табулации.
 show     отпечатва броя на думите в DICT и N случайни думи (3, ако N не е дадено),
          прочетени така, както ги чете скрийнсейвърът.

@@ -70,7 +70,7 @@ protected:
         auto* pages = form.findChild<QTabWidget*>(QStringLiteral("OptionPageControl"));
         ASSERT_NE(pages, nullptr);
         EXPECT_EQ(pages->tabText(0), bulgarian ? u"Настройки"_qs : u"Options"_qs);
-        EXPECT_EQ(pages->tabText(1), bulgarian ? u"Относно"_qs : u"About"_qs);
+        EXPECT_EQ(pages->tabText(1), bulgarian ? u"За програмата"_qs : u"About"_qs);
         for (const std::string& cut : textsThatDoNotFit(form))
             ADD_FAILURE() << cut;
     }
