@@ -515,6 +515,17 @@ cut translations: %6
     </message>
 </context>
 <context>
+    <name>EditorEntry</name>
+    <message>
+        <source>A later start cannot bring this editor forward: cannot listen at %1: %2</source>
+        <translation>По-късно стартиране няма да може да изведе този редактор отпред: не може да се слуша на %1: %2</translation>
+    </message>
+    <message>
+        <source>Another editor is running but did not answer within %1 s at %2; it was not brought forward.</source>
+        <translation>Друг редактор работи, но не отговори в рамките на %1 с на %2; не беше изведен отпред.</translation>
+    </message>
+</context>
+<context>
     <name>FreeDictReader</name>
     <message>
         <source>no such file</source>
