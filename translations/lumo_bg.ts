@@ -1539,6 +1539,39 @@ cut translations: %6
     </message>
 </context>
 <context>
+    <name>lumo-frames</name>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 не може да се запише</translation>
+    </message>
+    <message>
+        <source>Usage: lumo-frames DICT OUTDIR [--picture FILE] [--size WxH] [--preview]
+Renders every kind of screen saver frame, with words from DICT, to PNG files in OUTDIR,
+starting from the saved saver settings (which it never changes).
+
+      --picture FILE  the background picture (.bmp, .jpg, .jpeg)
+      --size WxH      the frame size (1024x768 when not given)
+      --preview       the small preview layout
+</source>
+        <translation>Употреба: lumo-frames DICT OUTDIR [--picture FILE] [--size WxH] [--preview]
+Изобразява всеки вид кадър на скрийнсейвъра с думи от DICT в PNG файлове в OUTDIR,
+като започва от запазените настройки на скрийнсейвъра (които никога не променя).
+
+      --picture FILE  фоновата картинка (.bmp, .jpg, .jpeg)
+      --size WxH      размерът на кадъра (1024x768, ако не е даден)
+      --preview       малкият изглед за преглед
+</translation>
+    </message>
+    <message>
+        <source>cannot make %1</source>
+        <translation>%1 не може да се създаде</translation>
+    </message>
+    <message>
+        <source>wrote %1 frames to %2</source>
+        <translation>записани кадри в %2: %1</translation>
+    </message>
+</context>
+<context>
     <name>lumo-reportview</name>
     <message>
         <source>Usage: lumo-reportview [--transient-for WINDOW]

@@ -62,7 +62,8 @@ TEST(InterfaceLanguage, HelpFollowsTheDesktopsLanguageVariables)
         {{u"LANG=de_DE.UTF-8"_qs}, false},
         {{u"LANG=C.UTF-8"_qs}, false},
     };
-    for (const char* program : {LUMO_WORDBENCH, LUMO_WORDGLOW, LUMO_VOCAB_TOOL, LUMO_REPORT_VIEW}) {
+    for (const char* program :
+         {LUMO_WORDBENCH, LUMO_WORDGLOW, LUMO_VOCAB_TOOL, LUMO_REPORT_VIEW, LUMO_FRAMES_TOOL}) {
         for (const Case& each : cases) {
             SCOPED_TRACE(std::string(program) + " " + each.variables.join(u' ').toStdString());
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -96,7 +97,8 @@ TEST(InterfaceLanguage, HelpFollowsTheDesktopsLanguageVariables)
 // and numbers.
 TEST(InterfaceLanguage, VersionFollowsTheDesktopsLanguage)
 {
-    for (const char* program : {LUMO_WORDBENCH, LUMO_WORDGLOW, LUMO_VOCAB_TOOL, LUMO_REPORT_VIEW}) {
+    for (const char* program :
+         {LUMO_WORDBENCH, LUMO_WORDGLOW, LUMO_VOCAB_TOOL, LUMO_REPORT_VIEW, LUMO_FRAMES_TOOL}) {
         for (const char* language : {"bg", "en"}) {
             SCOPED_TRACE(std::string(program) + " " + language);
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
