@@ -28,8 +28,12 @@ int runFirstInstance(const QStringList& parameters, const SingleInstanceLock& lo
     SingleInstance::Server server;
     if (lock.isLocked() && !server.listen(socketPath, lock)) {
         // The editor still works; only a later start will wait in vain and end.
-        qWarning("A later start cannot bring this editor forward: cannot listen at %s: %s",
-                 qUtf8Printable(socketPath), qUtf8Printable(server.errorString()));
+        qWarning("%s", qUtf8Printable(
+                           QCoreApplication::translate(
+                               "EditorEntry",
+                               "A later start cannot bring this editor forward: cannot listen at "
+                               "%1: %2")
+                               .arg(socketPath, server.errorString())));
     }
 
     // The window hides rather than closes, and message boxes come and go while it is hidden;
@@ -71,11 +75,15 @@ int runEditor(const QStringList& parameters)
         case SingleInstance::Role::NoAnswer:
             // Two editors on one dictionary would overwrite each other's settings; ending is
             // right, but not without a word.
-            qWarning(
-                "Another editor is running but did not answer within %lld s at %s; it "
-                "was not brought forward.",
-                qint64(std::chrono::duration_cast<std::chrono::seconds>(HandOverPatience).count()),
-                qUtf8Printable(socketPath));
+            qWarning("%s",
+                     qUtf8Printable(
+                         QCoreApplication::translate(
+                             "EditorEntry",
+                             "Another editor is running but did not answer within %1 s at "
+                             "%2; it was not brought forward.")
+                             .arg(std::chrono::duration_cast<std::chrono::seconds>(HandOverPatience)
+                                      .count())
+                             .arg(socketPath)));
             return 0;
         }
     }

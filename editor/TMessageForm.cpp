@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QWindow>
+#include <algorithm>
 
 TMessageForm::TMessageForm(QWidget* owner, const QString& text)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -14,12 +15,18 @@ TMessageForm::TMessageForm(QWidget* owner, const QString& text)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     setFont(font);
-    setFixedSize(242, 105);
     MessageLabel = new QLabel(QStringLiteral("Message"), this);
     MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
     MessageLabel->setAlignment(Qt::AlignCenter);
-    MessageLabel->setGeometry(0, 40, 242, 17);
     MessageLabel->setText(text);
+    // A text wider than the window (the count of a very large dictionary, a longer language)
+    // widens it, with a margin on either side, rather than being cut.
+    constexpr int Width = 242;
+    constexpr int Margin = 8;
+    const int width =
+        std::max(Width, MessageLabel->fontMetrics().horizontalAdvance(text) + 2 * Margin);
+    setFixedSize(width, 105);
+    MessageLabel->setGeometry(0, 40, width, 17);
 }
 
 void TMessageForm::centreOn(const QWidget& form)

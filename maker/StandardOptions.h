@@ -24,7 +24,8 @@ inline std::string replaced(std::string text, const char* marker, const char* va
 // returns the exit status; otherwise returns nothing and the program goes on. usage is the
 // program's own text, ending with a line break; the two options and the home page are added.
 // inLanguage gives a text (usage in the context program, the lines of the two options in the
-// context "StandardOptions") in the interface language, in the terminal's encoding.
+// context "StandardOptions", the words line in "Maker") in the interface language, in the
+// terminal's encoding.
 using TextTranslator = std::string (*)(const char* context, const char* text);
 
 inline std::optional<int> answerStandardOption(int argc, char** argv, const char* program,
@@ -34,7 +35,7 @@ inline std::optional<int> answerStandardOption(int argc, char** argv, const char
         return std::nullopt;
     if (std::strcmp(argv[1], "--version") == 0) {
         std::printf("%s (Lumo Vocabulary) %s\n%s\n%s\n", program, Version, CopyrightLine,
-                    WordsLine);
+                    inLanguage("Maker", WordsLine).c_str());
         return 0;
     }
     if (std::strcmp(argv[1], "--help") == 0) {

@@ -46,11 +46,11 @@ void copyRect(QImage& target, const QImage& source, const QRect& rect)
 
 } // namespace
 
-const QString TPaintMachine::AuthorLine = QString::fromUtf8(Maker::AuthorLine);
-
 TPaintMachine::TPaintMachine(int width, int height, TScreenSaverDataModule& store,
                              const PaintEnvironment& environment)
-    : Settings(environment.variant), m_store(store), m_environment(environment),
+    : AuthorLine(QCoreApplication::translate("Maker", Maker::AuthorLine)
+                     .arg(QString::fromUtf8(Maker::Name))),
+      Settings(environment.variant), m_store(store), m_environment(environment),
       m_clock(environment.clock ? *environment.clock : m_systemClock)
 {
     const bool editor = m_environment.variant == ProgramVariant::Editor;

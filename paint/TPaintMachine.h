@@ -57,7 +57,8 @@ public:
     static constexpr std::array<quint16, 15> TextWeights{1, 1, 1, 1, 1, 1, 1, 1,
                                                          1, 1, 1, 1, 1, 1, 2};
     static constexpr int LastFadeStep = 14;
-    static const QString AuthorLine;
+    // The line stamped into the corner (Maker::AuthorLine), in the interface language.
+    const QString AuthorLine;
 
     // Builds the engine at the frame's size: loads the settings, makes the fonts and the
     // background with the author line, and (in the saver) draws the background and the clock.

@@ -2,6 +2,7 @@
 
 #include "platform/BaseFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,10 +74,20 @@ bool isPlainEntryName(const QString& fileName)
            !fileName.contains(QChar(0));
 }
 
+AutostartError cannotWrite(const QString& path, const QString& why)
+{
+    return AutostartError(QCoreApplication::translate("Autostart", "Cannot write %1: %2")
+                              .arg(path, why)
+                              .toStdString());
+}
+
 void checkEntryName(const QString& fileName)
 {
     if (!isPlainEntryName(fileName))
-        throw AutostartError("Not a start-up entry name: " + fileName.toStdString());
+        throw AutostartError(
+            QCoreApplication::translate("Autostart", "Not a start-up entry name: %1")
+                .arg(fileName)
+                .toStdString());
 }
 
 } // namespace
@@ -116,11 +127,16 @@ void install(const QString& fileName, const QString& displayName, const QString&
     // The session starts us from its own working folder: a relative path would run whatever
     // happens to lie there, if anything.
     if (program.isEmpty() || QDir::isRelativePath(program))
-        throw AutostartError("The program path is not absolute: " + program.toStdString());
+        throw AutostartError(
+            QCoreApplication::translate("Autostart", "The program path is not absolute: %1")
+                .arg(program)
+                .toStdString());
 
     const QString path = entryPath(fileName);
     if (!QDir().mkpath(folder()))
-        throw AutostartError("Cannot create the folder " + folder().toStdString());
+        throw AutostartError(QCoreApplication::translate("Autostart", "Cannot create the folder %1")
+                                 .arg(folder())
+                                 .toStdString());
 
     // TryExec lets the session pass over an entry whose program has been removed, instead of
     // failing to start it at every login.
@@ -135,16 +151,14 @@ void install(const QString& fileName, const QString& displayName, const QString&
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw AutostartError("Cannot write " + path.toStdString() + ": " +
-                             file.errorString().toStdString());
+        throw cannotWrite(path, file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
-        throw AutostartError("Cannot write " + path.toStdString() + ": " + error.toStdString());
+        throw cannotWrite(path, error);
     }
     if (!file.commit())
-        throw AutostartError("Cannot write " + path.toStdString() + ": " +
-                             file.errorString().toStdString());
+        throw cannotWrite(path, file.errorString());
 }
 
 void remove(const QString& fileName)
@@ -157,8 +171,9 @@ void remove(const QString& fileName)
         return;
     QFile file(path);
     if (!file.remove())
-        throw AutostartError("Cannot remove " + path.toStdString() + ": " +
-                             file.errorString().toStdString());
+        throw AutostartError(QCoreApplication::translate("Autostart", "Cannot remove %1: %2")
+                                 .arg(path, file.errorString())
+                                 .toStdString());
 }
 
 } // namespace Autostart

@@ -216,7 +216,10 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-const QString NotARegularFile = QStringLiteral("it is not a regular file");
+QString notARegularFile()
+{
+    return QCoreApplication::translate("ValueStore", "it is not a regular file");
+}
 
 // Reads a whole regular file, or its first `limit` bytes (limit -1: no limit). The type is looked
 // at before the file is opened, and the file is opened without blocking: a FIFO left in the place
@@ -243,7 +246,7 @@ FileRead readRegularFile(const QString& path, qint64 limit)
         return result;
     }
     if (!S_ISREG(info.st_mode)) {
-        result.error = NotARegularFile;
+        result.error = notARegularFile();
         return result;
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -254,7 +257,7 @@ FileRead readRegularFile(const QString& path, qint64 limit)
     // The file may have been swapped between the two looks.
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        result.error = NotARegularFile;
+        result.error = notARegularFile();
         return result;
     }
     char buffer[65536];
@@ -287,7 +290,7 @@ QString replaceableReason(const QString& path)
     };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return errno == ENOENT ? QString() : systemReason(errno);
-    return S_ISREG(info.st_mode) ? QString() : NotARegularFile;
+    return S_ISREG(info.st_mode) ? QString() : notARegularFile();
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString& error)
@@ -366,11 +369,11 @@ template <typename Fail> void backUp(const QString& keyFile, const QByteArray& b
         const QString place =
             ValueStore::backupPath(keyFile) + (i == 0 ? QString() : QStringLiteral(".%1").arg(i));
         const FileRead backup = readRegularFile(place, MaxFileSize);
-        const bool regular = backup.error != NotARegularFile;
+        const bool regular = backup.error != notARegularFile();
         if (backup.missing || backupCoveredBy(backup, bytes) || !regular) {
             // A place that is not a regular file cannot take the backup: the file is then not
             // replaced.
-            QString error = regular ? QString() : NotARegularFile;
+            QString error = regular ? QString() : notARegularFile();
             if (error.isEmpty() && writeAtomically(place, bytes, error))
                 return;
             fail(place, error);
@@ -684,7 +687,8 @@ void ValueStore::write(const std::vector<Value>& values)
     for (Value value : values) {
         if (!fitsOnLine(value.name) || !fitsOnLine(value.text))
             throw ValueStoreError(
-                QStringLiteral(
+                QCoreApplication::translate(
+                    "ValueStore",
                     "Cannot write \"%1\" to %2: a line break or NUL cannot be stored there")
                     .arg(value.name, QDir::toNativeSeparators(m_path))
                     .toStdString());

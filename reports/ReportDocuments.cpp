@@ -404,12 +404,12 @@ constexpr quint32 ReportMagic = 0x4c524570; // "LREp"
 constexpr qint32 StatisticsKind = 1;
 constexpr qint32 ListingKind = 2;
 
+const char* const UnreadableText =
+    QT_TRANSLATE_NOOP("ReportDocuments", "The report could not be read: %1.");
+
 [[noreturn]] void notAReport(const char* why)
 {
-    throw std::runtime_error(
-        QCoreApplication::translate("ReportDocuments", "The report could not be read: %1.")
-            .arg(QCoreApplication::translate("ReportDocuments", why))
-            .toStdString());
+    throw UnreadableReport(why);
 }
 
 QByteArray readExactly(QIODevice& device, qint64 size)
@@ -427,6 +427,22 @@ QByteArray readExactly(QIODevice& device, qint64 size)
 }
 
 } // namespace
+
+UnreadableReport::UnreadableReport(const char* why)
+    : std::runtime_error(QCoreApplication::translate("ReportDocuments", UnreadableText)
+                             .arg(QCoreApplication::translate("ReportDocuments", why))
+                             .toStdString()),
+      m_why(why)
+{
+}
+
+std::string UnreadableReport::text(std::string (*translate)(const char*, const char*)) const
+{
+    return QString::fromLocal8Bit(translate("ReportDocuments", UnreadableText))
+        .arg(QString::fromLocal8Bit(translate("ReportDocuments", m_why)))
+        .toLocal8Bit()
+        .toStdString();
+}
 
 Report::Report(const QByteArray& statistics) : m_statistics(statistics) {}
 

@@ -7,6 +7,8 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 // The two HTML documents about the dictionary, built line by line as 8-bit (UTF-8) text, each
@@ -142,6 +144,20 @@ inline constexpr char TransientForOption[] = "--transient-for";
 // The line the report program writes to its standard output when its window has closed.
 inline constexpr char WindowClosedLine[] = "window closed\n";
 
+// What Report::readFrom() throws for what is not a report. what() says it in the language
+// installed when it was thrown; text() in the language translate gives, for the report program,
+// which reads the report before its application object (and its translation) exists.
+class UnreadableReport : public std::runtime_error
+{
+public:
+    // why: a text of the context "ReportDocuments", in English.
+    explicit UnreadableReport(const char* why);
+    std::string text(std::string (*translate)(const char* context, const char* text)) const;
+
+private:
+    const char* m_why;
+};
+
 class Report
 {
 public:
@@ -160,7 +176,7 @@ public:
     // which QIODevice::write(QByteArray) queues without copying.
     void writeTo(QIODevice& device) const;
     // Reads what writeTo() wrote, waiting for it on a blocking device (a pipe); throws
-    // std::runtime_error when the device ends early or holds something else.
+    // UnreadableReport when the device ends early or holds something else.
     static Report readFrom(QIODevice& device);
 
 private:

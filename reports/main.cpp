@@ -18,7 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -39,17 +38,27 @@ int main(int argc, char** argv)
         owner = WId(std::strtoull(argv[2], nullptr, 10));
     prepareWebReportViews();
     // Read before the application starts, so that what is not a report is refused even where
-    // there is no display to start on.
+    // there is no display to start on. The editor shows what the program writes before it fails,
+    // in the interface language.
     std::optional<ReportDocuments::Report> report;
-    try {
+    {
         QFile input;
-        if (!input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw std::runtime_error("The standard input cannot be read.");
-        report = ReportDocuments::Report::readFrom(input);
-    } catch (const std::exception& error) {
-        // The editor shows what the program writes before it fails.
-        std::fprintf(stdout, "%s\n", error.what());
-        return 1;
+        if (!input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            std::fprintf(
+                stdout, "%s\n",
+                InterfaceLanguage::translateBeforeStart(
+                    "lumo-reportview",
+                    QT_TRANSLATE_NOOP("lumo-reportview", "The standard input cannot be read."))
+                    .c_str());
+            return 1;
+        }
+        try {
+            report = ReportDocuments::Report::readFrom(input);
+        } catch (const ReportDocuments::UnreadableReport& error) {
+            std::fprintf(stdout, "%s\n",
+                         error.text(InterfaceLanguage::translateBeforeStart).c_str());
+            return 1;
+        }
     }
 
     QApplication app(argc, argv);

@@ -51,8 +51,11 @@ bool hostExists(quint64 host)
 {
     if (HostWindow::size(host))
         return true;
-    std::fprintf(stderr, "wordglow: there is no window %llu (0x%llx) to show the saver in\n",
-                 static_cast<unsigned long long>(host), static_cast<unsigned long long>(host));
+    const QString text = QCoreApplication::translate(
+                             "SaverEntry", "there is no window %1 (0x%2) to show the saver in")
+                             .arg(host)
+                             .arg(host, 0, 16);
+    std::fprintf(stderr, "wordglow: %s\n", text.toLocal8Bit().constData());
     return false;
 }
 

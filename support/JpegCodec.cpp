@@ -1,5 +1,6 @@
 #include "support/JpegCodec.h"
 
+#include <QCoreApplication>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -133,8 +134,9 @@ QByteArray encodeJpeg(const QImage& image, int quality)
 
 QString oversizedPictureText(QSize claimed, qint64 maxPixels)
 {
-    return QStringLiteral("the picture claims %1 x %2 pixels, more than the %3 million a "
-                          "background may have")
+    return QCoreApplication::translate(
+               "LumoGraphics", "the picture claims %1 x %2 pixels, more than the %3 million a "
+                               "background may have")
         .arg(claimed.width())
         .arg(claimed.height())
         .arg(maxPixels / 1'000'000);
@@ -179,7 +181,9 @@ QImage decodeJpeg(const QByteArray& data, const JpegDecodeOptions& options)
     QImage image(int(info.output_width), int(info.output_height),
                  options.grayscale ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
     if (image.isNull())
-        throw JpegError("Not enough memory for the decoded picture");
+        throw JpegError(
+            QCoreApplication::translate("LumoGraphics", "Not enough memory for the decoded picture")
+                .toStdString());
     runStep(jpeg.errors, [&] {
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = image.scanLine(int(info.output_scanline));

@@ -4,6 +4,7 @@
 #include "platform/PrimaryScreen.h"
 #include "support/JpegCodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -223,7 +224,9 @@ bool hasPixels(const QImage& picture)
 void openPictureFile(QFile& file)
 {
     if (QFileInfo(file.fileName()).isDir())
-        throw PictureError(file.fileName(), QStringLiteral("it is a folder, not a picture file"));
+        throw PictureError(
+            file.fileName(),
+            QCoreApplication::translate("LumoGraphics", "it is a folder, not a picture file"));
     if (!file.open(QIODevice::ReadOnly))
         throw PictureError(file.fileName(), file.errorString());
 }
@@ -258,7 +261,8 @@ void checkBitmapHeader(QFile& file)
     const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
     if (file.size() < qint64(u32(10)) + rowBytes * height) {
         throw PictureError(file.fileName(),
-                           QStringLiteral("the file ends before its last row of pixels"));
+                           QCoreApplication::translate(
+                               "LumoGraphics", "the file ends before its last row of pixels"));
     }
 }
 
@@ -286,8 +290,8 @@ QImage loadJpegFile(const QString& fileName, QSize scaleDownTo)
     openPictureFile(file);
     if (file.size() > kMaxJpegFileBytes) {
         throw PictureError(
-            fileName,
-            QStringLiteral("the file is larger than %1 MB").arg(kMaxJpegFileBytes / (1024 * 1024)));
+            fileName, QCoreApplication::translate("LumoGraphics", "the file is larger than %1 MB")
+                          .arg(kMaxJpegFileBytes / (1024 * 1024)));
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -613,7 +617,9 @@ int CenterTextXW(QFont& lineFont, int width, const QString& text, ProgramVariant
 
 PictureError::PictureError(const QString& fileName, const QString& reason)
     : std::runtime_error(
-          QStringLiteral("Cannot load the picture \"%1\": %2").arg(fileName, reason).toStdString())
+          QCoreApplication::translate("LumoGraphics", "Cannot load the picture \"%1\": %2")
+              .arg(fileName, reason)
+              .toStdString())
 {
 }
 

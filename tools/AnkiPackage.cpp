@@ -4,6 +4,7 @@
 #include "tools/VocabError.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -89,7 +90,9 @@ QString unpackCollection(const QString& path, const QString& folder)
         zip_error_init_with_code(&reason, error);
         const QString text = QString::fromLocal8Bit(zip_error_strerror(&reason));
         zip_error_fini(&reason);
-        throw VocabError(path, QStringLiteral("not a readable zip file: %1").arg(text));
+        throw VocabError(
+            path,
+            QCoreApplication::translate("AnkiPackage", "not a readable zip file: %1").arg(text));
     }
     // Newer packages hold both, the older form only for older programs.
     zip_int64_t index = -1;
@@ -101,11 +104,13 @@ QString unpackCollection(const QString& path, const QString& folder)
     if (index < 0) {
         if (zip_name_locate(archive.get(), "collection.anki21b", 0) >= 0)
             throw VocabError(path,
-                             QStringLiteral("a deck in the format of newer Anki versions only; "
-                                            "export it again in Anki with \"Support older "
-                                            "Anki versions\" checked"));
-        throw VocabError(path, QStringLiteral("a zip file without an Anki collection in it (a "
-                                              "spreadsheet? save it as CSV)"));
+                             QCoreApplication::translate(
+                                 "AnkiPackage", "a deck in the format of newer Anki versions only; "
+                                                "export it again in Anki with \"Support older "
+                                                "Anki versions\" checked"));
+        throw VocabError(path, QCoreApplication::translate(
+                                   "AnkiPackage", "a zip file without an Anki collection in it (a "
+                                                  "spreadsheet? save it as CSV)"));
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -113,7 +118,8 @@ QString unpackCollection(const QString& path, const QString& folder)
         throw VocabError(path, QString::fromLocal8Bit(zip_strerror(archive.get())));
     const QString member = QString::fromUtf8(stat.name);
     const auto tooLarge = [&] {
-        return VocabError(path, QStringLiteral("%1 would unpack to more than %2 MB; refused")
+        return VocabError(path, QCoreApplication::translate(
+                                    "AnkiPackage", "%1 would unpack to more than %2 MB; refused")
                                     .arg(member)
                                     .arg(MaxMemberBytes / (1024 * 1024)));
     };
@@ -122,8 +128,9 @@ QString unpackCollection(const QString& path, const QString& folder)
     if ((stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_COMP_SIZE) &&
         stat.size > 16 * 1024 * 1024 &&
         stat.size / qMax<zip_uint64_t>(stat.comp_size, 1) > zip_uint64_t(MaxPackingRatio)) {
-        throw VocabError(path, QStringLiteral("%1 would unpack to %2 times its packed size, as "
-                                              "a zip bomb does; refused")
+        throw VocabError(path, QCoreApplication::translate(
+                                   "AnkiPackage", "%1 would unpack to %2 times its packed size, as "
+                                                  "a zip bomb does; refused")
                                    .arg(member)
                                    .arg(stat.size / qMax<zip_uint64_t>(stat.comp_size, 1)));
     }
@@ -132,19 +139,21 @@ QString unpackCollection(const QString& path, const QString& folder)
         zip_fopen_index(archive.get(), zip_uint64_t(index), 0));
     if (!in)
         throw VocabError(path,
-                         QStringLiteral("cannot read %1: %2")
+                         QCoreApplication::translate("AnkiPackage", "cannot read %1: %2")
                              .arg(member, QString::fromLocal8Bit(zip_strerror(archive.get()))));
     const QString target = folder + QStringLiteral("/collection");
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        throw VocabError(target, QStringLiteral("cannot write: %1").arg(out.errorString()));
+        throw VocabError(
+            target,
+            QCoreApplication::translate("AnkiPackage", "cannot write: %1").arg(out.errorString()));
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     qint64 written = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (got < 0)
             throw VocabError(path,
-                             QStringLiteral("%1 is damaged: %2")
+                             QCoreApplication::translate("AnkiPackage", "%1 is damaged: %2")
                                  .arg(member, QString::fromLocal8Bit(zip_file_strerror(in.get()))));
         if (got == 0)
             break;
@@ -153,10 +162,13 @@ QString unpackCollection(const QString& path, const QString& folder)
         if (written > MaxMemberBytes)
             throw tooLarge();
         if (out.write(buffer.constData(), got) != got)
-            throw VocabError(target, QStringLiteral("cannot write: %1").arg(out.errorString()));
+            throw VocabError(target, QCoreApplication::translate("AnkiPackage", "cannot write: %1")
+                                         .arg(out.errorString()));
     }
     if (!out.flush())
-        throw VocabError(target, QStringLiteral("cannot write: %1").arg(out.errorString()));
+        throw VocabError(
+            target,
+            QCoreApplication::translate("AnkiPackage", "cannot write: %1").arg(out.errorString()));
     return target;
 }
 
@@ -316,31 +328,38 @@ SourceWords read(const QString& path, const QStringList& fields)
 {
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly))
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(probe.errorString()));
+        throw VocabError(
+            path,
+            QCoreApplication::translate("AnkiPackage", "cannot read: %1").arg(probe.errorString()));
     const bool bare = probe.read(16).startsWith("SQLite format 3");
     probe.close();
 
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw VocabError(path, QStringLiteral("cannot make a temporary folder to read it in"));
+        throw VocabError(path, QCoreApplication::translate(
+                                   "AnkiPackage", "cannot make a temporary folder to read it in"));
     // A bare collection is read from a copy: even a reading connection leaves its log files
     // beside a database in log mode, and Anki may hold the file open.
     QString collectionPath = folder.filePath(QStringLiteral("collection"));
     if (bare) {
         if (QFileInfo(path).size() > MaxMemberBytes)
-            throw VocabError(path, QStringLiteral("a collection larger than %1 MB; refused")
+            throw VocabError(path, QCoreApplication::translate(
+                                       "AnkiPackage", "a collection larger than %1 MB; refused")
                                        .arg(MaxMemberBytes / (1024 * 1024)));
         if (!QFile::copy(path, collectionPath))
-            throw VocabError(path, QStringLiteral("cannot copy it to read it"));
+            throw VocabError(
+                path, QCoreApplication::translate("AnkiPackage", "cannot copy it to read it"));
     } else {
         collectionPath = unpackCollection(path, folder.path());
     }
 
     SourceWords words;
-    words.positionName = QStringLiteral("note");
+    words.positionName = QLatin1String(QT_TRANSLATE_NOOP("SourceFormat", "note"));
     Collection collection(collectionPath, path, true);
     if (!collection.db().tables().contains(QStringLiteral("notes")))
-        throw VocabError(path, QStringLiteral("an SQLite database that is not an Anki collection"));
+        throw VocabError(
+            path, QCoreApplication::translate("AnkiPackage",
+                                              "an SQLite database that is not an Anki collection"));
     const QHash<qint64, QStringList> names = fieldNames(collection);
     QHash<qint64, std::vector<qsizetype>> columnsOf;
     QSqlQuery notes =
@@ -368,8 +387,9 @@ SourceWords read(const QString& path, const QStringList& fields)
                         found[size_t(i)] = k;
                 }
                 if (found[size_t(i)] < 0)
-                    throw VocabError(path, QStringLiteral("note %1: its note type has no field "
-                                                          "\"%2\" (it has: %3)")
+                    throw VocabError(path, QCoreApplication::translate(
+                                               "AnkiPackage", "note %1: its note type has no field "
+                                                              "\"%2\" (it has: %3)")
                                                .arg(id)
                                                .arg(wanted[i], known.join(u", "_qs)));
             }
@@ -394,11 +414,12 @@ SourceWords read(const QString& path, const QStringList& fields)
 QByteArray package(const std::vector<TEnBgRecord>& records, const QString& file)
 {
     const auto fail = [&](const QString& why) {
-        return VocabError(file, QStringLiteral("cannot make the deck: %1").arg(why));
+        return VocabError(
+            file, QCoreApplication::translate("AnkiPackage", "cannot make the deck: %1").arg(why));
     };
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw fail(QStringLiteral("no temporary folder"));
+        throw fail(QCoreApplication::translate("AnkiPackage", "no temporary folder"));
     const QString collectionPath = folder.filePath(QStringLiteral("collection.anki2"));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 modelId = now;
@@ -563,7 +584,7 @@ QByteArray package(const std::vector<TEnBgRecord>& records, const QString& file)
     zip_t* archive =
         zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
-        throw fail(QStringLiteral("cannot create the zip file"));
+        throw fail(QCoreApplication::translate("AnkiPackage", "cannot create the zip file"));
     static const char media[] = "{}";
     // A source that was not added is still ours to free.
     const auto add = [&](const char* name, zip_source_t* source) {

@@ -4,6 +4,7 @@
 #include "tools/Utf8.h"
 #include "tools/VocabError.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <array>
 
@@ -99,7 +100,8 @@ private:
         for (;;) {
             if (m_pos >= m_text.size()) {
                 throw VocabError(m_path, opened,
-                                 QStringLiteral("a quote opened here is never closed"));
+                                 QCoreApplication::translate(
+                                     "CsvFormat", "a quote opened here is never closed"));
             }
             const QChar c = m_text[m_pos++];
             if (c == QLatin1Char('"')) {
@@ -224,8 +226,9 @@ SourceWords read(const QString& path, const QByteArray& bytes)
     const std::optional<QString> text = decodeUtf8(content);
     if (!text) {
         throw VocabError(path, lineOfBadText(content),
-                         QStringLiteral("not valid UTF-8 text; save the file as UTF-8 (in a "
-                                        "spreadsheet: character set \"Unicode (UTF-8)\")"));
+                         QCoreApplication::translate(
+                             "CsvFormat", "not valid UTF-8 text; save the file as UTF-8 (in a "
+                                          "spreadsheet: character set \"Unicode (UTF-8)\")"));
     }
     const char separator = guessSeparator(content).value_or(',');
 
@@ -245,21 +248,23 @@ SourceWords read(const QString& path, const QByteArray& bytes)
     }
 
     SourceWords words;
-    words.positionName = QStringLiteral("line");
+    words.positionName = QLatin1String(QT_TRANSLATE_NOOP("SourceFormat", "line"));
     while (parser.next(row)) {
         if (row.fields.size() == 1 && row.fields[0].isEmpty())
             continue; // an empty line
         // Spreadsheets write empty cells for every column they have seen used.
         for (qsizetype i = width; i < row.fields.size(); ++i) {
             if (!row.fields[i].trimmed().isEmpty()) {
-                throw VocabError(path, row.line,
-                                 QStringLiteral("%1 fields where %2 are expected (English, "
+                throw VocabError(
+                    path, row.line,
+                    QCoreApplication::translate("CsvFormat",
+                                                "%1 fields where %2 are expected (English, "
                                                 "transcription, Bulgarian, level); is the "
                                                 "separator '%3' right?")
-                                     .arg(row.fields.size())
-                                     .arg(width)
-                                     .arg(separator == '\t' ? QStringLiteral("tab")
-                                                            : QString(QLatin1Char(separator))));
+                        .arg(row.fields.size())
+                        .arg(width)
+                        .arg(separator == '\t' ? QCoreApplication::translate("CsvFormat", "tab")
+                                               : QString(QLatin1Char(separator))));
             }
         }
         auto field = [&](Column column) {
@@ -276,7 +281,8 @@ SourceWords read(const QString& path, const QByteArray& bytes)
             for (QChar c : *value) {
                 if (isStrayControl(c)) {
                     throw VocabError(path, row.line,
-                                     QStringLiteral("control character U+%1 inside a field")
+                                     QCoreApplication::translate(
+                                         "CsvFormat", "control character U+%1 inside a field")
                                          .arg(c.unicode(), 4, 16, QLatin1Char('0')));
                 }
             }
@@ -284,7 +290,8 @@ SourceWords read(const QString& path, const QByteArray& bytes)
         const std::optional<qint32> level = parseLevel(field(Level));
         if (!level) {
             throw VocabError(path, row.line,
-                             QStringLiteral("level \"%1\" is not a whole number from 0 to %2")
+                             QCoreApplication::translate(
+                                 "CsvFormat", "level \"%1\" is not a whole number from 0 to %2")
                                  .arg(field(Level))
                                  .arg(Schema::MaxLevel));
         }

@@ -10,6 +10,7 @@
 #include "tools/VocabError.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,7 +133,9 @@ void syncPath(const QString& path, const QString& shownPath, int flags)
         const QString reason = systemReason();
         if (fd >= 0)
             ::close(fd);
-        throw VocabError(shownPath, QStringLiteral("cannot write: %1").arg(reason));
+        throw VocabError(
+            shownPath,
+            QCoreApplication::translate("DictionaryImport", "cannot write: %1").arg(reason));
     }
     ::close(fd);
 }
@@ -169,11 +172,15 @@ public:
                 m_temp = candidate;
                 ::flock(m_lock, LOCK_EX);
             } else if (errno != EEXIST) {
-                throw VocabError(target, QStringLiteral("cannot create: %1").arg(systemReason()));
+                throw VocabError(
+                    target, QCoreApplication::translate("DictionaryImport", "cannot create: %1")
+                                .arg(systemReason()));
             }
         }
         if (m_temp.isEmpty())
-            throw VocabError(target, QStringLiteral("cannot create a temporary file beside it"));
+            throw VocabError(
+                target, QCoreApplication::translate("DictionaryImport",
+                                                    "cannot create a temporary file beside it"));
     }
     ~NewDictionaryFile()
     {
@@ -211,8 +218,10 @@ public:
         if (error == EEXIST)
             return false;
         if (error != 0) {
-            throw VocabError(m_target, QStringLiteral("cannot give the new dictionary its name: %1")
-                                           .arg(QString::fromLocal8Bit(std::strerror(error))));
+            throw VocabError(
+                m_target, QCoreApplication::translate("DictionaryImport",
+                                                      "cannot give the new dictionary its name: %1")
+                              .arg(QString::fromLocal8Bit(std::strerror(error))));
         }
         m_committed = true;
         // The database closed its journal files; whatever is left of them is stale.
@@ -250,8 +259,10 @@ void requireTable(QSqlDatabase& db, const QString& shownPath)
     Schema::run(query, QStringLiteral("SELECT 1 FROM sqlite_master "
                                       "WHERE type = 'table' AND name = 'English'"));
     if (!query.next()) {
-        throw VocabError(shownPath, QStringLiteral("a database without table English, not a "
-                                                   "Lumo Vocabulary dictionary"));
+        throw VocabError(shownPath,
+                         QCoreApplication::translate("DictionaryImport",
+                                                     "a database without table English, not a "
+                                                     "Lumo Vocabulary dictionary"));
     }
 }
 
@@ -274,15 +285,18 @@ qint64 insertRecords(QSqlDatabase& db, const RecordSource& next)
     qint64 id = first;
     while (const std::optional<TEnBgRecord> record = next()) {
         if (id > LastId)
-            throw StoreError(QStringLiteral("no IDs left for more words after ID %1").arg(LastId));
+            throw StoreError(QCoreApplication::translate("DictionaryImport",
+                                                         "no IDs left for more words after ID %1")
+                                 .arg(LastId));
         insert.bindValue(0, id);
         insert.bindValue(1, nonNull(record->English));
         insert.bindValue(2, nonNull(record->Bulgarian));
         insert.bindValue(3, nonNull(record->Transcription));
         insert.bindValue(4, record->Level);
         if (!insert.exec()) {
-            throw StoreError(QStringLiteral("cannot add \"%1\": %2")
-                                 .arg(record->English, Schema::errorText(insert)));
+            throw StoreError(
+                QCoreApplication::translate("DictionaryImport", "cannot add \"%1\": %2")
+                    .arg(record->English, Schema::errorText(insert)));
         }
         ++id;
     }
@@ -350,7 +364,8 @@ template <typename Fill> void buildNewFile(QSqlDatabase& db, Fill fill)
     QSqlQuery mode(db);
     Schema::run(mode, QStringLiteral("PRAGMA journal_mode=WAL"));
     if (!mode.next() || mode.value(0).toString() != QLatin1String("wal"))
-        throw StoreError(QStringLiteral("cannot switch the new file to its log mode"));
+        throw StoreError(QCoreApplication::translate("DictionaryImport",
+                                                     "cannot switch the new file to its log mode"));
 }
 
 // The records of a tab-separated file as they are read, made to fit the columns; progress is
@@ -512,12 +527,12 @@ QString importSummary(const ImportCounts& counts)
 {
     QString text =
         counts.skipped.isEmpty() ? QString() : counts.skipped.join(QLatin1Char('\n')) + u'\n';
-    text += QStringLiteral("imported: %1\n"
-                           "skipped proper nouns: %2\n"
-                           "skipped affixes: %3\n"
-                           "skipped too long: %4\n"
-                           "cut transcriptions: %5\n"
-                           "cut translations: %6\n")
+    text += QCoreApplication::translate("DictionaryImport", "imported: %1\n"
+                                                            "skipped proper nouns: %2\n"
+                                                            "skipped affixes: %3\n"
+                                                            "skipped too long: %4\n"
+                                                            "cut transcriptions: %5\n"
+                                                            "cut translations: %6\n")
                 .arg(counts.imported)
                 .arg(counts.skippedProperNouns)
                 .arg(counts.skippedAffixes)
@@ -527,11 +542,15 @@ QString importSummary(const ImportCounts& counts)
     // Counts that only the exchange formats make are left out while they are none.
     const auto optional = [&](qint64 count, const char* what) {
         if (count > 0)
-            text += QStringLiteral("%1: %2\n").arg(QLatin1String(what)).arg(count);
+            text += QStringLiteral("%1: %2\n")
+                        .arg(QCoreApplication::translate("DictionaryImport", what))
+                        .arg(count);
     };
-    optional(counts.skippedEmpty, "skipped without an English word");
-    optional(counts.skippedDuplicates, "skipped repeated");
-    optional(counts.droppedMedia, "left out sounds and pictures");
+    optional(counts.skippedEmpty,
+             QT_TRANSLATE_NOOP("DictionaryImport", "skipped without an English word"));
+    optional(counts.skippedDuplicates, QT_TRANSLATE_NOOP("DictionaryImport", "skipped repeated"));
+    optional(counts.droppedMedia,
+             QT_TRANSLATE_NOOP("DictionaryImport", "left out sounds and pictures"));
     return text;
 }
 
@@ -539,7 +558,8 @@ void changeDictionary(const QString& path, const std::function<void(QSqlDatabase
 {
     // Opening a missing file would create an empty database under its name.
     if (!existingRegularFile(path))
-        throw VocabError(path, QStringLiteral("no such dictionary"));
+        throw VocabError(path,
+                         QCoreApplication::translate("DictionaryImport", "no such dictionary"));
     try {
         Connection connection(path, path);
         requireTable(connection.db(), path);
@@ -552,7 +572,7 @@ void changeDictionary(const QString& path, const std::function<void(QSqlDatabase
 void createDictionary(const QString& path)
 {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-        throw VocabError(path, QStringLiteral("already exists"));
+        throw VocabError(path, QCoreApplication::translate("DictionaryImport", "already exists"));
     try {
         NewDictionaryFile file(path);
         {
@@ -560,7 +580,8 @@ void createDictionary(const QString& path)
             buildNewFile(connection.db(), [&] { Schema::createTables(connection.db()); });
         }
         if (!file.commit())
-            throw VocabError(path, QStringLiteral("already exists"));
+            throw VocabError(path,
+                             QCoreApplication::translate("DictionaryImport", "already exists"));
     } catch (const StoreError& error) {
         throw VocabError(path, error.message());
     }
@@ -629,12 +650,13 @@ qint32 exportedLevel(const QVariant& level, const std::function<QString()>& word
     const qlonglong value = level.toLongLong();
     if ((type != QMetaType::LongLong && type != QMetaType::Int) || value < 0 ||
         value > Schema::MaxLevel)
-        throw VocabError(dictionaryPath,
-                         QStringLiteral("%1 has the level \"%2\", which is not a whole number "
-                                        "from 0 to %3 and would not be read back; nothing was "
-                                        "exported")
-                             .arg(word(), shownText(level.toString()))
-                             .arg(Schema::MaxLevel));
+        throw VocabError(dictionaryPath, QCoreApplication::translate(
+                                             "DictionaryImport",
+                                             "%1 has the level \"%2\", which is not a whole number "
+                                             "from 0 to %3 and would not be read back; nothing was "
+                                             "exported")
+                                             .arg(word(), shownText(level.toString()))
+                                             .arg(Schema::MaxLevel));
     return qint32(value);
 }
 
@@ -645,14 +667,19 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
     // Opening a missing file would create an empty database under its name.
     const auto dictionary = existingRegularFile(dictionaryPath);
     if (!dictionary)
-        throw VocabError(dictionaryPath, QStringLiteral("no such dictionary"));
+        throw VocabError(dictionaryPath,
+                         QCoreApplication::translate("DictionaryImport", "no such dictionary"));
     // The text would replace the dictionary it is read from, also through a link or a second
     // name of the same file.
     const auto target = existingRegularFile(tsvPath);
     if (target && target->st_dev == dictionary->st_dev && target->st_ino == dictionary->st_ino)
-        throw VocabError(tsvPath, QStringLiteral("is the dictionary itself; choose another file"));
+        throw VocabError(
+            tsvPath, QCoreApplication::translate("DictionaryImport",
+                                                 "is the dictionary itself; choose another file"));
     if (isSideFileOf(dictionaryPath, tsvPath, target))
-        throw VocabError(tsvPath, QStringLiteral("is a file the dictionary keeps beside it (its "
+        throw VocabError(
+            tsvPath, QCoreApplication::translate("DictionaryImport",
+                                                 "is a file the dictionary keeps beside it (its "
                                                  "log or journal); choose another file"));
     try {
         Connection connection(dictionaryPath, dictionaryPath, Connection::Access::Read);
@@ -664,7 +691,9 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
 
         QSaveFile out(tsvPath);
         if (!out.open(QIODevice::WriteOnly))
-            throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));
+            throw VocabError(tsvPath,
+                             QCoreApplication::translate("DictionaryImport", "cannot write: %1")
+                                 .arg(out.errorString()));
         const std::unique_ptr<ExportWriter> writer = exportWriterFor(tsvPath);
         QByteArray buffer = writer->begin();
         qint64 count = 0;
@@ -677,8 +706,9 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
                 if (written < 0 && errno == EINTR)
                     continue;
                 if (written < 0)
-                    throw VocabError(tsvPath,
-                                     QStringLiteral("cannot write: %1").arg(systemReason()));
+                    throw VocabError(
+                        tsvPath, QCoreApplication::translate("DictionaryImport", "cannot write: %1")
+                                     .arg(systemReason()));
                 done += written;
             }
             buffer.clear();
@@ -689,7 +719,7 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
             record.Transcription = rows.value(1).toString();
             record.Bulgarian = rows.value(2).toString();
             const auto word = [&] {
-                return QStringLiteral("the word %1 (ID %2)")
+                return QCoreApplication::translate("DictionaryImport", "the word %1 (ID %2)")
                     .arg(shownText(record.English), shownText(rows.value(4).toString()));
             };
             record.Level = exportedLevel(rows.value(3), word, dictionaryPath);
@@ -697,10 +727,11 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
             // A control character other than a line break or tab has no written form that an
             // import takes.
             if (!written)
-                throw VocabError(dictionaryPath,
-                                 QStringLiteral("%1 holds a control character that an import "
-                                                "would refuse; nothing was exported")
-                                     .arg(word()));
+                throw VocabError(dictionaryPath, QCoreApplication::translate(
+                                                     "DictionaryImport",
+                                                     "%1 holds a control character that an import "
+                                                     "would refuse; nothing was exported")
+                                                     .arg(word()));
             buffer += *written;
             ++count;
             if (buffer.size() > 1 << 16)
@@ -715,10 +746,14 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
         if (::fdatasync(out.handle()) != 0) {
             const QString reason = systemReason();
             out.cancelWriting();
-            throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(reason));
+            throw VocabError(
+                tsvPath,
+                QCoreApplication::translate("DictionaryImport", "cannot write: %1").arg(reason));
         }
         if (!out.commit())
-            throw VocabError(tsvPath, QStringLiteral("cannot write: %1").arg(out.errorString()));
+            throw VocabError(tsvPath,
+                             QCoreApplication::translate("DictionaryImport", "cannot write: %1")
+                                 .arg(out.errorString()));
         return count;
     } catch (const StoreError& error) {
         throw VocabError(dictionaryPath, error.message());

@@ -5,6 +5,7 @@
 #include "tools/ColumnFit.h"
 #include "tools/DictionaryImport.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,8 +40,9 @@ QString rowNumberName(QSqlDatabase& db)
         if (!taken.contains(QLatin1String(name)))
             return QLatin1String(name);
     }
-    throw StoreError(QStringLiteral("table English has columns named rowid, _rowid_ and oid, so "
-                                    "its rows cannot be told apart"));
+    throw StoreError(QCoreApplication::translate(
+        "DictionaryTranscribe", "table English has columns named rowid, _rowid_ and oid, so "
+                                "its rows cannot be told apart"));
 }
 
 std::vector<Word> wordsToTranscribe(QSqlDatabase& db, const QString& row, bool all)
@@ -94,7 +96,8 @@ TranscribeCounts transcribeRows(QSqlDatabase& db,
             update.bindValue(0, transcription);
             update.bindValue(1, word.row);
             if (!update.exec())
-                throw StoreError(QStringLiteral("cannot transcribe \"%1\": %2")
+                throw StoreError(QCoreApplication::translate("DictionaryTranscribe",
+                                                             "cannot transcribe \"%1\": %2")
                                      .arg(word.english, update.lastError().databaseText()));
             // Only what was written is counted.
             if (update.numRowsAffected() == 1)

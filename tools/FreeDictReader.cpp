@@ -4,6 +4,7 @@
 #include "tools/Utf8.h"
 #include "tools/VocabError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <limits>
@@ -96,16 +97,19 @@ QByteArray readWhole(const QString& path, const QString& whose)
 {
     QFile file(path);
     if (!existingRegularFile(path)) {
-        throw VocabError(path,
-                         whose.isEmpty()
-                             ? QStringLiteral("no such file")
-                             : QStringLiteral("no such file (it belongs beside %1)").arg(whose));
+        throw VocabError(path, whose.isEmpty()
+                                   ? QCoreApplication::translate("FreeDictReader", "no such file")
+                                   : QCoreApplication::translate(
+                                         "FreeDictReader", "no such file (it belongs beside %1)")
+                                         .arg(whose));
     }
     if (!file.open(QIODevice::ReadOnly))
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+        throw VocabError(path, QCoreApplication::translate("FreeDictReader", "cannot read: %1")
+                                   .arg(file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+        throw VocabError(path, QCoreApplication::translate("FreeDictReader", "cannot read: %1")
+                                   .arg(file.errorString()));
     return bytes;
 }
 
@@ -201,13 +205,15 @@ std::optional<quint64> decodeNumber(QByteArrayView digits)
 QByteArray gunzip(const QByteArray& compressed, const QString& file)
 {
     if (!isGzip(compressed))
-        throw VocabError(file, QStringLiteral("not a gzip (dictzip) file"));
+        throw VocabError(
+            file, QCoreApplication::translate("FreeDictReader", "not a gzip (dictzip) file"));
     if (quint64(compressed.size()) > std::numeric_limits<uInt>::max())
-        throw VocabError(file, QStringLiteral("too large"));
+        throw VocabError(file, QCoreApplication::translate("FreeDictReader", "too large"));
 
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        throw VocabError(file, QStringLiteral("cannot start decompressing"));
+        throw VocabError(
+            file, QCoreApplication::translate("FreeDictReader", "cannot start decompressing"));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
     stream.avail_in = uInt(compressed.size());
 
@@ -225,7 +231,8 @@ QByteArray gunzip(const QByteArray& compressed, const QString& file)
     for (;;) {
         if (produced == out.size()) {
             if (out.size() > (qsizetype(1) << 30)) {
-                failure = QStringLiteral("decompresses to more than a dictionary can hold");
+                failure = QCoreApplication::translate(
+                    "FreeDictReader", "decompresses to more than a dictionary can hold");
                 break;
             }
             out.resize(out.size() * 2);
@@ -250,10 +257,11 @@ QByteArray gunzip(const QByteArray& compressed, const QString& file)
         if (result == Z_BUF_ERROR && stream.avail_out == 0)
             continue;
         if (result == Z_BUF_ERROR && stream.avail_in == 0) {
-            failure = QStringLiteral("the compressed data ends too early (a truncated file?)");
+            failure = QCoreApplication::translate(
+                "FreeDictReader", "the compressed data ends too early (a truncated file?)");
             break;
         }
-        failure = QStringLiteral("damaged compressed data (%1)")
+        failure = QCoreApplication::translate("FreeDictReader", "damaged compressed data (%1)")
                       .arg(QString::fromLatin1(stream.msg ? stream.msg : "unknown error"));
         break;
     }
@@ -319,31 +327,37 @@ std::vector<Entry> read(const Files& files,
             fields.append(line.sliced(from, tab - from));
         fields.append(line.sliced(from));
         if (fields.size() != 3) {
-            fail(QStringLiteral("expected a headword, an offset and a length separated by tabs, "
-                                "found %1 field(s); is this a dictd .index file?")
+            fail(QCoreApplication::translate(
+                     "FreeDictReader",
+                     "expected a headword, an offset and a length separated by tabs, "
+                     "found %1 field(s); is this a dictd .index file?")
                      .arg(fields.size()));
         }
         if (!decodeUtf8(fields[0]))
-            fail(QStringLiteral("the headword is not valid UTF-8"));
+            fail(QCoreApplication::translate("FreeDictReader", "the headword is not valid UTF-8"));
         const std::optional<quint64> offset = decodeNumber(fields[1]);
         if (!offset) {
-            fail(QStringLiteral("offset \"%1\" is not a dictd base64 number")
+            fail(QCoreApplication::translate("FreeDictReader",
+                                             "offset \"%1\" is not a dictd base64 number")
                      .arg(QString::fromLatin1(fields[1])));
         }
         const std::optional<quint64> length = decodeNumber(fields[2]);
         if (!length) {
-            fail(QStringLiteral("length \"%1\" is not a dictd base64 number")
+            fail(QCoreApplication::translate("FreeDictReader",
+                                             "length \"%1\" is not a dictd base64 number")
                      .arg(QString::fromLatin1(fields[2])));
         }
         lines.push_back(IndexLine{lineNumber, fields[0], *offset, *length});
     }
     if (lines.empty())
-        throw VocabError(files.index, QStringLiteral("holds no dictionary entries"));
+        throw VocabError(files.index, QCoreApplication::translate("FreeDictReader",
+                                                                  "holds no dictionary entries"));
 
     // The user may have named either file; the other is then the one reported missing.
     const QByteArray stored = readWhole(files.data, files.index);
     if (!isGzip(stored) && files.data.endsWith(QLatin1String(".dz")))
-        throw VocabError(files.data, QStringLiteral("not a gzip (dictzip) file"));
+        throw VocabError(
+            files.data, QCoreApplication::translate("FreeDictReader", "not a gzip (dictzip) file"));
     const QByteArray data = isGzip(stored) ? gunzip(stored, files.data) : stored;
     const quint64 size = quint64(data.size());
 
@@ -353,18 +367,22 @@ std::vector<Entry> read(const Files& files,
     for (const IndexLine& line : lines) {
         auto fail = [&](const QString& message) { failAt(files.index, line.number, message); };
         if (line.offset > size || line.length > size - line.offset) {
-            fail(QStringLiteral("entry %1 at offset %2 with length %3 lies outside %4 (%5 bytes)")
+            fail(QCoreApplication::translate(
+                     "FreeDictReader",
+                     "entry %1 at offset %2 with length %3 lies outside %4 (%5 bytes)")
                      .arg(quoted(line.headword), QString::number(line.offset),
                           QString::number(line.length), files.data, QString::number(size)));
         }
         const std::optional<QString> text =
             decodeUtf8(QByteArrayView(data.constData() + line.offset, qsizetype(line.length)));
         if (!text)
-            fail(QStringLiteral("the text of entry %1 is not valid UTF-8")
+            fail(QCoreApplication::translate("FreeDictReader",
+                                             "the text of entry %1 is not valid UTF-8")
                      .arg(quoted(line.headword)));
         Entry entry = parseEntry(*text);
         if (entry.headword.isEmpty())
-            fail(QStringLiteral("entry %1 has no headword").arg(quoted(line.headword)));
+            fail(QCoreApplication::translate("FreeDictReader", "entry %1 has no headword")
+                     .arg(quoted(line.headword)));
         entries.push_back(std::move(entry));
         if (progress && entries.size() % 1024 == 0)
             progress(qint64(entries.size()), total);

@@ -3,6 +3,7 @@
 #include "store/Schema.h"
 #include "tools/VocabError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -47,7 +48,8 @@ QString describe(const std::vector<Language>& languages)
     QStringList names;
     for (const Language& language : languages)
         names.append(QStringLiteral("%1 (%2)").arg(language.id, language.name));
-    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+    return names.isEmpty() ? QCoreApplication::translate("KvtmlFormat", "none")
+                           : names.join(QStringLiteral(", "));
 }
 
 class Reader
@@ -61,7 +63,7 @@ public:
 
     SourceWords read()
     {
-        m_words.positionName = QStringLiteral("entry");
+        m_words.positionName = QLatin1String(QT_TRANSLATE_NOOP("SourceFormat", "entry"));
         readRoot();
         while (readToEntries())
             readEntries();
@@ -82,13 +84,17 @@ private:
     void readRoot()
     {
         if (!nextElement())
-            fail(QStringLiteral("not a KVTML document: it has no elements"));
+            fail(QCoreApplication::translate("KvtmlFormat",
+                                             "not a KVTML document: it has no elements"));
         if (m_xml.name() != QLatin1String("kvtml"))
-            fail(
-                QStringLiteral("not a KVTML document: its root element is <%1>").arg(m_xml.name()));
+            fail(QCoreApplication::translate("KvtmlFormat",
+                                             "not a KVTML document: its root element is <%1>")
+                     .arg(m_xml.name()));
         const QString version = m_xml.attributes().value(QLatin1String("version")).toString();
         if (!version.startsWith(QLatin1String("2")))
-            fail(QStringLiteral("KVTML version \"%1\"; only version 2.0 is read").arg(version));
+            fail(QCoreApplication::translate("KvtmlFormat",
+                                             "KVTML version \"%1\"; only version 2.0 is read")
+                     .arg(version));
     }
 
     // Reads the root's children up to the next <entries>; true when there is one, false at the
@@ -116,7 +122,8 @@ private:
         if (m_xml.hasError()) {
             // The reader's own words, with the line it stopped on.
             fail(m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                     ? QStringLiteral("the document ends before it is complete")
+                     ? QCoreApplication::translate("KvtmlFormat",
+                                                   "the document ends before it is complete")
                      : m_xml.errorString());
         }
     }
@@ -125,10 +132,13 @@ private:
     void guard()
     {
         if (m_xml.tokenType() == QXmlStreamReader::DTD && !m_xml.entityDeclarations().isEmpty())
-            fail(QStringLiteral("the document declares entities, which are not read (they could "
-                                "expand beyond any size or name files outside it)"));
+            fail(QCoreApplication::translate(
+                "KvtmlFormat", "the document declares entities, which are not read (they could "
+                               "expand beyond any size or name files outside it)"));
         if (m_xml.tokenType() == QXmlStreamReader::EntityReference)
-            fail(QStringLiteral("the entity &%1; is not one of XML's own").arg(m_xml.name()));
+            fail(QCoreApplication::translate("KvtmlFormat",
+                                             "the entity &%1; is not one of XML's own")
+                     .arg(m_xml.name()));
     }
 
     // The next start element at any depth; false at the end of the document.
@@ -328,10 +338,12 @@ namespace
 void open(QFile& file)
 {
     if (!QFileInfo::exists(file.fileName()))
-        throw VocabError(file.fileName(), QStringLiteral("no such file"));
-    if (!file.open(QIODevice::ReadOnly))
         throw VocabError(file.fileName(),
-                         QStringLiteral("cannot read: %1").arg(file.errorString()));
+                         QCoreApplication::translate("KvtmlFormat", "no such file"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw VocabError(
+            file.fileName(),
+            QCoreApplication::translate("KvtmlFormat", "cannot read: %1").arg(file.errorString()));
 }
 
 } // namespace
@@ -356,8 +368,9 @@ Columns chooseColumns(const std::vector<Language>& languages, const QStringList&
             if (language.name.compare(wanted, Qt::CaseInsensitive) == 0)
                 return language.id;
         }
-        throw VocabError(path, QStringLiteral("no language \"%1\"; the file has: %2")
-                                   .arg(wanted, describe(languages)));
+        throw VocabError(
+            path, QCoreApplication::translate("KvtmlFormat", "no language \"%1\"; the file has: %2")
+                      .arg(wanted, describe(languages)));
     };
     if (columns.size() == 2)
         return {named(columns[0]), named(columns[1]), true};

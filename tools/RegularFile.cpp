@@ -2,6 +2,7 @@
 
 #include "tools/VocabError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,6 @@ std::optional<struct stat> existingRegularFile(const QString& path)
         throw VocabError(path, QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!S_ISREG(info.st_mode))
-        throw VocabError(path, QStringLiteral("not a regular file"));
+        throw VocabError(path, QCoreApplication::translate("RegularFile", "not a regular file"));
     return info;
 }

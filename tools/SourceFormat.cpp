@@ -11,6 +11,7 @@
 #include "tools/Utf8.h"
 #include "tools/VocabError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -26,13 +27,17 @@ QByteArray readHead(const QString& path)
 {
     // A FIFO or a device is refused before anything is read from it.
     if (!existingRegularFile(path))
-        throw VocabError(path, QStringLiteral("no such file"));
+        throw VocabError(path, QCoreApplication::translate("SourceFormat", "no such file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+        throw VocabError(
+            path,
+            QCoreApplication::translate("SourceFormat", "cannot read: %1").arg(file.errorString()));
     QByteArray head = file.read(HeadBytes);
     if (file.error() != QFileDevice::NoError)
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+        throw VocabError(
+            path,
+            QCoreApplication::translate("SourceFormat", "cannot read: %1").arg(file.errorString()));
     return head;
 }
 
@@ -56,10 +61,14 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+        throw VocabError(
+            path,
+            QCoreApplication::translate("SourceFormat", "cannot read: %1").arg(file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+        throw VocabError(
+            path,
+            QCoreApplication::translate("SourceFormat", "cannot read: %1").arg(file.errorString()));
     return bytes;
 }
 
@@ -73,16 +82,18 @@ SourceFormat detectSourceFormat(const QString& path)
     if (head.startsWith("\xEF\xBB\xBF"))
         head.remove(0, 3);
     const auto refuse = [&](const QString& what) {
-        throw VocabError(path, QStringLiteral("%1, not a word list this program reads (CSV, "
-                                              "tab-separated, KVTML, an Anki deck, or the "
-                                              "FreeDict dictionary)")
+        throw VocabError(path, QCoreApplication::translate(
+                                   "SourceFormat", "%1, not a word list this program reads (CSV, "
+                                                   "tab-separated, KVTML, an Anki deck, or the "
+                                                   "FreeDict dictionary)")
                                    .arg(what));
     };
     // The Anki reader tells a deck from other databases and zip files.
     if (head.startsWith("SQLite format 3") || head.startsWith("PK\x03\x04"))
         return SourceFormat::Anki;
     if (head.size() >= 2 && quint8(head[0]) == 0x1f && quint8(head[1]) == 0x8b)
-        refuse(QStringLiteral("a gzip file (name a FreeDict dictionary by its .index file)"));
+        refuse(QCoreApplication::translate(
+            "SourceFormat", "a gzip file (name a FreeDict dictionary by its .index file)"));
     if (head.trimmed().isEmpty())
         return SourceFormat::Tsv;
     if (head.trimmed().startsWith('<'))
@@ -98,9 +109,12 @@ SourceFormat detectSourceFormat(const QString& path)
         // A cut at the end of the head may split a character in two.
         const qsizetype end = head.size() < HeadBytes ? head.size() : head.lastIndexOf('\n');
         if (!decodeUtf8(QByteArrayView(head).first(qMax<qsizetype>(end, 0))))
-            refuse(QStringLiteral("neither UTF-8 text nor a file of a known kind"));
-        throw VocabError(path, 1,
-                         QStringLiteral("no comma, semicolon or tab between the columns of the "
+            refuse(QCoreApplication::translate("SourceFormat",
+                                               "neither UTF-8 text nor a file of a known kind"));
+        throw VocabError(
+            path, 1,
+            QCoreApplication::translate("SourceFormat",
+                                        "no comma, semicolon or tab between the columns of the "
                                         "first line; a word list has the columns English, "
                                         "transcription, Bulgarian, level"));
     }
@@ -163,35 +177,41 @@ ImportPlan planSourceWords(const QString& file, SourceWords words)
     plan.counts.droppedMedia = words.droppedMedia;
     plan.records.reserve(words.words.size());
     const std::vector<qsizetype> earlier = earlierCopies(words.words);
+    // What the positions count, in the interface language.
+    const QString positionWord =
+        QCoreApplication::translate("SourceFormat", qPrintable(words.positionName));
     for (size_t i = 0; i < words.words.size(); ++i) {
         SourceWord& word = words.words[i];
         const auto skip = [&](const QString& why) {
             // Lines read as a compiler's FILE:LINE; entries and notes are named.
-            plan.counts.skipped.append(words.positionName == QLatin1String("line")
-                                           ? VocabError(file, word.position, why).text()
-                                           : VocabError(file, QStringLiteral("%1 %2: %3")
-                                                                  .arg(words.positionName)
-                                                                  .arg(word.position)
-                                                                  .arg(why))
-                                                 .text());
+            plan.counts.skipped.append(
+                words.positionName == QLatin1String("line")
+                    ? VocabError(file, word.position, why).text()
+                    : VocabError(
+                          file,
+                          QStringLiteral("%1 %2: %3").arg(positionWord).arg(word.position).arg(why))
+                          .text());
         };
         TEnBgRecord& record = word.record;
         if (record.English.trimmed().isEmpty()) {
             ++plan.counts.skippedEmpty;
-            skip(QStringLiteral("skipped: no English word"));
+            skip(QCoreApplication::translate("SourceFormat", "skipped: no English word"));
             continue;
         }
         if (earlier[i] >= 0) {
             ++plan.counts.skippedDuplicates;
-            skip(QStringLiteral("skipped: \"%1\" is the same word as at %2 %3")
-                     .arg(record.English, words.positionName)
+            skip(QCoreApplication::translate("SourceFormat",
+                                             "skipped: \"%1\" is the same word as at %2 %3")
+                     .arg(record.English, positionWord)
                      .arg(words.words[size_t(earlier[i])].position));
             continue;
         }
         const qsizetype length = ColumnFit::characterCount(record.English);
         if (!fitRecord(record, plan.counts)) {
-            skip(QStringLiteral("skipped: \"%1\" has %2 characters, more than the %3 an English "
-                                "word may have")
+            skip(QCoreApplication::translate(
+                     "SourceFormat",
+                     "skipped: \"%1\" has %2 characters, more than the %3 an English "
+                     "word may have")
                      .arg(record.English)
                      .arg(length)
                      .arg(Schema::EnglishWidth));

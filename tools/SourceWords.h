@@ -13,7 +13,8 @@ struct SourceWord {
 };
 
 struct SourceWords {
-    QString positionName; // what the positions count: "line", "entry", "note"
+    // What the positions count, in English: "line", "entry", "note" (shown translated).
+    QString positionName;
     std::vector<SourceWord> words;
     // Sounds and pictures that a card referred to; the dictionary has no place for them.
     qint64 droppedMedia = 0;

@@ -4,6 +4,7 @@
 #include "tools/Utf8.h"
 #include "tools/VocabError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace Tsv
@@ -45,11 +46,11 @@ std::optional<qint32> parseLevel(QStringView text)
 QString binaryKind(const QByteArray& bytes)
 {
     if (bytes.startsWith("SQLite format 3"))
-        return QStringLiteral("an SQLite database");
+        return QCoreApplication::translate("TsvFormat", "an SQLite database");
     if (bytes.size() >= 2 && quint8(bytes[0]) == 0x1f && quint8(bytes[1]) == 0x8b)
-        return QStringLiteral("a gzip file");
+        return QCoreApplication::translate("TsvFormat", "a gzip file");
     if (bytes.startsWith("PK\x03\x04"))
-        return QStringLiteral("a zip file (a spreadsheet?)");
+        return QCoreApplication::translate("TsvFormat", "a zip file (a spreadsheet?)");
     return QString();
 }
 
@@ -91,8 +92,9 @@ std::optional<QString> unescapeField(QStringView field, QString* error)
             // Only a line break may stand inside a text, and only written as \n.
             if (c.category() == QChar::Other_Control) {
                 if (error) {
-                    *error = QStringLiteral("control character %1 inside the field; a line "
-                                            "break is written \\n")
+                    *error = QCoreApplication::translate(
+                                 "TsvFormat", "control character %1 inside the field; a line "
+                                              "break is written \\n")
                                  .arg(shown(c));
                 }
                 return std::nullopt;
@@ -102,7 +104,8 @@ std::optional<QString> unescapeField(QStringView field, QString* error)
         }
         if (i + 1 == field.size()) {
             if (error)
-                *error = QStringLiteral("a backslash ends the field; write \\\\ for a backslash");
+                *error = QCoreApplication::translate(
+                    "TsvFormat", "a backslash ends the field; write \\\\ for a backslash");
             return std::nullopt;
         }
         const QChar next = field[++i];
@@ -121,8 +124,9 @@ std::optional<QString> unescapeField(QStringView field, QString* error)
             break;
         default:
             if (error) {
-                *error = QStringLiteral("unknown escape \\%1; only \\n, \\t, \\r and \\\\ are "
-                                        "allowed (write \\\\ for a backslash)")
+                *error = QCoreApplication::translate(
+                             "TsvFormat", "unknown escape \\%1; only \\n, \\t, \\r and \\\\ are "
+                                          "allowed (write \\\\ for a backslash)")
                              .arg(shown(next));
             }
             return std::nullopt;
@@ -143,21 +147,25 @@ std::optional<TEnBgRecord> parseRecord(QStringView line, QString* error)
     const QList<QStringView> fields = line.split(QLatin1Char('\t'));
     if (fields.size() != FieldCount) {
         if (error) {
-            *error = QStringLiteral("expected %1 tab-separated fields (English, transcription, "
-                                    "Bulgarian, level), found %2")
+            *error = QCoreApplication::translate(
+                         "TsvFormat", "expected %1 tab-separated fields (English, transcription, "
+                                      "Bulgarian, level), found %2")
                          .arg(FieldCount)
                          .arg(fields.size());
         }
         return std::nullopt;
     }
-    static const char* const names[] = {"English", "transcription", "Bulgarian"};
+    static const char* const names[] = {QT_TRANSLATE_NOOP("TsvFormat", "English"),
+                                        QT_TRANSLATE_NOOP("TsvFormat", "transcription"),
+                                        QT_TRANSLATE_NOOP("TsvFormat", "Bulgarian")};
     QString texts[3];
     for (int i = 0; i < 3; ++i) {
         QString why;
         std::optional<QString> text = unescapeField(fields[i], &why);
         if (!text) {
             if (error)
-                *error = QStringLiteral("%1 field: %2").arg(QLatin1String(names[i]), why);
+                *error = QCoreApplication::translate("TsvFormat", "%1 field: %2")
+                             .arg(QCoreApplication::translate("TsvFormat", names[i]), why);
             return std::nullopt;
         }
         texts[i] = std::move(*text);
@@ -165,7 +173,8 @@ std::optional<TEnBgRecord> parseRecord(QStringView line, QString* error)
     const std::optional<qint32> level = parseLevel(fields[3]);
     if (!level) {
         if (error) {
-            *error = QStringLiteral("level \"%1\" is not a whole number from 0 to %2")
+            *error = QCoreApplication::translate("TsvFormat",
+                                                 "level \"%1\" is not a whole number from 0 to %2")
                          .arg(fields[3].toString())
                          .arg(MaxLevel);
         }
@@ -182,16 +191,19 @@ std::optional<TEnBgRecord> parseRecord(QStringView line, QString* error)
 Reader::Reader(const QString& path) : m_path(path), m_file(path)
 {
     if (!existingRegularFile(path))
-        throw VocabError(path, QStringLiteral("no such file"));
+        throw VocabError(path, QCoreApplication::translate("TsvFormat", "no such file"));
     if (!m_file.open(QIODevice::ReadOnly))
-        throw VocabError(path, QStringLiteral("cannot read: %1").arg(m_file.errorString()));
+        throw VocabError(
+            path,
+            QCoreApplication::translate("TsvFormat", "cannot read: %1").arg(m_file.errorString()));
     m_size = m_file.size();
     // The line, its line break, one byte more and the NUL that readLine ends it with.
     m_line.resize(MaxLineBytes + 3);
     const QByteArray start = m_file.peek(16);
     if (const QString kind = binaryKind(start); !kind.isEmpty()) {
-        throw VocabError(path, QStringLiteral("%1, not a tab-separated word list (English, "
-                                              "transcription, Bulgarian, level)")
+        throw VocabError(path, QCoreApplication::translate(
+                                   "TsvFormat", "%1, not a tab-separated word list (English, "
+                                                "transcription, Bulgarian, level)")
                                    .arg(kind));
     }
     if (start.startsWith("\xEF\xBB\xBF")) {
@@ -206,7 +218,8 @@ std::optional<TEnBgRecord> Reader::next()
         // A line that fills the buffer without its line break is longer than a line may be.
         const qint64 size = m_file.readLine(m_line.data(), m_line.size());
         if (size < 0 || m_file.error() != QFileDevice::NoError)
-            throw VocabError(m_path, QStringLiteral("cannot read: %1").arg(m_file.errorString()));
+            throw VocabError(m_path, QCoreApplication::translate("TsvFormat", "cannot read: %1")
+                                         .arg(m_file.errorString()));
         QByteArrayView raw(m_line.constData(), size);
         m_bytesRead += size;
         ++m_lineNumber;
@@ -214,15 +227,17 @@ std::optional<TEnBgRecord> Reader::next()
             raw.chop(1);
         else if (!m_file.atEnd())
             throw VocabError(m_path, m_lineNumber,
-                             QStringLiteral("the line is longer than %1 bytes, far more than a "
-                                            "word and its translation take")
+                             QCoreApplication::translate(
+                                 "TsvFormat", "the line is longer than %1 bytes, far more than a "
+                                              "word and its translation take")
                                  .arg(MaxLineBytes));
         // Lines from Windows editors end in CR LF; a CR that belongs to a text is escaped.
         if (raw.endsWith('\r'))
             raw.chop(1);
         const std::optional<QString> line = decodeUtf8(raw);
         if (!line)
-            throw VocabError(m_path, m_lineNumber, QStringLiteral("not valid UTF-8 text"));
+            throw VocabError(m_path, m_lineNumber,
+                             QCoreApplication::translate("TsvFormat", "not valid UTF-8 text"));
         if (line->isEmpty())
             continue;
         if (m_lineNumber == 1 && *line == Header)

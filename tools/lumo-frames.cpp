@@ -90,7 +90,10 @@ private:
     {
         const QString file = m_options.outDir + QLatin1Char('/') + name + QStringLiteral(".png");
         if (!machine.GetFrame().save(file, "PNG"))
-            std::fprintf(stderr, "lumo-frames: cannot write %s\n", qPrintable(file));
+            std::fprintf(
+                stderr, "lumo-frames: %s\n",
+                qPrintable(
+                    QCoreApplication::translate("lumo-frames", "cannot write %1").arg(file)));
         else
             ++m_written;
     }
@@ -101,18 +104,20 @@ private:
     int m_written = 0;
 };
 
-const char* const UsageText =
+// In the interface language when printed.
+const char* const UsageText = QT_TRANSLATE_NOOP(
+    "lumo-frames",
     "Usage: lumo-frames DICT OUTDIR [--picture FILE] [--size WxH] [--preview]\n"
     "Renders every kind of screen saver frame, with words from DICT, to PNG files in OUTDIR,\n"
     "starting from the saved saver settings (which it never changes).\n"
     "\n"
     "      --picture FILE  the background picture (.bmp, .jpg, .jpeg)\n"
     "      --size WxH      the frame size (1024x768 when not given)\n"
-    "      --preview       the small preview layout\n";
+    "      --preview       the small preview layout\n");
 
 int usage()
 {
-    std::fputs(UsageText, stderr);
+    std::fputs(qPrintable(QCoreApplication::translate("lumo-frames", UsageText)), stderr);
     return 2;
 }
 
@@ -124,6 +129,8 @@ int main(int argc, char** argv)
                                                           InterfaceLanguage::translateBeforeStart))
         return *answered;
     QApplication app(argc, argv);
+    // The frames' messages and the program's own in the desktop's language.
+    InterfaceLanguage::install();
     QStringList arguments = QCoreApplication::arguments().mid(1);
     Options options;
     QStringList paths;
@@ -151,7 +158,10 @@ int main(int argc, char** argv)
     options.dictionary = QDir().absoluteFilePath(paths[0]);
     options.outDir = paths[1];
     if (!QDir().mkpath(options.outDir)) {
-        std::fprintf(stderr, "lumo-frames: cannot make %s\n", qPrintable(options.outDir));
+        std::fprintf(
+            stderr, "lumo-frames: %s\n",
+            qPrintable(
+                QCoreApplication::translate("lumo-frames", "cannot make %1").arg(options.outDir)));
         return 1;
     }
 
@@ -178,6 +188,9 @@ int main(int argc, char** argv)
     Renderer renderer(options, base, scratch.path());
     for (const Background& background : backgrounds)
         renderer.render(background);
-    std::printf("wrote %d frames to %s\n", renderer.written(), qPrintable(options.outDir));
+    std::printf("%s\n",
+                qPrintable(QCoreApplication::translate("lumo-frames", "wrote %1 frames to %2")
+                               .arg(renderer.written())
+                               .arg(options.outDir)));
     return 0;
 }

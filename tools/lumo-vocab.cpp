@@ -138,7 +138,9 @@ int showDictionary(const QString& path, int words)
                       QLatin1Char('\n'));
         return ExitFailure;
     }
-    print(stdout, QStringLiteral("%1: %2 words\n").arg(path).arg(store.GetRecordCount()));
+    print(stdout, QCoreApplication::translate("lumo-vocab", "%1: %2 words\n")
+                      .arg(path)
+                      .arg(store.GetRecordCount()));
     for (int i = 0; i < words && store.GetRecordCount() > 0; ++i) {
         TEnBgRecord record;
         store.ReadRandomRecord(record);
@@ -154,20 +156,22 @@ int transcribe(const QString& path, TranscribeOptions options)
 {
     SpeechEngine engine;
     options.progress = [](int percent) {
-        print(stderr, QStringLiteral("transcribing: %1%\n").arg(percent));
+        print(stderr,
+              QCoreApplication::translate("lumo-vocab", "transcribing: %1%\n").arg(percent));
     };
     try {
         const TranscribeCounts counts = transcribeDictionary(
             path, [&engine](const QString& word) { return engine.transcription(word); }, options);
-        print(stdout, QStringLiteral("transcribed: %1\n"
-                                     "without a transcription: %2\n"
-                                     "cut transcriptions: %3\n")
+        print(stdout, QCoreApplication::translate("lumo-vocab", "transcribed: %1\n"
+                                                                "without a transcription: %2\n"
+                                                                "cut transcriptions: %3\n")
                           .arg(counts.transcribed)
                           .arg(counts.withoutOne)
                           .arg(counts.cut));
         return 0;
     } catch (const SpeechError& error) {
-        print(stderr, QStringLiteral("%1: %2 Nothing was changed.\n").arg(path, error.text()));
+        print(stderr, QCoreApplication::translate("lumo-vocab", "%1: %2 Nothing was changed.\n")
+                          .arg(path, error.text()));
         return ExitFailure;
     }
 }
@@ -185,6 +189,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // The database driver is a plugin; finding it needs the application object.
     QCoreApplication app(argc, argv);
+    InterfaceLanguage::install();
     QStringList arguments = QCoreApplication::arguments().mid(1);
 
     if (arguments.size() == 1 && arguments[0] == QLatin1String("-h")) {
@@ -192,7 +197,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (arguments.isEmpty())
-        return usage(QStringLiteral("no command given"));
+        return usage(QCoreApplication::translate("lumo-vocab", "no command given"));
 
     const QString command = arguments.takeFirst();
     ImportOptions options;
@@ -209,11 +214,13 @@ int main(int argc, char** argv)
         else if (command == QLatin1String("import") && isPairOption(argument, "--columns")) {
             options.columns = pairOption(arguments, i);
             if (options.columns.isEmpty())
-                return usage(QStringLiteral("--columns takes two names: ENGLISH,BULGARIAN"));
+                return usage(QCoreApplication::translate(
+                    "lumo-vocab", "--columns takes two names: ENGLISH,BULGARIAN"));
         } else if (command == QLatin1String("import") && isPairOption(argument, "--fields")) {
             options.fields = pairOption(arguments, i, 3);
             if (options.fields.isEmpty())
-                return usage(QStringLiteral(
+                return usage(QCoreApplication::translate(
+                    "lumo-vocab",
                     "--fields takes two or three names: ENGLISH,BULGARIAN[,TRANSCRIPTION]"));
         } else if (command == QLatin1String("import") &&
                    argument == QLatin1String("--with-proper-nouns"))
@@ -223,26 +230,31 @@ int main(int argc, char** argv)
         else if (command == QLatin1String("transcribe") && argument == QLatin1String("--all"))
             transcribeOptions.all = true;
         else
-            return usage(QStringLiteral("unknown option %1").arg(argument));
+            return usage(
+                QCoreApplication::translate("lumo-vocab", "unknown option %1").arg(argument));
     }
 
     // An empty name would reach Qt, which warns about it on its own lines and names no file.
     if (paths.contains(QString()))
-        return failure(QStringLiteral("a file name is empty; name the dictionary or file to use"));
+        return failure(QCoreApplication::translate(
+            "lumo-vocab", "a file name is empty; name the dictionary or file to use"));
 
     try {
         if (command == QLatin1String("create")) {
             if (paths.size() != 1)
-                return usage(QStringLiteral("create takes one dictionary"));
+                return usage(
+                    QCoreApplication::translate("lumo-vocab", "create takes one dictionary"));
             createDictionary(paths[0]);
-            print(stdout, QStringLiteral("created %1\n").arg(paths[0]));
+            print(stdout, QCoreApplication::translate("lumo-vocab", "created %1\n").arg(paths[0]));
             return 0;
         }
         if (command == QLatin1String("import")) {
             if (paths.size() != 2)
-                return usage(QStringLiteral("import takes a dictionary and a source"));
+                return usage(QCoreApplication::translate("lumo-vocab",
+                                                         "import takes a dictionary and a source"));
             options.progress = [](int percent) {
-                print(stderr, QStringLiteral("importing: %1%\n").arg(percent));
+                print(stderr,
+                      QCoreApplication::translate("lumo-vocab", "importing: %1%\n").arg(percent));
             };
             print(stdout, importSummary(importDictionary(paths[0], paths[1], options)));
             return 0;
@@ -252,24 +264,27 @@ int main(int argc, char** argv)
             const int words = isNumber ? paths[1].toInt(&isNumber) : 3;
             if (paths.isEmpty() || paths.size() > 2 || (paths.size() == 2 && !isNumber) ||
                 words < 0)
-                return usage(QStringLiteral("show takes a dictionary and a number of words"));
+                return usage(QCoreApplication::translate(
+                    "lumo-vocab", "show takes a dictionary and a number of words"));
             return showDictionary(paths[0], words);
         }
         if (command == QLatin1String("export")) {
             if (paths.size() != 2)
-                return usage(QStringLiteral("export takes a dictionary and a file to write"));
+                return usage(QCoreApplication::translate(
+                    "lumo-vocab", "export takes a dictionary and a file to write"));
             const qint64 count = exportDictionary(paths[0], paths[1]);
-            print(stdout, QStringLiteral("exported: %1\n").arg(count));
+            print(stdout, QCoreApplication::translate("lumo-vocab", "exported: %1\n").arg(count));
             return 0;
         }
         if (command == QLatin1String("transcribe")) {
             if (paths.size() != 1)
-                return usage(QStringLiteral("transcribe takes one dictionary"));
+                return usage(
+                    QCoreApplication::translate("lumo-vocab", "transcribe takes one dictionary"));
             return transcribe(paths[0], transcribeOptions);
         }
     } catch (const VocabError& error) {
         print(stderr, error.text() + QLatin1Char('\n'));
         return ExitFailure;
     }
-    return usage(QStringLiteral("unknown command %1").arg(command));
+    return usage(QCoreApplication::translate("lumo-vocab", "unknown command %1").arg(command));
 }

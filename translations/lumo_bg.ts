@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>Information about the last filled record</source>
-        <translation>Сведения за последно въведената дума</translation>
+        <translation>Информация за последно въведената дума</translation>
     </message>
     <message>
         <source>Information</source>
@@ -160,7 +160,7 @@
     </message>
     <message>
         <source>Information about entered words</source>
-        <translation>Сведения за въведените думи</translation>
+        <translation>Информация за въведените думи</translation>
     </message>
     <message>
         <source>HTML Preview</source>
@@ -230,6 +230,127 @@
     </message>
 </context>
 <context>
+    <name>AnkiPackage</name>
+    <message>
+        <source>not a readable zip file: %1</source>
+        <translation>не е четим zip файл: %1</translation>
+    </message>
+    <message>
+        <source>a deck in the format of newer Anki versions only; export it again in Anki with &quot;Support older Anki versions&quot; checked</source>
+        <translation>тесте във формат само за по-новите версии на Anki; изнесете го отново от Anki с отметнато „Support older Anki versions“</translation>
+    </message>
+    <message>
+        <source>a zip file without an Anki collection in it (a spreadsheet? save it as CSV)</source>
+        <translation>zip файл без колекция на Anki (електронна таблица? запишете я като CSV)</translation>
+    </message>
+    <message>
+        <source>%1 would unpack to more than %2 MB; refused</source>
+        <translation>%1 би се разархивирал до повече от %2 MB; отказано</translation>
+    </message>
+    <message>
+        <source>%1 would unpack to %2 times its packed size, as a zip bomb does; refused</source>
+        <translation>%1 би се разархивирал до %2 пъти размера си в архива, както прави zip бомба; отказано</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>не може да се прочете %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>не може да се запише: %1</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 е повреден: %2</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>не може да се прочете: %1</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder to read it in</source>
+        <translation>не може да се създаде временна папка, в която да се прочете</translation>
+    </message>
+    <message>
+        <source>a collection larger than %1 MB; refused</source>
+        <translation>колекция, по-голяма от %1 MB; отказано</translation>
+    </message>
+    <message>
+        <source>cannot copy it to read it</source>
+        <translation>не може да се копира, за да се прочете</translation>
+    </message>
+    <message>
+        <source>an SQLite database that is not an Anki collection</source>
+        <translation>база данни SQLite, която не е колекция на Anki</translation>
+    </message>
+    <message>
+        <source>note %1: its note type has no field &quot;%2&quot; (it has: %3)</source>
+        <translation>бележка %1: типът ѝ няма поле „%2“ (има: %3)</translation>
+    </message>
+    <message>
+        <source>cannot make the deck: %1</source>
+        <translation>тестето не може да се създаде: %1</translation>
+    </message>
+    <message>
+        <source>no temporary folder</source>
+        <translation>няма временна папка</translation>
+    </message>
+    <message>
+        <source>cannot create the zip file</source>
+        <translation>zip файлът не може да се създаде</translation>
+    </message>
+</context>
+<context>
+    <name>Autostart</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 не може да бъде записан: %2</translation>
+    </message>
+    <message>
+        <source>Not a start-up entry name: %1</source>
+        <translation>Не е име на запис за автоматично стартиране: %1</translation>
+    </message>
+    <message>
+        <source>The program path is not absolute: %1</source>
+        <translation>Пътят до програмата не е абсолютен: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation>Папката %1 не може да бъде създадена</translation>
+    </message>
+    <message>
+        <source>Cannot remove %1: %2</source>
+        <translation>%1 не може да бъде изтрит: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CsvFormat</name>
+    <message>
+        <source>a quote opened here is never closed</source>
+        <translation>кавичките, отворени тук, не се затварят</translation>
+    </message>
+    <message>
+        <source>not valid UTF-8 text; save the file as UTF-8 (in a spreadsheet: character set &quot;Unicode (UTF-8)&quot;)</source>
+        <translation>текстът не е в UTF-8; запишете файла като UTF-8 (в електронна таблица: набор от знаци „Unicode (UTF-8)“)</translation>
+    </message>
+    <message>
+        <source>%1 fields where %2 are expected (English, transcription, Bulgarian, level); is the separator &apos;%3&apos; right?</source>
+        <translation>полетата са %1, а се очакват %2 (английски, транскрипция, български, ниво); правилен ли е разделителят „%3“?</translation>
+    </message>
+    <message>
+        <source>tab</source>
+        <translation>табулация</translation>
+    </message>
+    <message>
+        <source>control character U+%1 inside a field</source>
+        <translation>управляващ знак U+%1 в поле</translation>
+    </message>
+    <message>
+        <source>level &quot;%1&quot; is not a whole number from 0 to %2</source>
+        <translation>нивото „%1“ не е цяло число от 0 до %2</translation>
+    </message>
+</context>
+<context>
     <name>DataFolder</name>
     <message>
         <source>Cannot read the starter dictionary %1: %2</source>
@@ -246,6 +367,108 @@
     <message>
         <source>Cannot create the folder %1 for the starter dictionary</source>
         <translation>Папката %1 за началния речник не може да бъде създадена</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryImport</name>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>не може да се запише: %1</translation>
+    </message>
+    <message>
+        <source>cannot create: %1</source>
+        <translation>не може да се създаде: %1</translation>
+    </message>
+    <message>
+        <source>cannot create a temporary file beside it</source>
+        <translation>не може да се създаде временен файл до него</translation>
+    </message>
+    <message>
+        <source>cannot give the new dictionary its name: %1</source>
+        <translation>новият речник не може да получи името си: %1</translation>
+    </message>
+    <message>
+        <source>a database without table English, not a Lumo Vocabulary dictionary</source>
+        <translation>база данни без таблица English, а не речник на Lumo Vocabulary</translation>
+    </message>
+    <message>
+        <source>no IDs left for more words after ID %1</source>
+        <translation>няма свободни ID за още думи след ID %1</translation>
+    </message>
+    <message>
+        <source>cannot add &quot;%1&quot;: %2</source>
+        <translation>думата „%1“ не може да се добави: %2</translation>
+    </message>
+    <message>
+        <source>cannot switch the new file to its log mode</source>
+        <translation>новият файл не може да премине в режима си с журнал</translation>
+    </message>
+    <message>
+        <source>imported: %1
+skipped proper nouns: %2
+skipped affixes: %3
+skipped too long: %4
+cut transcriptions: %5
+cut translations: %6
+</source>
+        <translation>внесени: %1
+пропуснати собствени имена: %2
+пропуснати представки и наставки: %3
+пропуснати твърде дълги: %4
+съкратени транскрипции: %5
+съкратени преводи: %6
+</translation>
+    </message>
+    <message>
+        <source>skipped without an English word</source>
+        <translation>пропуснати без английска дума</translation>
+    </message>
+    <message>
+        <source>skipped repeated</source>
+        <translation>пропуснати повторени</translation>
+    </message>
+    <message>
+        <source>left out sounds and pictures</source>
+        <translation>пропуснати звуци и картинки</translation>
+    </message>
+    <message>
+        <source>no such dictionary</source>
+        <translation>няма такъв речник</translation>
+    </message>
+    <message>
+        <source>already exists</source>
+        <translation>вече съществува</translation>
+    </message>
+    <message>
+        <source>%1 has the level &quot;%2&quot;, which is not a whole number from 0 to %3 and would not be read back; nothing was exported</source>
+        <translation>%1 има ниво „%2“, което не е цяло число от 0 до %3 и не би се прочело обратно; нищо не е изнесено</translation>
+    </message>
+    <message>
+        <source>is the dictionary itself; choose another file</source>
+        <translation>това е самият речник; изберете друг файл</translation>
+    </message>
+    <message>
+        <source>is a file the dictionary keeps beside it (its log or journal); choose another file</source>
+        <translation>това е файл, който речникът държи до себе си (журнал); изберете друг файл</translation>
+    </message>
+    <message>
+        <source>the word %1 (ID %2)</source>
+        <translation>думата %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>%1 holds a control character that an import would refuse; nothing was exported</source>
+        <translation>%1 съдържа управляващ знак, който внасянето би отказало; нищо не е изнесено</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryTranscribe</name>
+    <message>
+        <source>table English has columns named rowid, _rowid_ and oid, so its rows cannot be told apart</source>
+        <translation>таблицата English има колони с имена rowid, _rowid_ и oid, затова редовете ѝ не могат да се различат</translation>
+    </message>
+    <message>
+        <source>cannot transcribe &quot;%1&quot;: %2</source>
+        <translation>„%1“ не може да се транскрибира: %2</translation>
     </message>
 </context>
 <context>
@@ -292,6 +515,88 @@
     </message>
 </context>
 <context>
+    <name>EditorEntry</name>
+    <message>
+        <source>A later start cannot bring this editor forward: cannot listen at %1: %2</source>
+        <translation>По-късно стартиране няма да може да изведе този редактор отпред: не може да се слуша на %1: %2</translation>
+    </message>
+    <message>
+        <source>Another editor is running but did not answer within %1 s at %2; it was not brought forward.</source>
+        <translation>Друг редактор работи, но не отговори в рамките на %1 с на %2; не беше изведен отпред.</translation>
+    </message>
+</context>
+<context>
+    <name>FreeDictReader</name>
+    <message>
+        <source>no such file</source>
+        <translation>няма такъв файл</translation>
+    </message>
+    <message>
+        <source>no such file (it belongs beside %1)</source>
+        <translation>няма такъв файл (мястото му е до %1)</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>не може да се прочете: %1</translation>
+    </message>
+    <message>
+        <source>not a gzip (dictzip) file</source>
+        <translation>не е gzip (dictzip) файл</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>твърде голям</translation>
+    </message>
+    <message>
+        <source>cannot start decompressing</source>
+        <translation>разархивирането не може да започне</translation>
+    </message>
+    <message>
+        <source>decompresses to more than a dictionary can hold</source>
+        <translation>разархивиран е по-голям, отколкото речник може да побере</translation>
+    </message>
+    <message>
+        <source>the compressed data ends too early (a truncated file?)</source>
+        <translation>компресираните данни свършват преждевременно (отрязан файл?)</translation>
+    </message>
+    <message>
+        <source>damaged compressed data (%1)</source>
+        <translation>повредени компресирани данни (%1)</translation>
+    </message>
+    <message>
+        <source>expected a headword, an offset and a length separated by tabs, found %1 field(s); is this a dictd .index file?</source>
+        <translation>очакват се заглавна дума, отместване и дължина, разделени с табулации, а полетата са %1; това .index файл на dictd ли е?</translation>
+    </message>
+    <message>
+        <source>the headword is not valid UTF-8</source>
+        <translation>заглавната дума не е в UTF-8</translation>
+    </message>
+    <message>
+        <source>offset &quot;%1&quot; is not a dictd base64 number</source>
+        <translation>отместването „%1“ не е число в base64 на dictd</translation>
+    </message>
+    <message>
+        <source>length &quot;%1&quot; is not a dictd base64 number</source>
+        <translation>дължината „%1“ не е число в base64 на dictd</translation>
+    </message>
+    <message>
+        <source>holds no dictionary entries</source>
+        <translation>не съдържа речникови статии</translation>
+    </message>
+    <message>
+        <source>entry %1 at offset %2 with length %3 lies outside %4 (%5 bytes)</source>
+        <translation>статията %1 с отместване %2 и дължина %3 е извън %4 (%5 байта)</translation>
+    </message>
+    <message>
+        <source>the text of entry %1 is not valid UTF-8</source>
+        <translation>текстът на статията %1 не е в UTF-8</translation>
+    </message>
+    <message>
+        <source>entry %1 has no headword</source>
+        <translation>статията %1 няма заглавна дума</translation>
+    </message>
+</context>
+<context>
     <name>InformationForm</name>
     <message>
         <source>Information</source>
@@ -300,6 +605,49 @@
     <message>
         <source>Find:</source>
         <translation>Търсене:</translation>
+    </message>
+</context>
+<context>
+    <name>KvtmlFormat</name>
+    <message>
+        <source>none</source>
+        <translation>няма</translation>
+    </message>
+    <message>
+        <source>not a KVTML document: it has no elements</source>
+        <translation>не е документ KVTML: няма елементи</translation>
+    </message>
+    <message>
+        <source>not a KVTML document: its root element is &lt;%1&gt;</source>
+        <translation>не е документ KVTML: коренният му елемент е &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>KVTML version &quot;%1&quot;; only version 2.0 is read</source>
+        <translation>KVTML версия „%1“; чете се само версия 2.0</translation>
+    </message>
+    <message>
+        <source>the document ends before it is complete</source>
+        <translation>документът свършва, преди да е завършен</translation>
+    </message>
+    <message>
+        <source>the document declares entities, which are not read (they could expand beyond any size or name files outside it)</source>
+        <translation>документът обявява XML единици (entities), които не се четат (те могат да нарастват без граница или да сочат файлове извън него)</translation>
+    </message>
+    <message>
+        <source>the entity &amp;%1; is not one of XML&apos;s own</source>
+        <translation>единицата &amp;%1; не е от вградените в XML</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>няма такъв файл</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>не може да се прочете: %1</translation>
+    </message>
+    <message>
+        <source>no language &quot;%1&quot;; the file has: %2</source>
+        <translation>няма език „%1“; във файла има: %2</translation>
     </message>
 </context>
 <context>
@@ -326,6 +674,33 @@
     <message>
         <source>&amp;Bulgarian:</source>
         <translation>&amp;Български:</translation>
+    </message>
+</context>
+<context>
+    <name>LumoGraphics</name>
+    <message>
+        <source>the picture claims %1 x %2 pixels, more than the %3 million a background may have</source>
+        <translation>картинката е с %1 x %2 пиксела, повече от %3 милиона, колкото може да има фонът</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the decoded picture</source>
+        <translation>Няма достатъчно памет за декодираната картинка</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a picture file</source>
+        <translation>това е папка, а не файл с картинка</translation>
+    </message>
+    <message>
+        <source>the file ends before its last row of pixels</source>
+        <translation>файлът свършва преди последния си ред пиксели</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 MB</source>
+        <translation>файлът е по-голям от %1 MB</translation>
+    </message>
+    <message>
+        <source>Cannot load the picture &quot;%1&quot;: %2</source>
+        <translation>Картинката „%1“ не може да бъде заредена: %2</translation>
     </message>
 </context>
 <context>
@@ -444,7 +819,7 @@
     </message>
     <message>
         <source>About</source>
-        <translation>Относно</translation>
+        <translation>За програмата</translation>
     </message>
     <message>
         <source>Close</source>
@@ -456,6 +831,10 @@
     <message>
         <source>Words: FreeDict English-Bulgarian, CC-BY-SA-3.0</source>
         <translation>Думи: FreeDict английско-български, CC-BY-SA-3.0</translation>
+    </message>
+    <message>
+        <source>Lumo Vocabulary by %1</source>
+        <translation>Lumo Vocabulary от %1</translation>
     </message>
 </context>
 <context>
@@ -604,6 +983,13 @@
     </message>
 </context>
 <context>
+    <name>RegularFile</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>не е обикновен файл</translation>
+    </message>
+</context>
+<context>
     <name>ReportDocuments</name>
     <message>
         <source>Report</source>
@@ -749,6 +1135,61 @@
     <message>
         <source>Lumo Vocabulary Screen Saver</source>
         <translation>Скрийнсейвър Lumo Vocabulary</translation>
+    </message>
+    <message>
+        <source>there is no window %1 (0x%2) to show the saver in</source>
+        <translation>няма прозорец %1 (0x%2), в който да се покаже скрийнсейвърът</translation>
+    </message>
+</context>
+<context>
+    <name>SourceFormat</name>
+    <message>
+        <source>note</source>
+        <translation>бележка</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>ред</translation>
+    </message>
+    <message>
+        <source>entry</source>
+        <translation>запис</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>няма такъв файл</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>не може да се прочете: %1</translation>
+    </message>
+    <message>
+        <source>%1, not a word list this program reads (CSV, tab-separated, KVTML, an Anki deck, or the FreeDict dictionary)</source>
+        <translation>%1, а не списък с думи, който програмата чете (CSV, с табулации, KVTML, тесте на Anki или речникът FreeDict)</translation>
+    </message>
+    <message>
+        <source>a gzip file (name a FreeDict dictionary by its .index file)</source>
+        <translation>gzip файл (речник FreeDict се посочва с файла му .index)</translation>
+    </message>
+    <message>
+        <source>neither UTF-8 text nor a file of a known kind</source>
+        <translation>нито текст в UTF-8, нито файл от познат вид</translation>
+    </message>
+    <message>
+        <source>no comma, semicolon or tab between the columns of the first line; a word list has the columns English, transcription, Bulgarian, level</source>
+        <translation>на първия ред няма запетая, точка и запетая или табулация между колоните; списъкът с думи има колоните английски, транскрипция, български, ниво</translation>
+    </message>
+    <message>
+        <source>skipped: no English word</source>
+        <translation>пропусната: няма английска дума</translation>
+    </message>
+    <message>
+        <source>skipped: &quot;%1&quot; is the same word as at %2 %3</source>
+        <translation>пропусната: „%1“ е същата дума като при %2 %3</translation>
+    </message>
+    <message>
+        <source>skipped: &quot;%1&quot; has %2 characters, more than the %3 an English word may have</source>
+        <translation>пропусната: „%1“ има %2 знака, повече от допустимите %3 за английска дума</translation>
     </message>
 </context>
 <context>
@@ -945,6 +1386,77 @@
     </message>
 </context>
 <context>
+    <name>TsvFormat</name>
+    <message>
+        <source>an SQLite database</source>
+        <translation>база данни SQLite</translation>
+    </message>
+    <message>
+        <source>a gzip file</source>
+        <translation>gzip файл</translation>
+    </message>
+    <message>
+        <source>a zip file (a spreadsheet?)</source>
+        <translation>zip файл (електронна таблица?)</translation>
+    </message>
+    <message>
+        <source>control character %1 inside the field; a line break is written \n</source>
+        <translation>управляващ знак %1 в полето; новият ред се пише \n</translation>
+    </message>
+    <message>
+        <source>a backslash ends the field; write \\ for a backslash</source>
+        <translation>полето завършва с обратна наклонена черта; пишете \\ за обратна наклонена черта</translation>
+    </message>
+    <message>
+        <source>unknown escape \%1; only \n, \t, \r and \\ are allowed (write \\ for a backslash)</source>
+        <translation>непознато означение \%1; позволени са само \n, \t, \r и \\ (пишете \\ за обратна наклонена черта)</translation>
+    </message>
+    <message>
+        <source>expected %1 tab-separated fields (English, transcription, Bulgarian, level), found %2</source>
+        <translation>очакват се %1 полета, разделени с табулации (английски, транскрипция, български, ниво), а са %2</translation>
+    </message>
+    <message>
+        <source>%1 field: %2</source>
+        <translation>полето „%1“: %2</translation>
+    </message>
+    <message>
+        <source>level &quot;%1&quot; is not a whole number from 0 to %2</source>
+        <translation>нивото „%1“ не е цяло число от 0 до %2</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>няма такъв файл</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>не може да се прочете: %1</translation>
+    </message>
+    <message>
+        <source>%1, not a tab-separated word list (English, transcription, Bulgarian, level)</source>
+        <translation>%1, а не списък с думи, разделени с табулации (английски, транскрипция, български, ниво)</translation>
+    </message>
+    <message>
+        <source>the line is longer than %1 bytes, far more than a word and its translation take</source>
+        <translation>редът е по-дълъг от %1 байта, много повече, отколкото заемат дума и преводът ѝ</translation>
+    </message>
+    <message>
+        <source>not valid UTF-8 text</source>
+        <translation>текстът не е в UTF-8</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>английски</translation>
+    </message>
+    <message>
+        <source>transcription</source>
+        <translation>транскрипция</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>български</translation>
+    </message>
+</context>
+<context>
     <name>ValueStore</name>
     <message>
         <source>%1 is not a folder</source>
@@ -960,7 +1472,15 @@
     </message>
     <message>
         <source>Cannot save %1: %2</source>
-        <translation>%1 не може да бъде записан: %2</translation>
+        <translation>%1 не може да се запише: %2</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>не е обикновен файл</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot; to %2: a line break or NUL cannot be stored there</source>
+        <translation>„%1“ не може да се запише в %2: там не може да има нов ред или NUL</translation>
     </message>
 </context>
 <context>
@@ -1019,6 +1539,39 @@
     </message>
 </context>
 <context>
+    <name>lumo-frames</name>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 не може да се запише</translation>
+    </message>
+    <message>
+        <source>Usage: lumo-frames DICT OUTDIR [--picture FILE] [--size WxH] [--preview]
+Renders every kind of screen saver frame, with words from DICT, to PNG files in OUTDIR,
+starting from the saved saver settings (which it never changes).
+
+      --picture FILE  the background picture (.bmp, .jpg, .jpeg)
+      --size WxH      the frame size (1024x768 when not given)
+      --preview       the small preview layout
+</source>
+        <translation>Употреба: lumo-frames DICT OUTDIR [--picture FILE] [--size WxH] [--preview]
+Изобразява всеки вид кадър на скрийнсейвъра с думи от DICT в PNG файлове в OUTDIR,
+като започва от запазените настройки на скрийнсейвъра (които никога не променя).
+
+      --picture FILE  фоновата картинка (.bmp, .jpg, .jpeg)
+      --size WxH      размерът на кадъра (1024x768, ако не е даден)
+      --preview       малкият изглед за преглед
+</translation>
+    </message>
+    <message>
+        <source>cannot make %1</source>
+        <translation>%1 не може да се създаде</translation>
+    </message>
+    <message>
+        <source>wrote %1 frames to %2</source>
+        <translation>записани кадри в %2: %1</translation>
+    </message>
+</context>
+<context>
     <name>lumo-reportview</name>
     <message>
         <source>Usage: lumo-reportview [--transient-for WINDOW]
@@ -1031,6 +1584,10 @@ starts it; it is not meant to be started by hand.
 на стандартния вход, над прозореца на редактора WINDOW (идентификатор на X11 прозорец).
 Редакторът я стартира; не е предназначена за ръчно стартиране.
 </translation>
+    </message>
+    <message>
+        <source>The standard input cannot be read.</source>
+        <translation>Стандартният вход не може да бъде прочетен.</translation>
     </message>
 </context>
 <context>
@@ -1121,7 +1678,7 @@ import   добавя думите от SOURCE към DICT (създава го,
 export   записва всички думи от DICT във формата, който посочва окончанието на FILE: .csv
          (UTF-8 с маркер за реда на байтовете, запетаи, заглавен ред), .kvtml (KVTML 2.0,
          езици английски и български, транскрипцията като английско произношение, нивото
-         като английска оценка, най-много 7), .apkg (тесте на Anki &quot;Lumo Vocabulary&quot; с
+         като английска оценка, най-много 7), .apkg (тесте на Anki „Lumo Vocabulary“ с
          полетата English, Transcription, Bulgarian), иначе с табулации.
 show     отпечатва броя на думите в DICT и N случайни думи (3, ако N не е дадено),
          прочетени така, както ги чете скрийнсейвърът.
@@ -1132,6 +1689,96 @@ transcribe  дава на думите от DICT без транскрипция
 и по една дума на ред; в поле \n е нов ред, \t табулация, \r връщане на каретката,
 а \\ обратна наклонена черта. Нивото е цяло число от 0 до 65535.
 </translation>
+    </message>
+    <message>
+        <source>%1: %2 words
+</source>
+        <translation>%1: %2 думи
+</translation>
+    </message>
+    <message>
+        <source>transcribing: %1%
+</source>
+        <translation>транскрибиране: %1%
+</translation>
+    </message>
+    <message>
+        <source>transcribed: %1
+without a transcription: %2
+cut transcriptions: %3
+</source>
+        <translation>транскрибирани: %1
+без транскрипция: %2
+съкратени транскрипции: %3
+</translation>
+    </message>
+    <message>
+        <source>%1: %2 Nothing was changed.
+</source>
+        <translation>%1: %2 Нищо не е променено.
+</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>не е дадена команда</translation>
+    </message>
+    <message>
+        <source>--columns takes two names: ENGLISH,BULGARIAN</source>
+        <translation>--columns приема две имена: ENGLISH,BULGARIAN</translation>
+    </message>
+    <message>
+        <source>--fields takes two or three names: ENGLISH,BULGARIAN[,TRANSCRIPTION]</source>
+        <translation>--fields приема две или три имена: ENGLISH,BULGARIAN[,TRANSCRIPTION]</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>непозната опция %1</translation>
+    </message>
+    <message>
+        <source>a file name is empty; name the dictionary or file to use</source>
+        <translation>празно име на файл; посочете речника или файла</translation>
+    </message>
+    <message>
+        <source>create takes one dictionary</source>
+        <translation>create приема един речник</translation>
+    </message>
+    <message>
+        <source>created %1
+</source>
+        <translation>създаден е %1
+</translation>
+    </message>
+    <message>
+        <source>import takes a dictionary and a source</source>
+        <translation>import приема речник и източник</translation>
+    </message>
+    <message>
+        <source>importing: %1%
+</source>
+        <translation>внасяне: %1%
+</translation>
+    </message>
+    <message>
+        <source>show takes a dictionary and a number of words</source>
+        <translation>show приема речник и брой думи</translation>
+    </message>
+    <message>
+        <source>export takes a dictionary and a file to write</source>
+        <translation>export приема речник и файл за запис</translation>
+    </message>
+    <message>
+        <source>exported: %1
+</source>
+        <translation>изнесени: %1
+</translation>
+    </message>
+    <message>
+        <source>transcribe takes one dictionary</source>
+        <translation>transcribe приема един речник</translation>
+    </message>
+    <message>
+        <source>unknown command %1</source>
+        <translation>непозната команда %1</translation>
     </message>
 </context>
 <context>

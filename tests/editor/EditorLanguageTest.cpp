@@ -2,6 +2,7 @@
 #include "editor/TAboutForm.h"
 #include "editor/TAppRegInfo.h"
 #include "editor/TEditForm.h"
+#include "editor/TMessageForm.h"
 #include "editor/TOptionsForm.h"
 #include "editor/TProgressForm.h"
 #include "maker/MakerInfo.h"
@@ -9,6 +10,7 @@
 #include "tests/editor/AdminFormFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLayout>
 #include <functional>
 #include <map>
@@ -133,6 +135,20 @@ protected:
                 ADD_FAILURE() << cut;
             m_windows.clear();
             m_form.reset();
+        }
+        // The wait window, with each text it shows.
+        for (const QString& text :
+             {QCoreApplication::translate("AdminForm", "Please wait for a moment"),
+              QCoreApplication::translate("TScreenSaverDataModule",
+                                          "Indexing the words of the dictionary..."),
+              QCoreApplication::translate("TScreenSaverDataModule",
+                                          "Numbering the words of the dictionary 1 to %1...")
+                  .arg(9999999)}) {
+            SCOPED_TRACE(text.toStdString());
+            TMessageForm wait(nullptr, text);
+            EXPECT_EQ(shownText(wait), bulgarian ? u"Съобщение"_qs : u"Message"_qs);
+            for (const std::string& cut : textsThatDoNotFit(wait))
+                ADD_FAILURE() << cut;
         }
     }
 

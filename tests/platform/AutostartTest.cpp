@@ -1,4 +1,5 @@
 #include "platform/Autostart.h"
+#include "tests/InterfaceTexts.h"
 #include "tests/TestEnvironment.h"
 
 #include <QDir>
@@ -336,4 +337,23 @@ TEST_F(AutostartTest, RealLauncherRunsTheProgramWithItsArgument)
     while (!QFile::exists(record) && waited.elapsed() < 10000)
         QThread::msleep(20);
     EXPECT_EQ(readLines(record), (QStringList{program, record, QStringLiteral("startup")}));
+}
+
+// The reason an entry is refused is told to the user (when the editor ends), in the interface
+// language.
+TEST_F(AutostartTest, RefusalsSayWhyInTheInterfaceLanguage)
+{
+    const auto refusal = [&] {
+        try {
+            Autostart::install(entryName, u"Lumo"_qs, u"bin/wordbench"_qs, {});
+        } catch (const AutostartError& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    };
+    {
+        const LanguageScope bulgarian{QLocale(QLocale::Bulgarian, QLocale::Bulgaria)};
+        EXPECT_EQ(refusal(), u"Пътят до програмата не е абсолютен: bin/wordbench"_qs);
+    }
+    EXPECT_EQ(refusal(), u"The program path is not absolute: bin/wordbench"_qs);
 }

@@ -62,7 +62,8 @@ TEST(InterfaceLanguage, HelpFollowsTheDesktopsLanguageVariables)
         {{u"LANG=de_DE.UTF-8"_qs}, false},
         {{u"LANG=C.UTF-8"_qs}, false},
     };
-    for (const char* program : {LUMO_WORDBENCH, LUMO_WORDGLOW, LUMO_VOCAB_TOOL, LUMO_REPORT_VIEW}) {
+    for (const char* program :
+         {LUMO_WORDBENCH, LUMO_WORDGLOW, LUMO_VOCAB_TOOL, LUMO_REPORT_VIEW, LUMO_FRAMES_TOOL}) {
         for (const Case& each : cases) {
             SCOPED_TRACE(std::string(program) + " " + each.variables.join(u' ').toStdString());
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -88,6 +89,32 @@ TEST(InterfaceLanguage, HelpFollowsTheDesktopsLanguageVariables)
                     << out.toStdString();
                 EXPECT_TRUE(out.contains(u"Home page: <http://"_qs)) << out.toStdString();
             }
+        }
+    }
+}
+
+// --version names where the words come from in the desktop's language; the rest of it is names
+// and numbers.
+TEST(InterfaceLanguage, VersionFollowsTheDesktopsLanguage)
+{
+    for (const char* program :
+         {LUMO_WORDBENCH, LUMO_WORDGLOW, LUMO_VOCAB_TOOL, LUMO_REPORT_VIEW, LUMO_FRAMES_TOOL}) {
+        for (const char* language : {"bg", "en"}) {
+            SCOPED_TRACE(std::string(program) + " " + language);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"LANGUAGE"_qs, QLatin1String(language));
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(QString::fromLocal8Bit(program), {u"--version"_qs});
+            ASSERT_TRUE(process.waitForFinished(10000));
+            EXPECT_EQ(process.exitCode(), 0);
+            const QStringList lines =
+                QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+            ASSERT_EQ(lines.size(), 4) << lines.join(u'|').toStdString();
+            EXPECT_TRUE(lines[0].contains(u" (Lumo Vocabulary) "_qs)) << lines[0].toStdString();
+            EXPECT_EQ(lines[2], std::string(language) == "bg"
+                                    ? u"Думи: FreeDict английско-български, CC-BY-SA-3.0"_qs
+                                    : u"Words: FreeDict English-Bulgarian, CC-BY-SA-3.0"_qs);
         }
     }
 }

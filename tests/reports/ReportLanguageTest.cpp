@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QIODevice>
+#include <QProcess>
 #include <memory>
 
 using namespace ReportDocuments;
@@ -107,6 +108,32 @@ TEST_F(ReportWindowLanguageTest, KeepsItsEnglishTextsInEnglish)
     const LanguageScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
     expectWindowTexts("Information",
                       "Find:", {u"Find..."_qs, u"Save As..."_qs, u"Print to PDF..."_qs});
+}
+
+// The report program reads the report before its application object exists; what it says of a
+// report it cannot read (the editor shows it) is in the desktop's language all the same.
+TEST(ReportLanguage, TheProgramRefusesWhatIsNotAReportInTheDesktopsLanguage)
+{
+    const struct {
+        const char* language;
+        const char* said;
+    } cases[] = {
+        {"bg", "Справката не може да бъде прочетена: свършва преждевременно.\n"},
+        {"en", "The report could not be read: it ends early.\n"},
+    };
+    for (const auto& [language, said] : cases) {
+        SCOPED_TRACE(language);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LANGUAGE"_qs, QLatin1String(language));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(LUMO_REPORT_VIEW), {});
+        ASSERT_TRUE(program.waitForStarted()) << LUMO_REPORT_VIEW;
+        program.closeWriteChannel();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(said));
+    }
 }
 
 } // namespace

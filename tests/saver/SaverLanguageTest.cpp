@@ -70,7 +70,7 @@ protected:
         auto* pages = form.findChild<QTabWidget*>(QStringLiteral("OptionPageControl"));
         ASSERT_NE(pages, nullptr);
         EXPECT_EQ(pages->tabText(0), bulgarian ? u"Настройки"_qs : u"Options"_qs);
-        EXPECT_EQ(pages->tabText(1), bulgarian ? u"Относно"_qs : u"About"_qs);
+        EXPECT_EQ(pages->tabText(1), bulgarian ? u"За програмата"_qs : u"About"_qs);
         for (const std::string& cut : textsThatDoNotFit(form))
             ADD_FAILURE() << cut;
     }
@@ -88,6 +88,15 @@ protected:
         machine.ConnectDatabase();
         machine.ComposeFrame();
         return machine.GetFrame().copy();
+    }
+
+    // The line the saver stamps into its pictures' corner.
+    QString authorLine()
+    {
+        const PaintEnvironment environment{
+            ProgramVariant::Saver, true, QSize(1024, 768), 24, &clock, 0};
+        TScreenSaverDataModule own(ProgramVariant::Saver);
+        return TPaintMachine(1024, 768, own, environment).AuthorLine;
     }
 
     TRegInfo settings{ProgramVariant::Saver};
@@ -127,6 +136,16 @@ TEST_F(SaverLanguageTest, TheMessageScreenSaysItInTheInterfaceLanguage)
     EXPECT_TRUE(drawn(bulgarian));
     EXPECT_NE(english, bulgarian);
     EXPECT_EQ(emptyDictionaryScreen(), english);
+}
+
+TEST_F(SaverLanguageTest, TheAuthorLineIsInTheInterfaceLanguage)
+{
+    const QString maker = QString::fromUtf8(Maker::Name);
+    {
+        const LanguageScope bulgarian{QLocale(QLocale::Bulgarian, QLocale::Bulgaria)};
+        EXPECT_EQ(authorLine(), u"Lumo Vocabulary от "_qs + maker);
+    }
+    EXPECT_EQ(authorLine(), u"Lumo Vocabulary by "_qs + maker);
 }
 
 } // namespace

@@ -54,6 +54,18 @@ protected:
         return run(QStringLiteral(LUMO_VOCAB_TOOL), arguments, timeoutMs);
     }
 
+    // lumo-vocab on a desktop whose interface language is `language` ("bg", "en").
+    CommandRun lumoVocabIn(const QString& language, const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LANGUAGE"_qs, language);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(path(QString()));
+        process.start(QStringLiteral(LUMO_VOCAB_TOOL), arguments);
+        return finished(process, 120000);
+    }
+
     // lumo-vocab allowed to write no file larger than `kilobytes`, as on a disk that fills up:
     // a write past it fails with EFBIG instead of ending the program.
     CommandRun lumoVocabOnAFullDisk(const QStringList& arguments, int kilobytes)
@@ -1348,4 +1360,64 @@ TEST_F(VocabCommand, AnkiDeckReadsBackWithTheFieldsNamed)
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_TRUE(wrong.err.contains(u"--fields takes two or three names"_qs))
         << wrong.err.toStdString();
+}
+
+// On a Bulgarian desktop the tool says everything in Bulgarian: its usage errors, its counts, the
+// words an import leaves out and why, and its failures; the words and file names as they are. In
+// English it says what it always said. Each language works on a dictionary of its own (%D).
+TEST_F(VocabCommand, SpeaksTheDesktopsLanguage)
+{
+    QFile sheet(path("sheet.csv"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("English;Bulgarian\r\ncat;котка\r\n;без дума\r\ncat;котка\r\n");
+    sheet.close();
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* bulgarian;
+        const char* english;
+    } cases[] = {
+        {{u"frobnicate"_qs},
+         2,
+         "lumo-vocab: непозната команда frobnicate\nУпотреба: lumo-vocab",
+         "lumo-vocab: unknown command frobnicate\nUsage: lumo-vocab"},
+        {{u"create"_qs, u"%D"_qs}, 0, "създаден е %D\n", "created %D\n"},
+        {{u"import"_qs, u"%D"_qs, path("sheet.csv")},
+         0,
+         "%F:3: пропусната: няма английска дума\n"
+         "%F:4: пропусната: „cat“ е същата дума като при ред 2\n"
+         "внесени: 1\n",
+         "%F:3: skipped: no English word\n"
+         "%F:4: skipped: \"cat\" is the same word as at line 2\n"
+         "imported: 1\n"},
+        {{u"show"_qs, u"%D"_qs, u"0"_qs}, 0, "%D: 1 думи\n", "%D: 1 words\n"},
+        {{u"import"_qs, u"%D"_qs, path("missing.tsv")},
+         1,
+         "%M: няма такъв файл\n",
+         "%M: no such file\n"},
+        {{u"export"_qs, u"%D"_qs, u"%D"_qs},
+         1,
+         "%D: това е самият речник; изберете друг файл\n",
+         "%D: is the dictionary itself; choose another file\n"},
+    };
+    for (const char* language : {"bg", "en"}) {
+        const QString dictionary = path(QLatin1String(language) + u".db"_qs);
+        const auto filledIn = [&](QString text) {
+            return text.replace(u"%D"_qs, dictionary)
+                .replace(u"%F"_qs, path("sheet.csv"))
+                .replace(u"%M"_qs, path("missing.tsv"));
+        };
+        for (const auto& [arguments, exitCode, bulgarian, english] : cases) {
+            QStringList given;
+            for (const QString& argument : arguments)
+                given.append(filledIn(argument));
+            SCOPED_TRACE(std::string(language) + ": " + given.join(u' ').toStdString());
+            const CommandRun run = lumoVocabIn(QLatin1String(language), given);
+            EXPECT_EQ(run.exitCode, exitCode) << run.err.toStdString();
+            const QString expected =
+                filledIn(QString::fromUtf8(std::string(language) == "bg" ? bulgarian : english));
+            const QString said = exitCode == 0 ? run.out : run.err;
+            EXPECT_TRUE(said.startsWith(expected)) << said.toStdString();
+        }
+    }
 }
