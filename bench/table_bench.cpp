@@ -154,6 +154,10 @@ void bench(const QString& original)
                 "then RecNo %.1f ms (milestones noted again)\n",
                 table.rowCount() / 2, table.rowCount() / 2, Figures::median(deletes),
                 Figures::median(captions));
+    Figures::goal(QStringLiteral("DeleteCurrent in the middle of %1 words (the store alone)")
+                      .arg(QFileInfo(original).fileName()),
+                  QStringLiteral("%1 ms").arg(Figures::median(deletes), 0, 'f', 0),
+                  QStringLiteral("at most 1000 ms"), Figures::median(deletes) <= 1000);
 
     const int draws = 1000;
     const double randoms = timeMs([&] {
