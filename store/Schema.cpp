@@ -323,22 +323,9 @@ void checkpoint(QSqlDatabase& db)
                  qUtf8Printable(engineMessage(query.lastError(), db.driver())));
 }
 
-LargePageCache::LargePageCache(QSqlDatabase& db) : m_db(db)
+void raisePageCache(QSqlDatabase& db)
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    run(query, QStringLiteral("PRAGMA cache_size"));
-    m_before = query.next() ? query.value(0).toString() : QString();
-    query.finish();
-    exec(m_db, QStringLiteral("PRAGMA cache_size = -65536"));
-}
-
-LargePageCache::~LargePageCache()
-{
-    // Back to the size it had, which also frees the pages above it. The size is no part of the
-    // file, and setting it does not fail.
-    if (!m_before.isEmpty())
-        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size = ") + m_before);
+    exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
 }
 
 void shadowWithIndexedCopy(QSqlDatabase& db)

@@ -54,24 +54,14 @@ void numberOneToN(QSqlDatabase& db);
 // logged, as the words stay safe in the log.
 void checkpoint(QSqlDatabase& db);
 
-// While it lives, the connection keeps up to 64 MB of the file's pages in memory, for one change
-// that rewrites a large part of the table (the renumbering after a delete, the numbering 1 to N):
-// with SQLite's default 2 MB it would spill pages to the file over and over. Only for such a
-// change: a cache that large takes a fresh allocation for every page it reads, which makes a mere
-// walk of a million-word index (the count on opening) several times dearer than the default's
-// reused pages.
-class LargePageCache
-{
-public:
-    explicit LargePageCache(QSqlDatabase& db);
-    ~LargePageCache();
-    LargePageCache(const LargePageCache&) = delete;
-    LargePageCache& operator=(const LargePageCache&) = delete;
-
-private:
-    QSqlDatabase m_db;
-    QString m_before;
-};
+// From the first change that rewrites a large part of the table on (the renumbering after a
+// delete, the numbering 1 to N), the connection keeps up to 64 MB of the file's pages in memory:
+// with SQLite's default 2 MB such a change would spill pages to the file over and over. Not from
+// the opening on: a cache that large takes a fresh allocation for every page it reads, which
+// makes a mere walk of a million-word index (the count on opening) several times dearer than the
+// default's reused pages. Nor given back after the change: the next delete would allocate every
+// page afresh again.
+void raisePageCache(QSqlDatabase& db);
 
 // For a file that can only be read: a copy of the table with the index, kept apart from the file
 // for this connection alone, in whose place every later statement reads; throws StoreError.

@@ -235,7 +235,7 @@ void TScreenSaverDataModule::provideIdsOneToN(QSqlDatabase& db)
                                        .arg(rows))
                 : nullptr;
         WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_file.path());
-        const Schema::LargePageCache cache(db);
+        Schema::raisePageCache(db);
         Schema::numberOneToN(db);
         transaction.commit();
     }
@@ -568,7 +568,7 @@ void TScreenSaverDataModule::RenumberAfter(qint32 id)
     // on an ID still taken, the statement is undone on its own and the IDs move in two steps
     // whose order does not matter: first out of the way to their negatives, then back one
     // lower. The savepoint makes the two steps one change also when no transaction is open.
-    const Schema::LargePageCache cache(db);
+    Schema::raisePageCache(db);
     Schema::exec(db, QStringLiteral("savepoint renumber"));
     try {
         QSqlQuery query(db);
