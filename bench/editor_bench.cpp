@@ -258,14 +258,17 @@ void measureDeletes(const QString& path, const QString& name)
                         .arg(name),
                     QStringLiteral("%1 ms").arg(Figures::median(shown.painted), 0, 'f', 0),
                     QStringLiteral("at most 1000 ms"), Figures::median(shown.painted) <= 1000);
-            // Processor time is counted in clock ticks of 10 ms.
-            const double added =
-                Figures::median(shown.cpu) / std::max(Figures::median(alone[middle].cpu), 10.0) - 1;
-            Figures::goal(QStringLiteral("processor time the window adds to the delete of the %1 "
-                                         "word, %2")
-                              .arg(QLatin1String(middle ? "middle" : "first"), name),
-                          QStringLiteral("%1%").arg(added * 100, 0, 'f', 0),
-                          QStringLiteral("under 10%"), added < 0.10);
+            // Processor time is counted in clock ticks of 10 ms: a share of a delete shorter
+            // than 20 of them would be one tick more or less.
+            const double aloneCpu = Figures::median(alone[middle].cpu);
+            if (aloneCpu >= 200) {
+                const double added = Figures::median(shown.cpu) / aloneCpu - 1;
+                Figures::goal(QStringLiteral("processor time the window adds to the delete of "
+                                             "the %1 word, %2")
+                                  .arg(QLatin1String(middle ? "middle" : "first"), name),
+                              QStringLiteral("%1%").arg(added * 100, 0, 'f', 0),
+                              QStringLiteral("under 10%"), added < 0.10);
+            }
         }
     }
     useDictionary(path);
