@@ -1,7 +1,9 @@
 #include "bench/Figures.h"
 
 #include <QFile>
+#include <QTextStream>
 #include <algorithm>
+#include <cstdio>
 #include <unistd.h>
 #include <utility>
 
@@ -47,6 +49,22 @@ double cpuSeconds(qint64 pid)
         text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) /
            double(sysconf(_SC_CLK_TCK));
+}
+
+void goal(const QString& what, const QString& figure, const QString& goal, bool met)
+{
+    const QString verdict = met ? QStringLiteral("met") : QStringLiteral("NOT met");
+    std::printf("%s: %s (goal: %s; %s)\n", qPrintable(what), qPrintable(figure), qPrintable(goal),
+                qPrintable(verdict));
+    std::fflush(stdout);
+    const QString table = qEnvironmentVariable("LUMO_BENCH_GOALS");
+    if (table.isEmpty())
+        return;
+    QFile file(table);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        qFatal("cannot add to %s", qPrintable(table));
+    // Tab-separated, one goal a line; the texts hold no tabs.
+    QTextStream(&file) << what << '\t' << figure << '\t' << goal << '\t' << verdict << '\n';
 }
 
 } // namespace Figures

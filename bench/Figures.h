@@ -20,4 +20,9 @@ double peakMegabytes(qint64 pid);
 // user + system time a running process has used, in seconds.
 double cpuSeconds(qint64 pid);
 
+// Prints a figure beside its goal and whether it meets it ("what: figure (goal: goal; met)").
+// When the environment's LUMO_BENCH_GOALS names a file, the same row is added to it, for the
+// one table of every goal that bench/run ends with.
+void goal(const QString& what, const QString& figure, const QString& goal, bool met);
+
 } // namespace Figures

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -34,6 +35,8 @@ namespace
 
 constexpr int Rounds = 5;
 constexpr int Words = 300;
+// From this many words on, a dictionary counts as large for the start's goal.
+constexpr int LargeDictionary = 100000;
 
 void useDictionary(const QString& path)
 {
@@ -59,7 +62,15 @@ std::vector<QString> randomWords(int count)
     return words;
 }
 
-void measureStart(const QString& editor, const QString& bare, const QString& name)
+int wordCount(const QString& path)
+{
+    TScreenSaverDataModule store(ProgramVariant::Saver);
+    QStringList messages;
+    store.OpenDatabase(path, messages);
+    return store.QueryMaxId();
+}
+
+void measureStart(const QString& editor, const QString& bare, const QString& name, int words)
 {
     // The grid marks its current row in the highlight colour, which the editor takes from the
     // same style as this program.
@@ -78,6 +89,12 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
     std::printf("%s: start to first painted grid: wordbench %.0f ms, bare Qt window %.0f ms, "
                 "ratio %.2f (median of %d)\n",
                 qPrintable(name), editorMedian, bareMedian, editorMedian / bareMedian, Rounds);
+    // A large dictionary may cost the start more than a small one, up to twice a bare window.
+    const double goal = words >= LargeDictionary ? 2.0 : 1.3;
+    Figures::goal(
+        QStringLiteral("editor start to first painted grid vs a bare Qt window, %1").arg(name),
+        QStringLiteral("%1x").arg(editorMedian / bareMedian, 0, 'f', 2),
+        QStringLiteral("at most %1x").arg(goal), editorMedian / bareMedian <= goal);
 
     QProcess run;
     ScreenTiming::timeToColor(editor, {}, highlight, run, 60000);
@@ -229,12 +246,29 @@ void measureDeletes(const QString& path, const QString& name)
             const DeleteTimes shown = timeDeletes(store, middle);
             std::printf("%s: delete of the %s word (renumbering about %d IDs): in the window "
                         "%.0f ms, with the repaint %.0f ms (processor %.0f ms); without a window "
-                        "%.0f ms (processor %.0f ms) (medians of 3; goal: the window adds under "
-                        "10%% of processor time)\n",
+                        "%.0f ms (processor %.0f ms) (medians of 3)\n",
                         qPrintable(name), middle ? "middle" : "first", shown.renumbered,
                         Figures::median(shown.handler), Figures::median(shown.painted),
                         Figures::median(shown.cpu), Figures::median(alone[middle].handler),
                         Figures::median(alone[middle].cpu));
+            if (middle)
+                Figures::goal(
+                    QStringLiteral("delete of the middle word in the window, with the "
+                                   "repaint, %1")
+                        .arg(name),
+                    QStringLiteral("%1 ms").arg(Figures::median(shown.painted), 0, 'f', 0),
+                    QStringLiteral("at most 1000 ms"), Figures::median(shown.painted) <= 1000);
+            // Processor time is counted in clock ticks of 10 ms: a share of a delete shorter
+            // than 20 of them would be one tick more or less.
+            const double aloneCpu = Figures::median(alone[middle].cpu);
+            if (aloneCpu >= 200) {
+                const double added = Figures::median(shown.cpu) / aloneCpu - 1;
+                Figures::goal(QStringLiteral("processor time the window adds to the delete of "
+                                             "the %1 word, %2")
+                                  .arg(QLatin1String(middle ? "middle" : "first"), name),
+                              QStringLiteral("%1%").arg(added * 100, 0, 'f', 0),
+                              QStringLiteral("under 10%"), added < 0.10);
+            }
         }
     }
     useDictionary(path);
@@ -262,7 +296,7 @@ int main(int argc, char** argv)
         const QString path = QDir().absoluteFilePath(QString::fromLocal8Bit(argv[i]));
         const QString name = QFileInfo(path).fileName();
         useDictionary(path);
-        measureStart(editor, bare, name);
+        measureStart(editor, bare, name, wordCount(path));
         measureKeystrokes(name);
         measureDeletes(path, name);
     }

@@ -3,6 +3,7 @@
 // beside its goal. The files are made once in FOLDER and kept for the next run.
 //
 //   build/bench/exchange_bench FOLDER
+#include "bench/Figures.h"
 #include "bench/GeneratedDictionary.h"
 #include "tools/DictionaryImport.h"
 
@@ -84,10 +85,18 @@ void writeKvtml(const QString& path)
     out.write(buffer + " </entries>\n</kvtml>\n");
 }
 
-void print(const char* what, const Run& run, const char* timeGoal)
+// The time beside its goal in seconds, when it has one, and the peak memory beside its goal.
+void print(const QString& what, const Run& run, double timeGoal)
 {
-    std::printf("%-34s %6.2f s (goal %s)   peak memory %6.1f MB (goal under 150 MB)\n", what,
-                run.seconds, timeGoal, run.peakMegabytes);
+    const QString seconds = QStringLiteral("%1 s").arg(run.seconds, 0, 'f', 2);
+    if (timeGoal > 0)
+        Figures::goal(what, seconds, QStringLiteral("under %1 s").arg(timeGoal),
+                      run.seconds < timeGoal);
+    else
+        std::printf("%s: %s\n", qPrintable(what), qPrintable(seconds));
+    Figures::goal(QStringLiteral("peak memory of the ") + what,
+                  QStringLiteral("%1 MB").arg(run.peakMegabytes, 0, 'f', 1),
+                  QStringLiteral("under 150 MB"), run.peakMegabytes < 150);
 }
 
 } // namespace
@@ -112,9 +121,9 @@ int main(int argc, char** argv)
     if (!QFileInfo::exists(kvtml))
         writeKvtml(kvtml);
 
-    print("import of a 100,000-note Anki deck",
-          import(folder.filePath(QStringLiteral("from-deck.db")), deck), "under 3 s");
-    print("import of a 100 MB KVTML file",
-          import(folder.filePath(QStringLiteral("from-kvtml.db")), kvtml), "none");
+    print(QStringLiteral("import of a 100,000-note Anki deck"),
+          import(folder.filePath(QStringLiteral("from-deck.db")), deck), 3);
+    print(QStringLiteral("import of a 100 MB KVTML file"),
+          import(folder.filePath(QStringLiteral("from-kvtml.db")), kvtml), 0);
     return 0;
 }

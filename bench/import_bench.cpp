@@ -3,6 +3,8 @@
 // tool's peak memory of each beside the goal.
 //
 //   build/bench/import_bench LUMO-VOCAB WORKDIR [SIZE]
+#include "bench/Figures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -92,10 +94,15 @@ int main(int argc, char** argv)
         if (into[0] == 'a')
             QFile::remove(dictionary);
         const Run run = import(args[0], dictionary, source);
-        std::printf("import of a %lld MB tab-separated file (%lld words) into %s: %.1f s, "
-                    "peak memory %.0f MB (goal: under %.0f MB)%s\n",
+        std::printf("import of a %lld MB tab-separated file (%lld words) into %s: %.1f s%s\n",
                     static_cast<long long>(megabytes), static_cast<long long>(words), into,
-                    run.seconds, run.peakMb, GoalMb, run.ok ? "" : " FAILED");
+                    run.seconds, run.ok ? "" : " FAILED");
+        Figures::goal(QStringLiteral("peak memory of the import of a %1 MB tab-separated file "
+                                     "into %2")
+                          .arg(megabytes)
+                          .arg(QLatin1String(into)),
+                      QStringLiteral("%1 MB").arg(run.peakMb, 0, 'f', 0),
+                      QStringLiteral("under %1 MB").arg(GoalMb), run.ok && run.peakMb < GoalMb);
     }
     QFile::remove(source);
     QFile::remove(dictionary);

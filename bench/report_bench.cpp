@@ -231,6 +231,18 @@ void measureEditor(const QString& editor, const QString& name, bool paged)
                 qPrintable(name), editorPeak / 1024.0, treePeak.rssKb / 1024.0,
                 treePeak.pssKb / 1024.0, before / 1024.0, whileShown / 1024.0, after / 1024.0,
                 afterFiles / 1024.0);
+    Figures::goal(QStringLiteral("HTML Preview to the first screen of the listing, %1").arg(name),
+                  QStringLiteral("%1 ms").arg(shown, 0, 'f', 0), QStringLiteral("at most 2000 ms"),
+                  shown >= 0 && shown <= 2000);
+    Figures::goal(QStringLiteral("editor's memory while the listing is shown, %1").arg(name),
+                  QStringLiteral("%1 MB").arg(whileShown / 1024.0, 0, 'f', 0),
+                  QStringLiteral("at most 200 MB"), whileShown <= 200 * 1024);
+    Figures::goal(
+        QStringLiteral("editor's memory 3 s after the listing closed, beside before, %1").arg(name),
+        QStringLiteral("%1%2 MB")
+            .arg(after >= before ? QStringLiteral("+") : QString())
+            .arg((after - before) / 1024.0, 0, 'f', 0),
+        QStringLiteral("at most +10 MB"), after - before <= 10 * 1024);
     ScreenTiming::stop(run);
 }
 

@@ -176,13 +176,20 @@ int main(int argc, char** argv)
         std::printf(
             "  fontglide -root:                    %.2f%% of one core, peak memory %.1f MB\n",
             theirs.cpuShare() * 100, theirs.peakMb);
-        std::printf("  wordglow's CPU is %.2f of fontglide's (goal: at most 0.5)\n",
-                    theirs.cpuShare() > 0 ? ours.cpuShare() / theirs.cpuShare() : 0.0);
+        const double ratio = theirs.cpuShare() > 0 ? ours.cpuShare() / theirs.cpuShare() : 0.0;
+        Figures::goal(QStringLiteral("saver CPU beside fontglide, default settings, %1x%2")
+                          .arg(screen.width())
+                          .arg(screen.height()),
+                      QStringLiteral("%1x").arg(ratio, 0, 'f', 2), QStringLiteral("at most 0.5x"),
+                      ratio <= 0.5);
     } else {
         std::printf("  fontglide: %s not found (Debian package xscreensaver-data-extra)\n",
                     qPrintable(fontglide));
     }
-    std::printf("  wordglow's peak memory: %.1f MB (goal: at most 45 MB)\n", ours.peakMb);
+    Figures::goal(
+        QStringLiteral("saver peak memory, %1x%2").arg(screen.width()).arg(screen.height()),
+        QStringLiteral("%1 MB").arg(ours.peakMb, 0, 'f', 1), QStringLiteral("at most 40 MB"),
+        ours.peakMb <= 40);
 
     // The pictures the engine keeps are 24-bit at the window's size. A bare Qt window of the
     // same size stands for Qt and the libraries, less the back buffer Qt keeps for it, which the

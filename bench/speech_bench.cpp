@@ -84,8 +84,11 @@ int main(int argc, char** argv)
 
     const std::vector<double> loads = firstLoads();
     std::printf("speech engine, first load in a fresh process: median %.1f ms, largest %.1f ms "
-                "(%d runs; goal 300 ms)\n",
+                "(%d runs)\n",
                 Figures::median(loads), Figures::percentile(loads, 1.0), LoadRounds);
+    Figures::goal(QStringLiteral("speech engine's first load in a fresh process (median)"),
+                  QStringLiteral("%1 ms").arg(Figures::median(loads), 0, 'f', 1),
+                  QStringLiteral("at most 300 ms"), Figures::median(loads) <= 300);
 
     const QStringList words = wordsOf(dictionary);
     SpeechEngine engine;
@@ -99,9 +102,12 @@ int main(int argc, char** argv)
         times.push_back(msSince(timer));
     }
     std::printf("IPA of one word, engine loaded, %lld words: median %.3f ms, 99th percentile "
-                "%.3f ms, largest %.3f ms (goal 5 ms)\n",
+                "%.3f ms, largest %.3f ms\n",
                 static_cast<long long>(words.size()), Figures::median(times),
                 Figures::percentile(times, 0.99), Figures::percentile(times, 1.0));
+    Figures::goal(QStringLiteral("IPA of one word, engine loaded (largest)"),
+                  QStringLiteral("%1 ms").arg(Figures::percentile(times, 1.0), 0, 'f', 3),
+                  QStringLiteral("at most 5 ms"), Figures::percentile(times, 1.0) <= 5);
 
     QTemporaryDir scratch;
     const QString copy = scratch.filePath(QStringLiteral("copy.db"));

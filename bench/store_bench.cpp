@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -101,5 +102,10 @@ int main(int argc, char** argv)
     std::printf("%s: %d words; OpenDatabase + %d ReadRandomRecord: %.1f ms; sqlite3, same "
                 "statements: %.1f ms; ratio %.2f (median of %d)\n",
                 qPrintable(path), maxId, Reads, a, b, a / b, Rounds);
+    Figures::goal(QStringLiteral("random pick (OpenDatabase + %1 ReadRandomRecord) vs sqlite3, %2")
+                      .arg(Reads)
+                      .arg(QFileInfo(path).fileName()),
+                  QStringLiteral("%1x").arg(a / b, 0, 'f', 2), QStringLiteral("at most 0.8x"),
+                  a / b <= 0.8);
     return 0;
 }

@@ -144,16 +144,24 @@ void bench(const QString& original)
     std::printf("  AppendRecord: median %.2f ms of 21\n", Figures::median(appends));
 
     // The editor asks for the position at once to write its caption.
-    std::vector<double> deletes, captions;
+    // Processor time beside the time on the clock, which a busy machine stretches.
+    std::vector<double> deletes, deleteCpu, captions;
     for (int i = 0; i < 3; ++i) {
         table.locateId(table.rowCount() / 2);
+        const double cpuBefore = Figures::cpuSeconds(QCoreApplication::applicationPid());
         deletes.push_back(timeMs([&] { store.DeleteCurrent(); }));
+        deleteCpu.push_back((Figures::cpuSeconds(QCoreApplication::applicationPid()) - cpuBefore) *
+                            1e3);
         captions.push_back(timeMs([&] { position = table.recNo(); }));
     }
-    std::printf("  DeleteCurrent of ID %d (renumbering %d IDs): median %.1f ms of 3, "
-                "then RecNo %.1f ms (milestones noted again)\n",
+    std::printf("  DeleteCurrent of ID %d (renumbering %d IDs): median %.1f ms of 3 (processor "
+                "%.0f ms), then RecNo %.1f ms (milestones noted again)\n",
                 table.rowCount() / 2, table.rowCount() / 2, Figures::median(deletes),
-                Figures::median(captions));
+                Figures::median(deleteCpu), Figures::median(captions));
+    Figures::goal(QStringLiteral("DeleteCurrent in the middle of %1 words (the store alone)")
+                      .arg(QFileInfo(original).fileName()),
+                  QStringLiteral("%1 ms").arg(Figures::median(deletes), 0, 'f', 0),
+                  QStringLiteral("at most 1000 ms"), Figures::median(deletes) <= 1000);
 
     const int draws = 1000;
     const double randoms = timeMs([&] {

@@ -441,7 +441,11 @@ std::vector<EnglishRow> EnglishTable::rowsAt(int position, int count) const
     if (!m_open || position < 0 || count <= 0 || position >= m_rowCount)
         return rows;
     count = std::min(count, m_rowCount - position);
-    if (useMilestones()) {
+    // An offset walks the index entry by entry, so the walk starts from the nearer end. Near
+    // either end that walk is shorter than noting the milestones, which walks the whole index:
+    // the grid's first screen of a large table, at its top, reads its rows at once.
+    const int fromEnd = m_rowCount - position - count;
+    if (useMilestones() && std::min(position, fromEnd) > 4 * m_milestoneSpacing) {
         if (!m_positions->isBuilt())
             buildMilestones();
         if (const PositionIndex::Milestone* milestone = m_positions->atOrBefore(position))
@@ -449,8 +453,6 @@ std::vector<EnglishRow> EnglishTable::rowsAt(int position, int count) const
     }
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
-    // An offset walks the index entry by entry, so the walk starts from the nearer end.
-    const int fromEnd = m_rowCount - position - count;
     if (fromEnd < position) {
         Schema::run(query, selectRows() + descending() + QStringLiteral(" limit ? offset ?"),
                     {count, fromEnd});

@@ -38,7 +38,8 @@ struct EnglishRow {
 // In a large table that count would walk up to the whole index. So the first time a large
 // table needs a position, the cursor walks the index once and notes every milestoneSpacing()-th
 // key with its position; from then on a count only walks from the nearest milestone, and the
-// cursor's own edits move the milestones after the changed key. Reopening drops them.
+// cursor's own edits move the milestones after the changed key. Reopening drops them. Rows
+// within four spacings of either end are read by a walk from that end and need no milestones.
 class EnglishTable : public QObject
 {
     Q_OBJECT

@@ -323,6 +323,11 @@ void checkpoint(QSqlDatabase& db)
                  qUtf8Printable(engineMessage(query.lastError(), db.driver())));
 }
 
+void raisePageCache(QSqlDatabase& db)
+{
+    exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
+}
+
 void shadowWithIndexedCopy(QSqlDatabase& db)
 {
     // A table in the temporary schema comes first when a statement names English.

@@ -54,6 +54,15 @@ void numberOneToN(QSqlDatabase& db);
 // logged, as the words stay safe in the log.
 void checkpoint(QSqlDatabase& db);
 
+// From the first change that rewrites a large part of the table on (the renumbering after a
+// delete, the numbering 1 to N), the connection keeps up to 64 MB of the file's pages in memory:
+// with SQLite's default 2 MB such a change would spill pages to the file over and over. Not from
+// the opening on: a cache that large takes a fresh allocation for every page it reads, which
+// makes a mere walk of a million-word index (the count on opening) several times dearer than the
+// default's reused pages. Nor given back after the change: the next delete would allocate every
+// page afresh again.
+void raisePageCache(QSqlDatabase& db);
+
 // For a file that can only be read: a copy of the table with the index, kept apart from the file
 // for this connection alone, in whose place every later statement reads; throws StoreError.
 void shadowWithIndexedCopy(QSqlDatabase& db);

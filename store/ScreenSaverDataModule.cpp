@@ -191,10 +191,6 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
         // delete or replace it later, and the editor's changes would then go nowhere.
         m_file = OpenedFile::at(path);
         if (m_variant == ProgramVariant::Editor) {
-            // Closing the gap in the IDs after a delete rewrites half of a large table at a time;
-            // with SQLite's default 2 MB of page cache that spills to the file over and over.
-            // 64 MB keeps a million-word dictionary's pages in memory while it runs.
-            Schema::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
             provideWordOrderIndex(db);
             ADOTable.open(m_connectionName);
             if (!m_readOnly)
@@ -239,6 +235,7 @@ void TScreenSaverDataModule::provideIdsOneToN(QSqlDatabase& db)
                                        .arg(rows))
                 : nullptr;
         WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_file.path());
+        Schema::raisePageCache(db);
         Schema::numberOneToN(db);
         transaction.commit();
     }
@@ -571,6 +568,7 @@ void TScreenSaverDataModule::RenumberAfter(qint32 id)
     // on an ID still taken, the statement is undone on its own and the IDs move in two steps
     // whose order does not matter: first out of the way to their negatives, then back one
     // lower. The savepoint makes the two steps one change also when no transaction is open.
+    Schema::raisePageCache(db);
     Schema::exec(db, QStringLiteral("savepoint renumber"));
     try {
         QSqlQuery query(db);

@@ -417,6 +417,29 @@ TEST_F(EnglishTableTest, RenumberingAfterADeleteKeepsThePositionsRight)
     EXPECT_GT(table.milestoneCount(), 0);
 }
 
+// The grid's first screen of a large table is at its top: rows near either end are read by a
+// walk from that end, without first walking the whole index to note the milestones; rows in the
+// middle note them.
+TEST_F(EnglishTableTest, RowsNearEitherEndAreReadWithoutNotingMilestones)
+{
+    std::vector<FixtureRow> rows;
+    for (qint32 id = 1; id <= 120; ++id)
+        rows.push_back(
+            {id, QStringLiteral("w%1").arg((id * 37) % 120, 3, 10, QLatin1Char('0')), "", "", 0});
+    EnglishTable& table = open(rows);
+    table.setMilestoneSpacing(5);
+    const std::vector<qint32> expected = wordOrder(rows);
+    for (const int at : {0, 14, 94, 114}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(idsOf(table.rowsAt(at, 6)),
+                  std::vector<qint32>(expected.begin() + at, expected.begin() + at + 6));
+        EXPECT_EQ(table.milestoneCount(), 0);
+    }
+    EXPECT_EQ(idsOf(table.rowsAt(60, 6)),
+              std::vector<qint32>(expected.begin() + 60, expected.begin() + 66));
+    EXPECT_GT(table.milestoneCount(), 0);
+}
+
 TEST_F(EnglishTableTest, FailedPostLeavesTheCursorBrowsingWhereItWas)
 {
     EnglishTable& table = open({{1, "b", "", "", 0}});

@@ -6,6 +6,8 @@
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <memory>
 
 class WordOrderIndexTest : public TempEnvTest
@@ -54,5 +56,84 @@ TEST_F(WordOrderIndexTest, EditorAddsTheMissingIndexAndSaysSoOnALargeDictionary)
         EXPECT_EQ(dictionary.select("PRAGMA integrity_check"), (std::vector<QVariantList>{{"ok"}}));
         EXPECT_EQ(store.table().rowCount(), c.words);
         EXPECT_EQ(store.table().currentRow().ENAME, "w1");
+    }
+}
+
+// Words that compare equal stand in the order of their IDs, in the programs' own table (ID the
+// rowid) and in another program's table whose ID is a column of its own, its rows added out of
+// ID order, which gets the index on opening. A delete in the middle keeps the IDs 1..N and the
+// order.
+TEST_F(WordOrderIndexTest, EqualWordsFollowTheirIdsAndADeleteKeepsTheOrder)
+{
+    struct Case {
+        const char* name;
+        const char* table; // made by hand when set; else by the programs
+    };
+    const std::vector<Case> cases{
+        {"ours", nullptr},
+        {"ID not the rowid",
+         "CREATE TABLE English (ID INTEGER NOT NULL, ENAME TEXT, BULG TEXT, TRANS TEXT, "
+         "LEVEL INTEGER)"},
+    };
+    // ID, word; each row's Bulgarian names it. Added in this order, which is not the IDs'.
+    const std::vector<std::pair<int, QString>> rows{{5, "APPLE"}, {1, "pear"}, {3, "apple"},
+                                                    {2, "Apple"}, {7, "Axe"},  {4, "banana"},
+                                                    {6, "apple"}};
+    const QStringList ordered{"2", "3", "5", "6", "7", "4", "1"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("%1.db").arg(c.name).replace(' ', '-'));
+        {
+            QSqlDatabase db = Schema::connect(QStringLiteral("maker"), file);
+            if (c.table)
+                Schema::exec(db, QString::fromLatin1(c.table));
+            else
+                Schema::createTables(db);
+            for (const auto& [id, word] : rows) {
+                QSqlQuery query(db);
+                Schema::run(query,
+                            QStringLiteral("INSERT INTO English (ID, ENAME, BULG, TRANS, LEVEL) "
+                                           "VALUES (?, ?, ?, '', 0)"),
+                            {id, word, QString::number(id)});
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+
+        TScreenSaverDataModule store(ProgramVariant::Editor);
+        QStringList messages;
+        store.OpenDatabase(file, messages);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        EnglishTable& table = store.table();
+        const auto walk = [&] {
+            QStringList names;
+            for (table.first(); !table.eof(); table.next())
+                names << table.currentRow().BULG;
+            return names;
+        };
+        ASSERT_EQ(walk(), ordered);
+
+        // The fourth word, ID 6: the IDs above it go one down.
+        ASSERT_TRUE(table.locateId(6));
+        store.DeleteCurrent();
+        QStringList remaining = ordered;
+        remaining.removeAll(QStringLiteral("6"));
+        EXPECT_EQ(walk(), remaining);
+        store.CloseDatabase();
+        {
+            QSqlDatabase db = Schema::connect(QStringLiteral("checker"), file);
+            QSqlQuery query(db);
+            Schema::run(query, QStringLiteral("SELECT ID, BULG FROM English ORDER BY ID"));
+            int expected = 0;
+            while (query.next()) {
+                const int was = query.value(1).toInt();
+                EXPECT_EQ(query.value(0).toInt(), ++expected) << "the word of ID " << was;
+                EXPECT_EQ(query.value(0).toInt(), was > 6 ? was - 1 : was);
+            }
+            EXPECT_EQ(expected, 6);
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("checker"));
     }
 }
