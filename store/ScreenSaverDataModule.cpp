@@ -2,6 +2,7 @@
 
 #include "store/Random.h"
 #include "store/Schema.h"
+#include "store/ServerAddress.h"
 #include "store/StoreError.h"
 
 #include <QAtomicInt>
@@ -77,6 +78,10 @@ public:
                      const TScreenSaverDataModule::LongWorkNotice& lockWait, const QString& path)
         : m_db(QSqlDatabase::database(connectionName, false))
     {
+        if (Schema::onServer(m_db)) {
+            beginOnServer(lockWait, path);
+            return;
+        }
         // Immediate: take the write lock before the first change, so that the saver reading the
         // same file can never make the transaction fail halfway. A first try that does not wait
         // tells a lock held by another program apart from a quick write.
@@ -108,29 +113,58 @@ public:
     }
 
 private:
+    // A server's writers queue for the table's lock; one that does not come within the patience
+    // of a file's writer stores nothing either.
+    void beginOnServer(const TScreenSaverDataModule::LongWorkNotice& lockWait, const QString& path)
+    {
+        try {
+            Schema::beginWrite(m_db, 0);
+            return;
+        } catch (const StoreError& error) {
+            if (!error.onALock())
+                throw;
+        }
+        const std::shared_ptr<void> waiting = lockWait ? lockWait(waitingText()) : nullptr;
+        try {
+            Schema::beginWrite(m_db, ServerPatienceMs);
+        } catch (const StoreError& error) {
+            if (!error.onALock())
+                throw;
+            throw StoreError(lockedTooLong(path, ServerPatienceMs), error.nativeCode());
+        }
+    }
+
+    static constexpr int ServerPatienceMs = 5000;
+
+    static QString waitingText()
+    {
+        return QCoreApplication::translate("TScreenSaverDataModule",
+                                           "Waiting for another program to release the "
+                                           "dictionary...");
+    }
+
+    static QString lockedTooLong(const QString& path, qint32 patience)
+    {
+        return QCoreApplication::translate(
+                   "TScreenSaverDataModule",
+                   "Another program kept the dictionary %1 locked for more than %2 "
+                   "seconds, so nothing was stored. Try again once that program has "
+                   "finished with the dictionary.")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(patience / 1000);
+    }
+
     void waitForTheLock(const TScreenSaverDataModule::LongWorkNotice& lockWait, const QString& path,
                         qint32 patience)
     {
-        const std::shared_ptr<void> waiting =
-            lockWait
-                ? lockWait(QCoreApplication::translate("TScreenSaverDataModule",
-                                                       "Waiting for another program to release the "
-                                                       "dictionary..."))
-                : nullptr;
+        const std::shared_ptr<void> waiting = lockWait ? lockWait(waitingText()) : nullptr;
         setBusyTimeout(patience);
         try {
             Schema::exec(m_db, QStringLiteral("begin immediate"));
         } catch (const StoreError& error) {
             if (!error.onALock())
                 throw;
-            throw StoreError(QCoreApplication::translate(
-                                 "TScreenSaverDataModule",
-                                 "Another program kept the dictionary %1 locked for more than %2 "
-                                 "seconds, so nothing was stored. Try again once that program has "
-                                 "finished with the dictionary.")
-                                 .arg(QDir::toNativeSeparators(path))
-                                 .arg(patience / 1000),
-                             error.nativeCode());
+            throw StoreError(lockedTooLong(path, patience), error.nativeCode());
         }
     }
 
@@ -168,7 +202,8 @@ TScreenSaverDataModule::~TScreenSaverDataModule()
 void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& messages)
 {
     Random::reseedFromClock();
-    if (!entryExists(path)) {
+    const bool onServer = ServerAddress::names(path);
+    if (!onServer && !entryExists(path)) {
         messages.append(
             QCoreApplication::translate("TScreenSaverDataModule", "The file %1 does not exists !")
                 .arg(path));
@@ -189,12 +224,16 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
                 : Schema::connectReadOnly(m_connectionName, path, Schema::LockWait::FailAtOnce);
         // The file the path names now, before anything else is read from it: another program may
         // delete or replace it later, and the editor's changes would then go nowhere.
-        m_file = OpenedFile::at(path);
+        m_onServer = onServer;
+        m_location = path;
+        if (!onServer)
+            m_file = OpenedFile::at(path);
         if (m_variant == ProgramVariant::Editor) {
             // Closing the gap in the IDs after a delete rewrites half of a large table at a time;
             // with SQLite's default 2 MB of page cache that spills to the file over and over.
             // 64 MB keeps a million-word dictionary's pages in memory while it runs.
-            Schema::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
+            if (!onServer)
+                Schema::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
             provideWordOrderIndex(db);
             ADOTable.open(m_connectionName);
             if (!m_readOnly)
@@ -210,7 +249,8 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
 
 void TScreenSaverDataModule::provideWordOrderIndex(QSqlDatabase& db)
 {
-    if (Schema::hasWordOrderIndex(db))
+    // A server's user who may only read has the words in the server's order of the moment.
+    if (Schema::hasWordOrderIndex(db) || (m_readOnly && Schema::onServer(db)))
         return;
     const std::shared_ptr<void> notice =
         m_longWorkNotice &&
@@ -238,7 +278,7 @@ void TScreenSaverDataModule::provideIdsOneToN(QSqlDatabase& db)
                                        "Numbering the words of the dictionary 1 to %1...")
                                        .arg(rows))
                 : nullptr;
-        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_file.path());
+        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, filePath());
         Schema::numberOneToN(db);
         transaction.commit();
     }
@@ -275,13 +315,15 @@ void TScreenSaverDataModule::disconnect()
         // read the old file's pages from it. The log is not copied here either, as a program
         // that opened the old file under another name may have changed it since without the log;
         // the editor copies it after each change instead.
-        const bool lostItsPath = db.isOpen() && !m_file.stillAtItsPath();
+        const bool lostItsPath = !m_onServer && db.isOpen() && !m_file.stillAtItsPath();
         db.close();
         if (lostItsPath)
             m_file.removeItsLogsFromThePath();
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     m_file = {};
+    m_location.clear();
+    m_onServer = false;
 }
 
 std::optional<qint32> TScreenSaverDataModule::queryInteger(const QString& statement)
@@ -388,6 +430,12 @@ void TScreenSaverDataModule::reopenTable()
 
 QString TScreenSaverDataModule::ReadOnlyMessage() const
 {
+    if (m_onServer)
+        return QCoreApplication::translate(
+                   "TScreenSaverDataModule",
+                   "The dictionary %1 can only be read: the server does not let you change it. "
+                   "Words cannot be added, changed or deleted.")
+            .arg(m_location);
     return QCoreApplication::translate(
                "TScreenSaverDataModule",
                "The dictionary %1 can only be read: the file or its folder does not let "
@@ -405,12 +453,14 @@ QString TScreenSaverDataModule::ChangedElsewhereMessage()
 
 qint64 TScreenSaverDataModule::dataVersion()
 {
-    return queryInteger(QStringLiteral("PRAGMA data_version")).value_or(0);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    return Schema::changeCount(db);
 }
 
 void TScreenSaverDataModule::requireSameFile() const
 {
-    if (!m_file.stillAtItsPath())
+    // A server's database cannot be swapped for another under its name.
+    if (!m_onServer && !m_file.stillAtItsPath())
         throw StoreError(
             QCoreApplication::translate(
                 "TScreenSaverDataModule",
@@ -424,7 +474,7 @@ void TScreenSaverDataModule::write(const std::function<void()>& change)
     if (m_readOnly)
         throw StoreError(ReadOnlyMessage());
     try {
-        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_file.path());
+        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, filePath());
         // Both checks inside the transaction, which holds the write lock: no other program can
         // change the file between them and the change.
         requireSameFile();
@@ -465,7 +515,7 @@ void TScreenSaverDataModule::ChangeThroughPath(const std::function<void(const QS
     requireSameFile();
     // Also after a failure: the change may have been stored before what failed after it.
     const auto afresh = qScopeGuard([this] { showAfresh(); });
-    change(m_file.path());
+    change(filePath());
 }
 
 void TScreenSaverDataModule::ReadCurrent(TEnBgRecord& record)

@@ -119,8 +119,10 @@ public:
     const EnglishTable& table() const { return ADOTable; }
     EnglishTable& table() { return ADOTable; }
     QString connectionName() const { return m_connectionName; }
-    // Editor: the absolute path of the dictionary file opened last.
-    QString filePath() const { return m_file.path(); }
+    // Editor: the absolute path of the dictionary file opened last, or the URI of its server.
+    QString filePath() const { return m_onServer ? m_location : m_file.path(); }
+    // The dictionary opened last is on a server.
+    bool onServer() const { return m_onServer; }
     // The highest ID as cached; -1 when nothing is cached (editor).
     qint32 cachedMaxId() const { return CachedMaxId; }
 
@@ -161,6 +163,9 @@ private:
 
     // The file as opened, to tell when its path names another file or none.
     OpenedFile m_file;
+    // A server's URI, as opened.
+    QString m_location;
+    bool m_onServer = false;
     bool m_readOnly = false;
     QString m_openingNotice;
     bool m_openFailedOnALock = false;
