@@ -633,7 +633,7 @@ std::vector<EnglishRow> EnglishTable::rowsFrom(const EnglishRow& row, int skip, 
             // The whole part was skipped: take its rows off what is left to skip.
             Schema::run(query,
                         QStringLiteral("select Count(*) from (select 1 from English ") +
-                            part.where + QStringLiteral(" limit ?)"),
+                            part.where + QStringLiteral(" limit ?) as part"),
                         part.values + QVariantList{skip});
             skip -= query.next() ? query.value(0).toInt() : 0;
         }
