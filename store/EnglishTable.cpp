@@ -267,8 +267,8 @@ bool EnglishTable::locateEnglishPrefix(const QString& text)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     Schema::run(query,
-                selectRows() + QStringLiteral("where %1").arg(m_order.compare(">=")) + m_order.ascending +
-                    QStringLiteral(" limit 1"),
+                selectRows() + QStringLiteral("where %1").arg(m_order.compare(">=")) +
+                    m_order.ascending + QStringLiteral(" limit 1"),
                 {text});
     if (!query.next())
         return false;
@@ -476,8 +476,8 @@ std::vector<EnglishRow> EnglishTable::rowsBefore(const EnglishRow& row, int coun
         ranges.push_back(
             {QStringLiteral("where %1 and ID < ? order by ID desc").arg(m_order.compare("=")),
              {row.ENAME, row.ID}});
-        ranges.push_back(
-            {QStringLiteral("where %1").arg(m_order.compare("<")) + m_order.descending, {row.ENAME}});
+        ranges.push_back({QStringLiteral("where %1").arg(m_order.compare("<")) + m_order.descending,
+                          {row.ENAME}});
         ranges.push_back({QStringLiteral("where ENAME is null order by ID desc"), {}});
     }
     std::vector<EnglishRow> rows = readRanges(ranges, count);
@@ -517,13 +517,13 @@ int EnglishTable::countBefore(const EnglishRow& row) const
                     QStringLiteral("select Count(*) from English where ENAME is null and ID < ?"),
                     {row.ID});
     } else {
-        Schema::run(
-            query,
-            QStringLiteral("select (select Count(*) from English where ENAME is null)"
-                           " + (select Count(*) from English where %1)"
-                           " + (select Count(*) from English"
-                           "    where %2 and ID < ?)").arg(m_order.compare("<"), m_order.compare("=")),
-            {row.ENAME, row.ENAME, row.ID});
+        Schema::run(query,
+                    QStringLiteral("select (select Count(*) from English where ENAME is null)"
+                                   " + (select Count(*) from English where %1)"
+                                   " + (select Count(*) from English"
+                                   "    where %2 and ID < ?)")
+                        .arg(m_order.compare("<"), m_order.compare("=")),
+                    {row.ENAME, row.ENAME, row.ID});
     }
     return query.next() ? query.value(0).toInt() : 0;
 }
@@ -568,29 +568,31 @@ int EnglishTable::countBetween(const EnglishRow& low, const EnglishRow& high) co
                                    "where ENAME is null and ID > ? and ID < ?"),
                     {low.ID, high.ID});
     } else if (low.enameNull) {
-        Schema::run(
-            query,
-            QStringLiteral("select (select Count(*) from English"
-                           "         where ENAME is null and ID > ?)"
-                           " + (select Count(*) from English where %1)"
-                           " + (select Count(*) from English"
-                           "    where %2 and ID < ?)").arg(m_order.compare("<"), m_order.compare("=")),
-            {low.ID, high.ENAME, high.ENAME, high.ID});
+        Schema::run(query,
+                    QStringLiteral("select (select Count(*) from English"
+                                   "         where ENAME is null and ID > ?)"
+                                   " + (select Count(*) from English where %1)"
+                                   " + (select Count(*) from English"
+                                   "    where %2 and ID < ?)")
+                        .arg(m_order.compare("<"), m_order.compare("=")),
+                    {low.ID, high.ENAME, high.ENAME, high.ID});
     } else if (PositionIndex::foldedWord(low) == PositionIndex::foldedWord(high)) {
         Schema::run(query,
                     QStringLiteral("select Count(*) from English "
-                                   "where %1 and ID > ? and ID < ?").arg(m_order.compare("=")),
+                                   "where %1 and ID > ? and ID < ?")
+                        .arg(m_order.compare("=")),
                     {low.ENAME, low.ID, high.ID});
     } else {
-        Schema::run(
-            query,
-            QStringLiteral("select (select Count(*) from English"
-                           "         where %1 and ID > ?)"
-                           " + (select Count(*) from English"
-                           "    where %2 and %3)"
-                           " + (select Count(*) from English"
-                           "    where %4 and ID < ?)").arg(m_order.compare("="), m_order.compare(">"), m_order.compare("<"), m_order.compare("=")),
-            {low.ENAME, low.ID, low.ENAME, high.ENAME, high.ENAME, high.ID});
+        Schema::run(query,
+                    QStringLiteral("select (select Count(*) from English"
+                                   "         where %1 and ID > ?)"
+                                   " + (select Count(*) from English"
+                                   "    where %2 and %3)"
+                                   " + (select Count(*) from English"
+                                   "    where %4 and ID < ?)")
+                        .arg(m_order.compare("="), m_order.compare(">"), m_order.compare("<"),
+                             m_order.compare("=")),
+                    {low.ENAME, low.ID, low.ENAME, high.ENAME, high.ENAME, high.ID});
     }
     return query.next() ? query.value(0).toInt() : 0;
 }
@@ -605,16 +607,16 @@ std::vector<EnglishRow> EnglishTable::rowsFrom(const EnglishRow& row, int skip, 
     // The rest of the rows sharing the word, from row on, then the words after it.
     std::vector<Part> parts;
     if (row.enameNull) {
-        parts.push_back({QStringLiteral("where ENAME is null and ID >= ?"), {row.ID},
+        parts.push_back({QStringLiteral("where ENAME is null and ID >= ?"),
+                         {row.ID},
                          QStringLiteral(" order by ID")});
         parts.push_back({QStringLiteral("where ENAME is not null"), {}, m_order.ascending});
     } else {
         parts.push_back({QStringLiteral("where %1 and ID >= ?").arg(m_order.compare("=")),
                          {row.ENAME, row.ID},
                          QStringLiteral(" order by ID")});
-        parts.push_back({QStringLiteral("where %1").arg(m_order.compare(">")),
-                         {row.ENAME},
-                         m_order.ascending});
+        parts.push_back(
+            {QStringLiteral("where %1").arg(m_order.compare(">")), {row.ENAME}, m_order.ascending});
     }
     std::vector<EnglishRow> rows;
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));

@@ -197,16 +197,16 @@ QSqlDatabase openServer(const QString& connectionName, const QString& uri, bool 
                 db.close();
             } else {
                 const QString text = db.lastError().databaseText().trimmed();
-                message = wantedAPassword(text)
-                              ? QCoreApplication::translate(
-                                    "Schema",
-                                    "The server of %1 asks for a password, and none was found. "
-                                    "Put it in ~/.pgpass (or PGPASSWORD); it is never kept in "
-                                    "the settings. The server said: %2")
-                                    .arg(uri, text)
-                              : QCoreApplication::translate(
-                                    "Schema", "The server of %1 cannot be reached: %2")
-                                    .arg(uri, text);
+                message =
+                    wantedAPassword(text)
+                        ? QCoreApplication::translate(
+                              "Schema", "The server of %1 asks for a password, and none was found. "
+                                        "Put it in ~/.pgpass (or PGPASSWORD); it is never kept in "
+                                        "the settings. The server said: %2")
+                              .arg(uri, text)
+                        : QCoreApplication::translate("Schema",
+                                                      "The server of %1 cannot be reached: %2")
+                              .arg(uri, text);
             }
         }
     }
@@ -413,8 +413,8 @@ bool keepsUtf8(QSqlDatabase& db)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    run(query, onServer(db) ? QStringLiteral("show server_encoding")
-                            : QStringLiteral("PRAGMA encoding"));
+    run(query,
+        onServer(db) ? QStringLiteral("show server_encoding") : QStringLiteral("PRAGMA encoding"));
     if (!query.next())
         return false;
     const QString encoding = query.value(0).toString();
@@ -506,7 +506,7 @@ bool idsRunOneTo(QSqlDatabase& db, qint64 rows)
         !onServer(db) &&
         integerOf(db, QStringLiteral("SELECT Count(*) = 1 AND Sum(name = 'ID' COLLATE NOCASE) = 1 "
                                      "FROM pragma_table_info('English') WHERE pk > 0"))
-            .value_or(0) != 0;
+                .value_or(0) != 0;
     return keyed ||
            integerOf(db, QStringLiteral("SELECT Count(DISTINCT ID) FROM English")).value_or(-1) ==
                rows;

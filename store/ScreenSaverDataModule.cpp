@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <cstdio>
 #include <exception>
@@ -186,6 +187,30 @@ private:
     bool m_committed = false;
 };
 
+// Editor on a server: the server announces every change another user commits, and the cursor
+// shows it at once, keeping the current word where it still exists, rather than at this user's
+// next change; the cached highest ID is asked anew. The word dialog compares what it shows with
+// the cursor, so a refresh under it is safe.
+void showOthersChanges(QSqlDatabase& db, EnglishTable& table, qint32& cachedMaxId)
+{
+    QSqlDriver* driver = db.driver();
+    if (!driver->subscribeToNotification(QLatin1String(Schema::ChangeChannel)))
+        return;
+    QObject::connect(driver, &QSqlDriver::notification, &table,
+                     [&table, &cachedMaxId](const QString&, QSqlDriver::NotificationSource source,
+                                            const QVariant&) {
+                         if (source == QSqlDriver::SelfSource ||
+                             table.state() != EnglishTable::State::Browse)
+                             return;
+                         cachedMaxId = -1;
+                         try {
+                             table.refresh();
+                         } catch (const StoreError&) {
+                             // The next change or move reports a server that cannot be read.
+                         }
+                     });
+}
+
 } // namespace
 
 TScreenSaverDataModule::TScreenSaverDataModule(ProgramVariant variant)
@@ -239,6 +264,8 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
             if (!m_readOnly)
                 provideIdsOneToN(db);
             m_seenDataVersion = dataVersion();
+            if (onServer)
+                showOthersChanges(db, ADOTable, CachedMaxId);
         } else
             CachedMaxId = QueryMaxId();
     } catch (const StoreError& error) {

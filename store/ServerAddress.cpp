@@ -21,9 +21,9 @@ int portOf(const QString& text, const QString& name)
     bool number = false;
     const int port = text.toInt(&number);
     if (!number || port < 1 || port > 65535)
-        throw StoreError(invalid(name, QCoreApplication::translate(
-                                           "ServerAddress", "the port %1 is not a port number")
-                                           .arg(text)));
+        throw StoreError(invalid(
+            name, QCoreApplication::translate("ServerAddress", "the port %1 is not a port number")
+                      .arg(text)));
     return port;
 }
 
@@ -51,8 +51,8 @@ ServerAddress ServerAddress::parse(const QString& name)
     address.database = url.path(QUrl::FullyDecoded).mid(1);
     if (address.database.isEmpty() || address.database.contains(u'/'))
         throw StoreError(invalid(
-            name, QCoreApplication::translate("ServerAddress",
-                                              "it names no database (postgresql://host/database)")));
+            name, QCoreApplication::translate(
+                      "ServerAddress", "it names no database (postgresql://host/database)")));
     // Each value is handed to the client library as one quoted value; none becomes part of a
     // statement.
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
@@ -68,11 +68,11 @@ ServerAddress ServerAddress::parse(const QString& name)
                                                "it holds a password, which the settings would "
                                                "keep as plain text; put it in ~/.pgpass instead")));
         else
-            throw StoreError(invalid(name, QCoreApplication::translate(
-                                               "ServerAddress",
-                                               "the option %1 is not known (host, port and user "
-                                               "are)")
-                                               .arg(key)));
+            throw StoreError(invalid(
+                name, QCoreApplication::translate("ServerAddress",
+                                                  "the option %1 is not known (host, port and user "
+                                                  "are)")
+                          .arg(key)));
     }
     return address;
 }

@@ -477,7 +477,8 @@ void fillOnServer(const QString& uri, Existing existing,
             } else {
                 if (existing == Existing::Refuse)
                     throw VocabError(uri, QStringLiteral("already exists"));
-                Schema::exec(db, QStringLiteral("set local lock_timeout = %1").arg(WriteLockWaitMs));
+                Schema::exec(db,
+                             QStringLiteral("set local lock_timeout = %1").arg(WriteLockWaitMs));
                 Schema::exec(db, QStringLiteral("lock table English in share row exclusive mode"));
                 QSqlQuery count(db);
                 Schema::run(count, QStringLiteral("select Count(*) from English"));

@@ -462,8 +462,8 @@ TEST_P(EnglishTableTest, MovesInALargeTableFindTheirNeighbours)
     const int n = 100000;
     dictionary = std::make_unique<DictionaryFile>(newPlace("large.db"));
     // Position p holds the word w<p>; the IDs run in another order.
-    dictionary->insertSeries(
-        n, "'w' || substr('00000' || ((x * 7919) % 100000), length('00000' || ((x * 7919) % 100000)) - 5)");
+    dictionary->insertSeries(n, "'w' || substr('00000' || ((x * 7919) % 100000), length('00000' || "
+                                "((x * 7919) % 100000)) - 5)");
     store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
     QStringList messages;
     store->OpenDatabase(dictionary->path(), messages);

@@ -330,3 +330,25 @@ TEST(ServerAddressTest, AddressesAreReadOrRefusedWithTheirReason)
     EXPECT_FALSE(ServerAddress::names(QStringLiteral("/home/u/english.mdb")));
     EXPECT_FALSE(ServerAddress::names(QStringLiteral("english.mdb")));
 }
+
+// Another user's change reaches an editor without a move of its own: the server announces it, and
+// the cursor counts and reads the table afresh, keeping its word.
+TEST_F(ServerDictionaryTest, AnEditorSeesAnotherUsersChangeAsItIsCommitted)
+{
+    DictionaryFile onServer(server->newDatabase());
+    onServer.insert({{1, "b", "", "", 0}, {2, "c", "", "", 0}});
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    QStringList messages;
+    store.OpenDatabase(onServer.path(), messages);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ASSERT_TRUE(store.table().locateId(2));
+    int scrolls = 0;
+    QObject::connect(&store.table(), &EnglishTable::afterScroll, [&] { ++scrolls; });
+
+    onServer.insert({{3, "a", "", "", 0}});
+    EXPECT_TRUE(serveUntil([&] { return store.table().rowCount() == 3; }));
+    EXPECT_EQ(store.table().currentRow().ID, 2);
+    EXPECT_EQ(store.table().recNo(), 3);
+    EXPECT_GT(scrolls, 0) << "the caption follows the cursor's scroll";
+    EXPECT_EQ(store.GetMaxId(), 3);
+}
