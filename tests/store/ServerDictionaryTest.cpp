@@ -352,3 +352,37 @@ TEST_F(ServerDictionaryTest, AnEditorSeesAnotherUsersChangeAsItIsCommitted)
     EXPECT_GT(scrolls, 0) << "the caption follows the cursor's scroll";
     EXPECT_EQ(store.GetMaxId(), 3);
 }
+
+// A change waits for another writer that holds the table, saying so meanwhile, and stores nothing
+// once it has waited in vain, as on a file.
+TEST_F(ServerDictionaryTest, AChangeWaitsForAnotherWritersLockThenStoresNothing)
+{
+    DictionaryFile onServer(server->newDatabase());
+    onServer.insert({{1, "b", "", "", 0}});
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    QStringList messages;
+    store.OpenDatabase(onServer.path(), messages);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    QStringList notices;
+    store.setLockWaitNotice([&](const QString& text) -> std::shared_ptr<void> {
+        notices << text;
+        return nullptr;
+    });
+
+    ASSERT_EQ(onServer.exec(QStringLiteral("begin")), QString());
+    ASSERT_EQ(onServer.exec(QStringLiteral("lock table English in exclusive mode")), QString());
+    try {
+        store.AppendRecord({QStringLiteral("c"), QString(), QString(), 0});
+        ADD_FAILURE() << "stored while another writer held the table";
+    } catch (const StoreError& error) {
+        EXPECT_TRUE(error.onALock()) << error.nativeCode().toStdString();
+        EXPECT_TRUE(error.message().contains(QLatin1String("locked for more than 5 seconds")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(notices.size(), 1);
+    ASSERT_EQ(onServer.exec(QStringLiteral("rollback")), QString());
+    EXPECT_EQ(onServer.select(QStringLiteral("select Count(*) from English"))[0][0].toInt(), 1);
+
+    store.AppendRecord({QStringLiteral("c"), QString(), QString(), 0});
+    EXPECT_EQ(onServer.select(QStringLiteral("select Max(ID) from English"))[0][0].toInt(), 2);
+}
