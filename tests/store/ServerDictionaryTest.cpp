@@ -386,3 +386,33 @@ TEST_F(ServerDictionaryTest, AChangeWaitsForAnotherWritersLockThenStoresNothing)
     store.AppendRecord({QStringLiteral("c"), QString(), QString(), 0});
     EXPECT_EQ(onServer.select(QStringLiteral("select Max(ID) from English"))[0][0].toInt(), 2);
 }
+
+// A user the server lets only read is shown the words, and every change is refused with the one
+// message, as for a file only to be read.
+TEST_F(ServerDictionaryTest, AUserWhoMayOnlyReadSeesTheWordsAndChangesNothing)
+{
+    DictionaryFile onServer(server->newDatabase());
+    onServer.insert({{1, "b", "", "", 0}, {2, "a", "", "", 0}});
+    ASSERT_EQ(server->runAsAdmin(QStringLiteral("postgres"),
+                                 QStringLiteral("create role lumo_reader login")),
+              QString());
+    ASSERT_EQ(
+        onServer.exec(QStringLiteral("grant select on English, EnglishChanges to lumo_reader")),
+        QString());
+    const QString uri = QString(onServer.path())
+                            .replace(QStringLiteral("lumo_admin@"), QStringLiteral("lumo_reader@"));
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    QStringList messages;
+    store.OpenDatabase(uri, messages);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(store.ReadOnly());
+    EXPECT_EQ(store.table().rowCount(), 2);
+    EXPECT_EQ(store.table().currentRow().ENAME, QStringLiteral("a"));
+    try {
+        store.DeleteCurrent();
+        ADD_FAILURE() << "deleted";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.message(), store.ReadOnlyMessage());
+    }
+    EXPECT_EQ(onServer.select(QStringLiteral("select Count(*) from English"))[0][0].toInt(), 2);
+}
