@@ -53,6 +53,17 @@ QString engineMessage(const QSqlError& error, const QSqlDriver* driver)
     return text;
 }
 
+// The engine's code for the error. The server's client library gives no SQLSTATE where the
+// connection itself failed (the server went away meanwhile): that one is named as a lost
+// connection, 08006.
+QString engineCode(const QSqlError& error, const QSqlDriver* driver)
+{
+    const QString code = error.nativeErrorCode();
+    if (code.isEmpty() && driver && driver->dbmsType() == QSqlDriver::PostgreSQL)
+        return QStringLiteral("08006");
+    return code;
+}
+
 } // namespace
 
 namespace
@@ -173,6 +184,7 @@ QSqlDatabase openServer(const QString& connectionName, const QString& uri, bool 
 {
     const ServerAddress address = ServerAddress::parse(uri);
     QString message;
+    QString code;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
         if (!db.isValid()) {
@@ -207,11 +219,13 @@ QSqlDatabase openServer(const QString& connectionName, const QString& uri, bool 
                         : QCoreApplication::translate("Schema",
                                                       "The server of %1 cannot be reached: %2")
                               .arg(uri, text);
+                if (!wantedAPassword(text))
+                    code = QStringLiteral("08006");
             }
         }
     }
     QSqlDatabase::removeDatabase(connectionName);
-    throw StoreError(message);
+    throw StoreError(message, code);
 }
 
 bool holdsTableOnServer(QSqlDatabase& db)
@@ -580,7 +594,7 @@ void run(QSqlQuery& query, const QString& statement)
 {
     if (!query.exec(statement))
         throw StoreError(engineMessage(query.lastError(), query.driver()),
-                         query.lastError().nativeErrorCode());
+                         engineCode(query.lastError(), query.driver()));
 }
 
 void run(QSqlQuery& query, const QString& statement, const QVariantList& values)
@@ -593,7 +607,7 @@ void prepare(QSqlQuery& query, const QString& statement)
 {
     if (!query.prepare(statement))
         throw StoreError(engineMessage(query.lastError(), query.driver()),
-                         query.lastError().nativeErrorCode());
+                         engineCode(query.lastError(), query.driver()));
 }
 
 void runPrepared(QSqlQuery& query, const QVariantList& values)
@@ -602,7 +616,7 @@ void runPrepared(QSqlQuery& query, const QVariantList& values)
         query.bindValue(i, values[i]);
     if (!query.exec())
         throw StoreError(engineMessage(query.lastError(), query.driver()),
-                         query.lastError().nativeErrorCode());
+                         engineCode(query.lastError(), query.driver()));
 }
 
 } // namespace Schema

@@ -270,7 +270,7 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
             CachedMaxId = QueryMaxId();
     } catch (const StoreError& error) {
         messages.append(error.message());
-        m_openFailedOnALock = error.onALock();
+        m_openFailedOnALock = error.onALock() || error.serverAway();
     }
 }
 

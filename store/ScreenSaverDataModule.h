@@ -54,7 +54,8 @@ public:
     QString OpeningNotice() const { return m_openingNotice; }
     void CloseDatabase();
     bool Connected() const;
-    // The last OpenDatabase failed because another program held the file locked.
+    // The last OpenDatabase failed because another program held the file locked, or the server
+    // could not be reached: a later try may succeed.
     bool OpenFailedOnALock() const { return m_openFailedOnALock; }
     // Editor: the file is only read (it or its folder refuses writes, or it holds no table
     // English), so the words are shown and every change is refused with ReadOnlyMessage.

@@ -26,6 +26,14 @@ public:
         return number && (code == 5 || code == 6);
     }
 
+    // The server could not be reached, or went away (PostgreSQL's connection_exception 08xxx
+    // and operator_intervention 57P0x): a later connection may well succeed.
+    bool serverAway() const
+    {
+        return m_nativeCode.startsWith(QLatin1String("08")) ||
+               m_nativeCode.startsWith(QLatin1String("57P0"));
+    }
+
 private:
     QString m_nativeCode;
 };
