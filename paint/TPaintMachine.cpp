@@ -233,6 +233,9 @@ void TPaintMachine::ComposeFrame()
                 return;
             }
             Messages.append(error.message());
+            // A server that went away is connected to again at the next word.
+            if (error.serverAway())
+                m_lockMessage = error.message();
         }
     }
     composeFrame(WordChoice::NewRandomWord);
@@ -297,7 +300,7 @@ void TPaintMachine::composeFrame(WordChoice choice)
         // The saver has nobody to show a dialog to: a dictionary that fails while it runs
         // becomes a message on the screen, like one that failed to open.
         Messages.append(error.message());
-        if (error.onALock())
+        if (error.onALock() || error.serverAway())
             m_lockMessage = error.message();
         copyRect(Frame, Background, Frame.rect());
         canvas = frameCanvas(EnglishFont);

@@ -74,9 +74,15 @@ QString starterDictionary()
                            QStringLiteral("/../share/lumo-vocabulary/english.mdb"));
 }
 
+bool namesServer(const QString& dataFile)
+{
+    return dataFile.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           dataFile.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
 QString resolve(const QString& dataFile, QStringList& messages, const QString& starter)
 {
-    if (QDir::isAbsolutePath(dataFile))
+    if (namesServer(dataFile) || QDir::isAbsolutePath(dataFile))
         return dataFile;
     const QString path = QDir::cleanPath(folder() + u'/' + dataFile);
     // A dictionary of any kind under that name is the user's, even a broken one: never replace it.

@@ -24,6 +24,10 @@ QString folder();
 // run from there).
 QString starterDictionary();
 
+// Whether dataFile names a dictionary on a PostgreSQL server (a postgresql:// or postgres:// URI)
+// rather than a file: it is then used as it is.
+bool namesServer(const QString& dataFile);
+
 // The file the programs open for the setting dataFile. A relative name is taken in folder(); when
 // it is the starter's own file name, the file does not exist yet and the starter does, the starter
 // is copied there (atomically: no program ever opens half a copy). What stops the copy is added to

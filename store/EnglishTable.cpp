@@ -18,18 +18,6 @@ QString selectRows()
     return QStringLiteral("select ID, ENAME, BULG, TRANS, LEVEL from English ");
 }
 
-// The order of index EnglishEName, forwards and backwards, so that every read below is a walk
-// along the index from a sought key and never a sort.
-QString ascending()
-{
-    return QStringLiteral(" order by ENAME collate nocase, ID");
-}
-
-QString descending()
-{
-    return QStringLiteral(" order by ENAME collate nocase desc, ID desc");
-}
-
 EnglishRow readRow(const QSqlQuery& query)
 {
     EnglishRow row;
@@ -68,12 +56,9 @@ void EnglishTable::open(const QString& connectionName)
     close();
     m_connectionName = connectionName;
     countRows();
-    {
-        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-        query.setForwardOnly(true);
-        Schema::run(query, QStringLiteral("PRAGMA encoding"));
-        m_utf8 = query.next() && query.value(0).toString() == QLatin1String("UTF-8");
-    }
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    m_utf8 = Schema::keepsUtf8(db);
+    m_order = Schema::wordOrderSql(db);
     m_open = true;
     Q_EMIT contentsChanged();
     first();
@@ -185,7 +170,7 @@ std::optional<EnglishRow> EnglishTable::firstRow(bool backwards) const
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
-    Schema::run(query, selectRows() + (backwards ? descending() : ascending()) +
+    Schema::run(query, selectRows() + (backwards ? m_order.descending : m_order.ascending) +
                            QStringLiteral(" limit 1"));
     if (!query.next())
         return std::nullopt;
@@ -282,8 +267,8 @@ bool EnglishTable::locateEnglishPrefix(const QString& text)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     Schema::run(query,
-                selectRows() + QStringLiteral("where ENAME >= ? collate nocase") + ascending() +
-                    QStringLiteral(" limit 1"),
+                selectRows() + QStringLiteral("where %1").arg(m_order.compare(">=")) +
+                    m_order.ascending + QStringLiteral(" limit 1"),
                 {text});
     if (!query.next())
         return false;
@@ -454,12 +439,12 @@ std::vector<EnglishRow> EnglishTable::rowsAt(int position, int count) const
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (fromEnd < position) {
-        Schema::run(query, selectRows() + descending() + QStringLiteral(" limit ? offset ?"),
+        Schema::run(query, selectRows() + m_order.descending + QStringLiteral(" limit ? offset ?"),
                     {count, fromEnd});
         readRows(query, rows);
         std::reverse(rows.begin(), rows.end());
     } else {
-        Schema::run(query, selectRows() + ascending() + QStringLiteral(" limit ? offset ?"),
+        Schema::run(query, selectRows() + m_order.ascending + QStringLiteral(" limit ? offset ?"),
                     {count, position});
         readRows(query, rows);
     }
@@ -472,12 +457,12 @@ std::vector<EnglishRow> EnglishTable::rowsAfter(const EnglishRow& row, int count
     // before every word.
     if (row.enameNull)
         return readRanges({{QStringLiteral("where ENAME is null and ID > ? order by ID"), {row.ID}},
-                           {QStringLiteral("where ENAME is not null") + ascending(), {}}},
+                           {QStringLiteral("where ENAME is not null") + m_order.ascending, {}}},
                           count);
     return readRanges(
-        {{QStringLiteral("where ENAME = ? collate nocase and ID > ? order by ID"),
+        {{QStringLiteral("where %1 and ID > ? order by ID").arg(m_order.compare("=")),
           {row.ENAME, row.ID}},
-         {QStringLiteral("where ENAME > ? collate nocase") + ascending(), {row.ENAME}}},
+         {QStringLiteral("where %1").arg(m_order.compare(">")) + m_order.ascending, {row.ENAME}}},
         count);
 }
 
@@ -491,10 +476,10 @@ std::vector<EnglishRow> EnglishTable::rowsBefore(const EnglishRow& row, int coun
             {QStringLiteral("where ENAME is null and ID < ? order by ID desc"), {row.ID}});
     } else {
         ranges.push_back(
-            {QStringLiteral("where ENAME = ? collate nocase and ID < ? order by ID desc"),
+            {QStringLiteral("where %1 and ID < ? order by ID desc").arg(m_order.compare("=")),
              {row.ENAME, row.ID}});
-        ranges.push_back(
-            {QStringLiteral("where ENAME < ? collate nocase") + descending(), {row.ENAME}});
+        ranges.push_back({QStringLiteral("where %1").arg(m_order.compare("<")) + m_order.descending,
+                          {row.ENAME}});
         ranges.push_back({QStringLiteral("where ENAME is null order by ID desc"), {}});
     }
     std::vector<EnglishRow> rows = readRanges(ranges, count);
@@ -534,13 +519,13 @@ int EnglishTable::countBefore(const EnglishRow& row) const
                     QStringLiteral("select Count(*) from English where ENAME is null and ID < ?"),
                     {row.ID});
     } else {
-        Schema::run(
-            query,
-            QStringLiteral("select (select Count(*) from English where ENAME is null)"
-                           " + (select Count(*) from English where ENAME < ? collate nocase)"
-                           " + (select Count(*) from English"
-                           "    where ENAME = ? collate nocase and ID < ?)"),
-            {row.ENAME, row.ENAME, row.ID});
+        Schema::run(query,
+                    QStringLiteral("select (select Count(*) from English where ENAME is null)"
+                                   " + (select Count(*) from English where %1)"
+                                   " + (select Count(*) from English"
+                                   "    where %2 and ID < ?)")
+                        .arg(m_order.compare("<"), m_order.compare("=")),
+                    {row.ENAME, row.ENAME, row.ID});
     }
     return query.next() ? query.value(0).toInt() : 0;
 }
@@ -585,29 +570,31 @@ int EnglishTable::countBetween(const EnglishRow& low, const EnglishRow& high) co
                                    "where ENAME is null and ID > ? and ID < ?"),
                     {low.ID, high.ID});
     } else if (low.enameNull) {
-        Schema::run(
-            query,
-            QStringLiteral("select (select Count(*) from English"
-                           "         where ENAME is null and ID > ?)"
-                           " + (select Count(*) from English where ENAME < ? collate nocase)"
-                           " + (select Count(*) from English"
-                           "    where ENAME = ? collate nocase and ID < ?)"),
-            {low.ID, high.ENAME, high.ENAME, high.ID});
+        Schema::run(query,
+                    QStringLiteral("select (select Count(*) from English"
+                                   "         where ENAME is null and ID > ?)"
+                                   " + (select Count(*) from English where %1)"
+                                   " + (select Count(*) from English"
+                                   "    where %2 and ID < ?)")
+                        .arg(m_order.compare("<"), m_order.compare("=")),
+                    {low.ID, high.ENAME, high.ENAME, high.ID});
     } else if (PositionIndex::foldedWord(low) == PositionIndex::foldedWord(high)) {
         Schema::run(query,
                     QStringLiteral("select Count(*) from English "
-                                   "where ENAME = ? collate nocase and ID > ? and ID < ?"),
+                                   "where %1 and ID > ? and ID < ?")
+                        .arg(m_order.compare("=")),
                     {low.ENAME, low.ID, high.ID});
     } else {
-        Schema::run(
-            query,
-            QStringLiteral("select (select Count(*) from English"
-                           "         where ENAME = ? collate nocase and ID > ?)"
-                           " + (select Count(*) from English"
-                           "    where ENAME > ? collate nocase and ENAME < ? collate nocase)"
-                           " + (select Count(*) from English"
-                           "    where ENAME = ? collate nocase and ID < ?)"),
-            {low.ENAME, low.ID, low.ENAME, high.ENAME, high.ENAME, high.ID});
+        Schema::run(query,
+                    QStringLiteral("select (select Count(*) from English"
+                                   "         where %1 and ID > ?)"
+                                   " + (select Count(*) from English"
+                                   "    where %2 and %3)"
+                                   " + (select Count(*) from English"
+                                   "    where %4 and ID < ?)")
+                        .arg(m_order.compare("="), m_order.compare(">"), m_order.compare("<"),
+                             m_order.compare("=")),
+                    {low.ENAME, low.ID, low.ENAME, high.ENAME, high.ENAME, high.ID});
     }
     return query.next() ? query.value(0).toInt() : 0;
 }
@@ -620,17 +607,19 @@ std::vector<EnglishRow> EnglishTable::rowsFrom(const EnglishRow& row, int skip, 
         QString order;
     };
     // The rest of the rows sharing the word, from row on, then the words after it.
-    const std::vector<Part> parts =
-        row.enameNull
-            ? std::vector<Part>{{QStringLiteral("where ENAME is null and ID >= ?"),
-                                 {row.ID},
-                                 QStringLiteral(" order by ID")},
-                                {QStringLiteral("where ENAME is not null"), {}, ascending()}}
-            : std::vector<Part>{
-                  {QStringLiteral("where ENAME = ? collate nocase and ID >= ?"),
-                   {row.ENAME, row.ID},
-                   QStringLiteral(" order by ID")},
-                  {QStringLiteral("where ENAME > ? collate nocase"), {row.ENAME}, ascending()}};
+    std::vector<Part> parts;
+    if (row.enameNull) {
+        parts.push_back({QStringLiteral("where ENAME is null and ID >= ?"),
+                         {row.ID},
+                         QStringLiteral(" order by ID")});
+        parts.push_back({QStringLiteral("where ENAME is not null"), {}, m_order.ascending});
+    } else {
+        parts.push_back({QStringLiteral("where %1 and ID >= ?").arg(m_order.compare("=")),
+                         {row.ENAME, row.ID},
+                         QStringLiteral(" order by ID")});
+        parts.push_back(
+            {QStringLiteral("where %1").arg(m_order.compare(">")), {row.ENAME}, m_order.ascending});
+    }
     std::vector<EnglishRow> rows;
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
@@ -648,7 +637,7 @@ std::vector<EnglishRow> EnglishTable::rowsFrom(const EnglishRow& row, int skip, 
             // The whole part was skipped: take its rows off what is left to skip.
             Schema::run(query,
                         QStringLiteral("select Count(*) from (select 1 from English ") +
-                            part.where + QStringLiteral(" limit ?)"),
+                            part.where + QStringLiteral(" limit ?) as part"),
                         part.values + QVariantList{skip});
             skip -= query.next() ? query.value(0).toInt() : 0;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Schema.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -171,6 +173,8 @@ private:
     int m_milestoneSpacing = 2048;
     // Milestones compare words as the index does only where the file keeps its texts in UTF-8.
     bool m_utf8 = true;
+    // The word order as the connection's statements spell it.
+    Schema::WordOrderSql m_order;
     // Noted by the first read that needs a position, which may be a const one.
     std::unique_ptr<PositionIndex> m_positions;
 };

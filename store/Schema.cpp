@@ -1,6 +1,9 @@
 #include "store/Schema.h"
 
+#include "store/ServerAddress.h"
 #include "store/StoreError.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +51,17 @@ QString engineMessage(const QSqlError& error, const QSqlDriver* driver)
             text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(reason)));
     }
     return text;
+}
+
+// The engine's code for the error. The server's client library gives no SQLSTATE where the
+// connection itself failed (the server went away meanwhile): that one is named as a lost
+// connection, 08006.
+QString engineCode(const QSqlError& error, const QSqlDriver* driver)
+{
+    const QString code = error.nativeErrorCode();
+    if (code.isEmpty() && driver && driver->dbmsType() == QSqlDriver::PostgreSQL)
+        return QStringLiteral("08006");
+    return code;
 }
 
 } // namespace
@@ -148,10 +162,91 @@ bool inWalMode(const QString& path)
     return header.size() == 20 && header.startsWith("SQLite format 3") && header[19] == 2;
 }
 
+// The folding of the word order, for the server's statements and its index: translate() maps
+// A to Z alone, and the collation "C" compares the UTF-8 bytes, as SQLite's NOCASE does.
+QString serverKey(const QString& operand)
+{
+    return QStringLiteral("translate(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
+                          "'abcdefghijklmnopqrstuvwxyz') collate \"C\"")
+        .arg(operand);
+}
+
+// What the client library says when the server wants a password that it could not find.
+bool wantedAPassword(const QString& text)
+{
+    return text.contains(QLatin1String("no password supplied")) ||
+           text.contains(QLatin1String("password authentication failed"));
+}
+
+// Opens the connection to the server the URI names; readOnly makes every transaction of the
+// connection refuse changes.
+QSqlDatabase openServer(const QString& connectionName, const QString& uri, bool readOnly)
+{
+    const ServerAddress address = ServerAddress::parse(uri);
+    QString message;
+    QString code;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        if (!db.isValid()) {
+            message = QCoreApplication::translate(
+                          "Schema", "%1 is on a PostgreSQL server, and Qt's driver for it is not "
+                                    "installed (package libqt6sql6-psql).")
+                          .arg(uri);
+        } else {
+            // The driver hands each of these to the client library as one quoted value.
+            db.setHostName(address.host);
+            db.setPort(address.port);
+            db.setUserName(address.user);
+            db.setDatabaseName(address.database);
+            db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (!readOnly || query.exec(QStringLiteral(
+                                     "set session characteristics as transaction read only")))
+                    return db;
+                message = query.lastError().databaseText();
+                query.finish();
+                db.close();
+            } else {
+                const QString text = db.lastError().databaseText().trimmed();
+                message =
+                    wantedAPassword(text)
+                        ? QCoreApplication::translate(
+                              "Schema", "The server of %1 asks for a password, and none was found. "
+                                        "Put it in ~/.pgpass (or PGPASSWORD); it is never kept in "
+                                        "the settings. The server said: %2")
+                              .arg(uri, text)
+                        : QCoreApplication::translate("Schema",
+                                                      "The server of %1 cannot be reached: %2")
+                              .arg(uri, text);
+                if (!wantedAPassword(text))
+                    code = QStringLiteral("08006");
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    throw StoreError(message, code);
+}
+
+bool holdsTableOnServer(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    run(query, QStringLiteral("select to_regclass('english') is not null"));
+    return query.next() && query.value(0).toBool();
+}
+
 } // namespace
+
+bool onServer(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
 
 QSqlDatabase connect(const QString& connectionName, const QString& path)
 {
+    if (ServerAddress::names(path))
+        return openServer(connectionName, path, false);
     // WAL lets one program read while the other writes. The read after it opens the log, which
     // turning a file to WAL does not do by itself.
     requireRegularFile(path);
@@ -161,6 +256,9 @@ QSqlDatabase connect(const QString& connectionName, const QString& path)
 
 QSqlDatabase connectReadOnly(const QString& connectionName, const QString& path, LockWait lockWait)
 {
+    // A server's readers never wait for its writers.
+    if (ServerAddress::names(path))
+        return openServer(connectionName, path, true);
     requireRegularFile(path);
     // Without the option Qt's driver waits 5 s as well: no waiting has to be asked for.
     const QString busy =
@@ -190,13 +288,7 @@ bool holdsTableEnglish(const QString& connectionName, const QString& path)
     bool holds = false;
     try {
         QSqlDatabase db = connectReadOnly(probeName, path);
-        {
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            run(query, QStringLiteral("SELECT count(*) FROM sqlite_master "
-                                      "WHERE type = 'table' AND name = 'English' COLLATE NOCASE"));
-            holds = query.next() && query.value(0).toInt() > 0;
-        }
+        holds = holdsTable(db);
         db.close();
     } catch (const StoreError&) {
         // The connection that follows reports why.
@@ -207,6 +299,17 @@ bool holdsTableEnglish(const QString& connectionName, const QString& path)
 
 QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly)
 {
+    if (ServerAddress::names(path)) {
+        QSqlDatabase db = openServer(connectionName, path, false);
+        // A user the server lets only read is shown the words, as for a file only to be read.
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        readOnly = !holdsTableOnServer(db) ||
+                   !query.exec(QStringLiteral(
+                       "select has_table_privilege('english', 'insert, update, delete')")) ||
+                   !query.next() || !query.value(0).toBool();
+        return db;
+    }
     // Turning on WAL would change a file that is not a dictionary of ours (an empty file
     // included) before its missing table were found: such a file is only read. So is one that
     // may not be written, which the engine would otherwise open read-only by itself, making a
@@ -228,8 +331,116 @@ QSqlDatabase connectForEditing(const QString& connectionName, const QString& pat
     return connectReadOnly(connectionName, path);
 }
 
+namespace
+{
+
+void createTablesOnServer(QSqlDatabase& db)
+{
+    // The key is deferrable so that it is checked at the end of each statement, not row by row:
+    // closing the gap after a delete moves every later ID one down in one statement.
+    exec(db, QStringLiteral("create table English ("
+                            " ID integer not null primary key deferrable initially immediate,"
+                            " ENAME varchar(%1),"
+                            " BULG varchar(%2),"
+                            " TRANS varchar(%3),"
+                            " LEVEL integer check (LEVEL between 0 and %4))")
+                 .arg(EnglishWidth)
+                 .arg(BulgarianWidth)
+                 .arg(TranscriptionWidth)
+                 .arg(MaxLevel));
+    createWordOrderIndex(db);
+    // Every committed change counts one up and is announced, so that each program sees that
+    // another one wrote, as a file's data_version tells it.
+    exec(db, QStringLiteral("create table EnglishChanges (Version bigint not null)"));
+    exec(db, QStringLiteral("insert into EnglishChanges values (0)"));
+    exec(db, QStringLiteral("create function english_changed() returns trigger "
+                            "language plpgsql as $$ begin "
+                            "update EnglishChanges set Version = Version + 1; "
+                            "perform pg_notify('%1', ''); return null; end $$")
+                 .arg(QLatin1String(ChangeChannel)));
+    exec(db, QStringLiteral("create trigger EnglishChanged after insert or update or delete or "
+                            "truncate on English for each statement "
+                            "execute function english_changed()"));
+}
+
+} // namespace
+
+bool holdsTable(QSqlDatabase& db)
+{
+    if (onServer(db))
+        return holdsTableOnServer(db);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    run(query, QStringLiteral("SELECT 1 FROM sqlite_master "
+                              "WHERE type = 'table' AND name = 'English' COLLATE NOCASE"));
+    return query.next();
+}
+
+void beginWrite(QSqlDatabase& db, int lockWaitMs)
+{
+    if (!onServer(db)) {
+        exec(db, QStringLiteral("begin immediate"));
+        return;
+    }
+    exec(db, QStringLiteral("begin"));
+    try {
+        // This mode keeps out every other writer of the table, and lets readers read.
+        exec(db, QStringLiteral("set local lock_timeout = %1").arg(lockWaitMs));
+        exec(db, lockWaitMs > 0
+                     ? QStringLiteral("lock table English in share row exclusive mode")
+                     : QStringLiteral("lock table English in share row exclusive mode nowait"));
+    } catch (...) {
+        undo(db, QStringLiteral("rollback"));
+        throw;
+    }
+}
+
+qint64 changeCount(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    run(query, onServer(db) ? QStringLiteral("select Version from EnglishChanges")
+                            : QStringLiteral("PRAGMA data_version"));
+    return query.next() ? query.value(0).toLongLong() : 0;
+}
+
+QString WordOrderSql::compare(const char* op) const
+{
+    if (server)
+        return serverKey(QStringLiteral("ENAME")) + u' ' + QLatin1String(op) + u' ' +
+               serverKey(QStringLiteral("?"));
+    return QStringLiteral("ENAME %1 ? collate nocase").arg(QLatin1String(op));
+}
+
+WordOrderSql wordOrderSql(const QSqlDatabase& db)
+{
+    if (!onServer(db))
+        return {QStringLiteral(" order by ENAME collate nocase, ID"),
+                QStringLiteral(" order by ENAME collate nocase desc, ID desc"), false};
+    // A server puts Null last unless told; the file's order, and the index, have it first.
+    const QString key = serverKey(QStringLiteral("ENAME"));
+    return {QStringLiteral(" order by %1 nulls first, ID").arg(key),
+            QStringLiteral(" order by %1 desc nulls last, ID desc").arg(key), true};
+}
+
+bool keepsUtf8(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    run(query,
+        onServer(db) ? QStringLiteral("show server_encoding") : QStringLiteral("PRAGMA encoding"));
+    if (!query.next())
+        return false;
+    const QString encoding = query.value(0).toString();
+    return encoding == QLatin1String("UTF-8") || encoding == QLatin1String("UTF8");
+}
+
 void createTables(QSqlDatabase& db)
 {
+    if (onServer(db)) {
+        createTablesOnServer(db);
+        return;
+    }
     // The checks make the file itself refuse rows that the columns' widths and the level's
     // unsigned 16-bit range would not hold, whoever writes them.
     exec(
@@ -252,6 +463,12 @@ void createTables(QSqlDatabase& db)
 
 bool hasWordOrderIndex(QSqlDatabase& db)
 {
+    if (onServer(db)) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        run(query, QStringLiteral("select to_regclass('englishename') is not null"));
+        return query.next() && query.value(0).toBool();
+    }
     QSqlQuery plan(db);
     plan.setForwardOnly(true);
     run(plan, QStringLiteral("EXPLAIN QUERY PLAN SELECT ID FROM English "
@@ -266,6 +483,11 @@ bool hasWordOrderIndex(QSqlDatabase& db)
 void createWordOrderIndex(QSqlDatabase& db)
 {
     // The editor lists words in this order: apple, Axe, banana.
+    if (onServer(db)) {
+        exec(db, QStringLiteral("create index EnglishEName on English ((%1) nulls first, ID)")
+                     .arg(serverKey(QStringLiteral("ENAME"))));
+        return;
+    }
     exec(db, QStringLiteral("CREATE INDEX EnglishEName ON English (ENAME COLLATE NOCASE, ID)"));
 }
 
@@ -295,9 +517,10 @@ bool idsRunOneTo(QSqlDatabase& db, qint64 rows)
     // The IDs of our table are its primary key, and so distinct and never Null: rows of them from
     // 1 to rows are each of 1..rows once. Another program's table may hold them otherwise.
     const bool keyed =
+        !onServer(db) &&
         integerOf(db, QStringLiteral("SELECT Count(*) = 1 AND Sum(name = 'ID' COLLATE NOCASE) = 1 "
                                      "FROM pragma_table_info('English') WHERE pk > 0"))
-            .value_or(0) != 0;
+                .value_or(0) != 0;
     return keyed ||
            integerOf(db, QStringLiteral("SELECT Count(DISTINCT ID) FROM English")).value_or(-1) ==
                rows;
@@ -305,6 +528,14 @@ bool idsRunOneTo(QSqlDatabase& db, qint64 rows)
 
 void numberOneToN(QSqlDatabase& db)
 {
+    if (onServer(db)) {
+        // The key is checked at the end of the statement, so the rows may pass through each
+        // other's IDs.
+        exec(db, QStringLiteral("update English set ID = numbered.n from (select ctid as place, "
+                                "row_number() over (order by ID, ctid) as n from English) "
+                                "as numbered where English.ctid = numbered.place"));
+        return;
+    }
     // Through a copy: moving each row straight to its new ID could meet a row still holding it.
     // The copy takes the rows in the new order, and so has them under rowids 1..N.
     exec(db, QStringLiteral("CREATE TEMP TABLE Numbered AS "
@@ -317,6 +548,9 @@ void numberOneToN(QSqlDatabase& db)
 
 void checkpoint(QSqlDatabase& db)
 {
+    // A server keeps no log beside a file.
+    if (onServer(db))
+        return;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
         qWarning("Could not copy the dictionary's log into it: %s",
@@ -325,6 +559,9 @@ void checkpoint(QSqlDatabase& db)
 
 void raisePageCache(QSqlDatabase& db)
 {
+    // A server sizes its own cache.
+    if (onServer(db))
+        return;
     exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
 }
 
@@ -365,7 +602,7 @@ void run(QSqlQuery& query, const QString& statement)
 {
     if (!query.exec(statement))
         throw StoreError(engineMessage(query.lastError(), query.driver()),
-                         query.lastError().nativeErrorCode());
+                         engineCode(query.lastError(), query.driver()));
 }
 
 void run(QSqlQuery& query, const QString& statement, const QVariantList& values)
@@ -378,7 +615,7 @@ void prepare(QSqlQuery& query, const QString& statement)
 {
     if (!query.prepare(statement))
         throw StoreError(engineMessage(query.lastError(), query.driver()),
-                         query.lastError().nativeErrorCode());
+                         engineCode(query.lastError(), query.driver()));
 }
 
 void runPrepared(QSqlQuery& query, const QVariantList& values)
@@ -387,7 +624,7 @@ void runPrepared(QSqlQuery& query, const QVariantList& values)
         query.bindValue(i, values[i]);
     if (!query.exec())
         throw StoreError(engineMessage(query.lastError(), query.driver()),
-                         query.lastError().nativeErrorCode());
+                         engineCode(query.lastError(), query.driver()));
 }
 
 } // namespace Schema

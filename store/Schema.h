@@ -6,7 +6,10 @@
 
 class QSqlQuery;
 
-// The dictionary file: table English and its indexes, and how every connection to it is set up.
+// The dictionary: table English and its indexes, in an SQLite file or on a PostgreSQL server
+// (named by a URI, ServerAddress), and how every connection to it is set up. The statements of the
+// store are the same for both, but for what this unit words apart: opening, the word order, the
+// write lock, the counter of changes and the upkeep only a file needs.
 namespace Schema
 {
 
@@ -16,7 +19,10 @@ inline constexpr int BulgarianWidth = 255;
 inline constexpr int TranscriptionWidth = 30;
 inline constexpr int MaxLevel = 65535;
 
-// Opens a connection named connectionName to the file at path, with the journal and busy timeout
+// Whether the connection is to a server rather than a file.
+bool onServer(const QSqlDatabase& db);
+
+// Opens a connection named connectionName to the file at path (or the server a URI names), with the journal and busy timeout
 // that let the saver read while the editor writes. Throws StoreError with the engine's message
 // when the file cannot be opened or is not a database.
 QSqlDatabase connect(const QString& connectionName, const QString& path);
@@ -36,8 +42,38 @@ bool holdsTableEnglish(const QString& connectionName, const QString& path);
 // connectReadOnly(); readOnly tells which one it got.
 QSqlDatabase connectForEditing(const QString& connectionName, const QString& path, bool& readOnly);
 
-// Creates table English and its indexes in the database; throws StoreError.
+// Creates table English and its indexes in the database; throws StoreError. On a server also
+// the counter of changes that a trigger keeps and announces (ChangeChannel).
 void createTables(QSqlDatabase& db);
+// Whether the database holds table English.
+bool holdsTable(QSqlDatabase& db);
+
+// The channel on which a server announces each committed change of table English.
+inline constexpr const char* ChangeChannel = "lumo_english";
+
+// Starts the one transaction of a change: in a file with SQLite's write lock (BEGIN IMMEDIATE),
+// on a server with a lock on table English that every other writer of ours takes too, so that
+// the highest ID and the rows read inside stay as read until the commit. A lock held by another
+// writer is waited for as the connection says (a file's busy timeout; on a server lockWaitMs,
+// 0 for not at all); throws StoreError, onALock() when the lock was not had.
+void beginWrite(QSqlDatabase& db, int lockWaitMs);
+// A number that changes with every change another connection commits (a file's data_version,
+// the server's counter of changes).
+qint64 changeCount(QSqlDatabase& db);
+
+// The word order in statements, as index EnglishEName holds it: ENAME with only A to Z folded,
+// its UTF-8 bytes compared, Null first, then ID.
+struct WordOrderSql {
+    // ENAME compared by op ("=", "<", ">", ">=") with a value bound in its place.
+    QString compare(const char* op) const;
+    // " order by ..." along the index, and backwards.
+    QString ascending;
+    QString descending;
+    bool server = false;
+};
+WordOrderSql wordOrderSql(const QSqlDatabase& db);
+// Whether the texts are held in UTF-8, whose bytes the word order compares.
+bool keepsUtf8(QSqlDatabase& db);
 
 // Whether the engine walks an index for the editor's word order, rather than sorting the whole
 // table for every read; a file made by another program may lack index EnglishEName.

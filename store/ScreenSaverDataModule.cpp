@@ -2,6 +2,7 @@
 
 #include "store/Random.h"
 #include "store/Schema.h"
+#include "store/ServerAddress.h"
 #include "store/StoreError.h"
 
 #include <QAtomicInt>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <cstdio>
 #include <exception>
@@ -77,6 +79,10 @@ public:
                      const TScreenSaverDataModule::LongWorkNotice& lockWait, const QString& path)
         : m_db(QSqlDatabase::database(connectionName, false))
     {
+        if (Schema::onServer(m_db)) {
+            beginOnServer(lockWait, path);
+            return;
+        }
         // Immediate: take the write lock before the first change, so that the saver reading the
         // same file can never make the transaction fail halfway. A first try that does not wait
         // tells a lock held by another program apart from a quick write.
@@ -108,29 +114,58 @@ public:
     }
 
 private:
+    // A server's writers queue for the table's lock; one that does not come within the patience
+    // of a file's writer stores nothing either.
+    void beginOnServer(const TScreenSaverDataModule::LongWorkNotice& lockWait, const QString& path)
+    {
+        try {
+            Schema::beginWrite(m_db, 0);
+            return;
+        } catch (const StoreError& error) {
+            if (!error.onALock())
+                throw;
+        }
+        const std::shared_ptr<void> waiting = lockWait ? lockWait(waitingText()) : nullptr;
+        try {
+            Schema::beginWrite(m_db, ServerPatienceMs);
+        } catch (const StoreError& error) {
+            if (!error.onALock())
+                throw;
+            throw StoreError(lockedTooLong(path, ServerPatienceMs), error.nativeCode());
+        }
+    }
+
+    static constexpr int ServerPatienceMs = 5000;
+
+    static QString waitingText()
+    {
+        return QCoreApplication::translate("TScreenSaverDataModule",
+                                           "Waiting for another program to release the "
+                                           "dictionary...");
+    }
+
+    static QString lockedTooLong(const QString& path, qint32 patience)
+    {
+        return QCoreApplication::translate(
+                   "TScreenSaverDataModule",
+                   "Another program kept the dictionary %1 locked for more than %2 "
+                   "seconds, so nothing was stored. Try again once that program has "
+                   "finished with the dictionary.")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(patience / 1000);
+    }
+
     void waitForTheLock(const TScreenSaverDataModule::LongWorkNotice& lockWait, const QString& path,
                         qint32 patience)
     {
-        const std::shared_ptr<void> waiting =
-            lockWait
-                ? lockWait(QCoreApplication::translate("TScreenSaverDataModule",
-                                                       "Waiting for another program to release the "
-                                                       "dictionary..."))
-                : nullptr;
+        const std::shared_ptr<void> waiting = lockWait ? lockWait(waitingText()) : nullptr;
         setBusyTimeout(patience);
         try {
             Schema::exec(m_db, QStringLiteral("begin immediate"));
         } catch (const StoreError& error) {
             if (!error.onALock())
                 throw;
-            throw StoreError(QCoreApplication::translate(
-                                 "TScreenSaverDataModule",
-                                 "Another program kept the dictionary %1 locked for more than %2 "
-                                 "seconds, so nothing was stored. Try again once that program has "
-                                 "finished with the dictionary.")
-                                 .arg(QDir::toNativeSeparators(path))
-                                 .arg(patience / 1000),
-                             error.nativeCode());
+            throw StoreError(lockedTooLong(path, patience), error.nativeCode());
         }
     }
 
@@ -152,6 +187,30 @@ private:
     bool m_committed = false;
 };
 
+// Editor on a server: the server announces every change another user commits, and the cursor
+// shows it at once, keeping the current word where it still exists, rather than at this user's
+// next change; the cached highest ID is asked anew. The word dialog compares what it shows with
+// the cursor, so a refresh under it is safe.
+void showOthersChanges(QSqlDatabase& db, EnglishTable& table, qint32& cachedMaxId)
+{
+    QSqlDriver* driver = db.driver();
+    if (!driver->subscribeToNotification(QLatin1String(Schema::ChangeChannel)))
+        return;
+    QObject::connect(driver, &QSqlDriver::notification, &table,
+                     [&table, &cachedMaxId](const QString&, QSqlDriver::NotificationSource source,
+                                            const QVariant&) {
+                         if (source == QSqlDriver::SelfSource ||
+                             table.state() != EnglishTable::State::Browse)
+                             return;
+                         cachedMaxId = -1;
+                         try {
+                             table.refresh();
+                         } catch (const StoreError&) {
+                             // The next change or move reports a server that cannot be read.
+                         }
+                     });
+}
+
 } // namespace
 
 TScreenSaverDataModule::TScreenSaverDataModule(ProgramVariant variant)
@@ -168,7 +227,8 @@ TScreenSaverDataModule::~TScreenSaverDataModule()
 void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& messages)
 {
     Random::reseedFromClock();
-    if (!entryExists(path)) {
+    const bool onServer = ServerAddress::names(path);
+    if (!onServer && !entryExists(path)) {
         messages.append(
             QCoreApplication::translate("TScreenSaverDataModule", "The file %1 does not exists !")
                 .arg(path));
@@ -189,24 +249,30 @@ void TScreenSaverDataModule::OpenDatabase(const QString& path, QStringList& mess
                 : Schema::connectReadOnly(m_connectionName, path, Schema::LockWait::FailAtOnce);
         // The file the path names now, before anything else is read from it: another program may
         // delete or replace it later, and the editor's changes would then go nowhere.
-        m_file = OpenedFile::at(path);
+        m_onServer = onServer;
+        m_location = path;
+        if (!onServer)
+            m_file = OpenedFile::at(path);
         if (m_variant == ProgramVariant::Editor) {
             provideWordOrderIndex(db);
             ADOTable.open(m_connectionName);
             if (!m_readOnly)
                 provideIdsOneToN(db);
             m_seenDataVersion = dataVersion();
+            if (onServer)
+                showOthersChanges(db, ADOTable, CachedMaxId);
         } else
             CachedMaxId = QueryMaxId();
     } catch (const StoreError& error) {
         messages.append(error.message());
-        m_openFailedOnALock = error.onALock();
+        m_openFailedOnALock = error.onALock() || error.serverAway();
     }
 }
 
 void TScreenSaverDataModule::provideWordOrderIndex(QSqlDatabase& db)
 {
-    if (Schema::hasWordOrderIndex(db))
+    // A server's user who may only read has the words in the server's order of the moment.
+    if (Schema::hasWordOrderIndex(db) || (m_readOnly && Schema::onServer(db)))
         return;
     const std::shared_ptr<void> notice =
         m_longWorkNotice &&
@@ -234,7 +300,7 @@ void TScreenSaverDataModule::provideIdsOneToN(QSqlDatabase& db)
                                        "Numbering the words of the dictionary 1 to %1...")
                                        .arg(rows))
                 : nullptr;
-        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_file.path());
+        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, filePath());
         Schema::raisePageCache(db);
         Schema::numberOneToN(db);
         transaction.commit();
@@ -272,13 +338,15 @@ void TScreenSaverDataModule::disconnect()
         // read the old file's pages from it. The log is not copied here either, as a program
         // that opened the old file under another name may have changed it since without the log;
         // the editor copies it after each change instead.
-        const bool lostItsPath = db.isOpen() && !m_file.stillAtItsPath();
+        const bool lostItsPath = !m_onServer && db.isOpen() && !m_file.stillAtItsPath();
         db.close();
         if (lostItsPath)
             m_file.removeItsLogsFromThePath();
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     m_file = {};
+    m_location.clear();
+    m_onServer = false;
 }
 
 std::optional<qint32> TScreenSaverDataModule::queryInteger(const QString& statement)
@@ -385,6 +453,12 @@ void TScreenSaverDataModule::reopenTable()
 
 QString TScreenSaverDataModule::ReadOnlyMessage() const
 {
+    if (m_onServer)
+        return QCoreApplication::translate(
+                   "TScreenSaverDataModule",
+                   "The dictionary %1 can only be read: the server does not let you change it. "
+                   "Words cannot be added, changed or deleted.")
+            .arg(m_location);
     return QCoreApplication::translate(
                "TScreenSaverDataModule",
                "The dictionary %1 can only be read: the file or its folder does not let "
@@ -402,12 +476,14 @@ QString TScreenSaverDataModule::ChangedElsewhereMessage()
 
 qint64 TScreenSaverDataModule::dataVersion()
 {
-    return queryInteger(QStringLiteral("PRAGMA data_version")).value_or(0);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    return Schema::changeCount(db);
 }
 
 void TScreenSaverDataModule::requireSameFile() const
 {
-    if (!m_file.stillAtItsPath())
+    // A server's database cannot be swapped for another under its name.
+    if (!m_onServer && !m_file.stillAtItsPath())
         throw StoreError(
             QCoreApplication::translate(
                 "TScreenSaverDataModule",
@@ -421,7 +497,7 @@ void TScreenSaverDataModule::write(const std::function<void()>& change)
     if (m_readOnly)
         throw StoreError(ReadOnlyMessage());
     try {
-        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, m_file.path());
+        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, filePath());
         // Both checks inside the transaction, which holds the write lock: no other program can
         // change the file between them and the change.
         requireSameFile();
@@ -462,7 +538,7 @@ void TScreenSaverDataModule::ChangeThroughPath(const std::function<void(const QS
     requireSameFile();
     // Also after a failure: the change may have been stored before what failed after it.
     const auto afresh = qScopeGuard([this] { showAfresh(); });
-    change(m_file.path());
+    change(filePath());
 }
 
 void TScreenSaverDataModule::ReadCurrent(TEnBgRecord& record)

@@ -54,7 +54,8 @@ public:
     QString OpeningNotice() const { return m_openingNotice; }
     void CloseDatabase();
     bool Connected() const;
-    // The last OpenDatabase failed because another program held the file locked.
+    // The last OpenDatabase failed because another program held the file locked, or the server
+    // could not be reached: a later try may succeed.
     bool OpenFailedOnALock() const { return m_openFailedOnALock; }
     // Editor: the file is only read (it or its folder refuses writes, or it holds no table
     // English), so the words are shown and every change is refused with ReadOnlyMessage.
@@ -119,8 +120,10 @@ public:
     const EnglishTable& table() const { return ADOTable; }
     EnglishTable& table() { return ADOTable; }
     QString connectionName() const { return m_connectionName; }
-    // Editor: the absolute path of the dictionary file opened last.
-    QString filePath() const { return m_file.path(); }
+    // Editor: the absolute path of the dictionary file opened last, or the URI of its server.
+    QString filePath() const { return m_onServer ? m_location : m_file.path(); }
+    // The dictionary opened last is on a server.
+    bool onServer() const { return m_onServer; }
     // The highest ID as cached; -1 when nothing is cached (editor).
     qint32 cachedMaxId() const { return CachedMaxId; }
 
@@ -161,6 +164,9 @@ private:
 
     // The file as opened, to tell when its path names another file or none.
     OpenedFile m_file;
+    // A server's URI, as opened.
+    QString m_location;
+    bool m_onServer = false;
     bool m_readOnly = false;
     QString m_openingNotice;
     bool m_openFailedOnALock = false;

@@ -15,13 +15,23 @@ public:
     }
     QString message() const { return QString::fromStdString(what()); }
     const QString& nativeCode() const { return m_nativeCode; }
-    // Another connection held the file locked (SQLite's SQLITE_BUSY or SQLITE_LOCKED): a later
-    // try may well succeed.
+    // Another connection held the file locked (SQLite's SQLITE_BUSY or SQLITE_LOCKED), or the
+    // table on a server (PostgreSQL's lock_not_available, 55P03): a later try may well succeed.
     bool onALock() const
     {
+        if (m_nativeCode == QLatin1String("55P03"))
+            return true;
         bool number = false;
         const int code = m_nativeCode.toInt(&number) & 0xff;
         return number && (code == 5 || code == 6);
+    }
+
+    // The server could not be reached, or went away (PostgreSQL's connection_exception 08xxx
+    // and operator_intervention 57P0x): a later connection may well succeed.
+    bool serverAway() const
+    {
+        return m_nativeCode.startsWith(QLatin1String("08")) ||
+               m_nativeCode.startsWith(QLatin1String("57P0"));
     }
 
 private:

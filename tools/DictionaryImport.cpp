@@ -1,6 +1,7 @@
 #include "tools/DictionaryImport.h"
 
 #include "store/Schema.h"
+#include "store/ServerAddress.h"
 #include "store/StoreError.h"
 #include "tools/ColumnFit.h"
 #include "tools/ExportWriter.h"
@@ -255,10 +256,7 @@ private:
 
 void requireTable(QSqlDatabase& db, const QString& shownPath)
 {
-    QSqlQuery query(db);
-    Schema::run(query, QStringLiteral("SELECT 1 FROM sqlite_master "
-                                      "WHERE type = 'table' AND name = 'English'"));
-    if (!query.next()) {
+    if (!Schema::holdsTable(db)) {
         throw VocabError(shownPath,
                          QCoreApplication::translate("DictionaryImport",
                                                      "a database without table English, not a "
@@ -337,12 +335,15 @@ qint64 copyWords(const QString& path, const QString& shownPath, QSqlDatabase& in
     });
 }
 
+// How long a change of the tool waits for the write lock another program holds on a server.
+constexpr int WriteLockWaitMs = 5000;
+
 // Runs fill inside one transaction, which is rolled back when fill throws.
 template <typename Fill> void inTransaction(QSqlDatabase& db, Fill fill)
 {
-    // IMMEDIATE takes the write lock at once, so the highest ID read inside cannot be taken by
-    // an editor writing at the same time.
-    Schema::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    // The write lock at once, so the highest ID read inside cannot be taken by an editor writing
+    // at the same time; waiting for one as long as an editor does.
+    Schema::beginWrite(db, WriteLockWaitMs);
     try {
         fill();
         Schema::exec(db, QStringLiteral("COMMIT"));
@@ -469,6 +470,51 @@ ImportPlan planRecords(std::vector<TEnBgRecord> records)
     return plan;
 }
 
+namespace
+{
+
+// What a server dictionary that is there already gets: refused, taken only while it holds no
+// words, or given the words after its own.
+enum class Existing { Refuse, TakeEmpty, AddTo };
+
+// Makes table English on the server unless it is there, and runs fill in the same transaction,
+// with the table locked against other writers.
+void fillOnServer(const QString& uri, Existing existing,
+                  const std::function<void(QSqlDatabase&)>& fill)
+{
+    try {
+        Connection connection(uri, uri);
+        QSqlDatabase& db = connection.db();
+        Schema::exec(db, QStringLiteral("begin"));
+        try {
+            if (!Schema::holdsTable(db)) {
+                Schema::createTables(db);
+            } else {
+                if (existing == Existing::Refuse)
+                    throw VocabError(uri, QStringLiteral("already exists"));
+                Schema::exec(db,
+                             QStringLiteral("set local lock_timeout = %1").arg(WriteLockWaitMs));
+                Schema::exec(db, QStringLiteral("lock table English in share row exclusive mode"));
+                QSqlQuery count(db);
+                Schema::run(count, QStringLiteral("select Count(*) from English"));
+                if (existing == Existing::TakeEmpty && count.next() &&
+                    count.value(0).toLongLong() > 0)
+                    throw VocabError(uri, QStringLiteral("already holds words; copy only into a "
+                                                         "new or empty dictionary"));
+            }
+            fill(db);
+            Schema::exec(db, QStringLiteral("commit"));
+        } catch (...) {
+            Schema::undo(db, QStringLiteral("rollback"));
+            throw;
+        }
+    } catch (const StoreError& error) {
+        throw VocabError(uri, error.message());
+    }
+}
+
+} // namespace
+
 ImportCounts importDictionary(const QString& dictionaryPath, const QString& source,
                               const ImportOptions& options)
 {
@@ -498,7 +544,9 @@ ImportCounts importDictionary(const QString& dictionaryPath, const QString& sour
     }
     const auto fill = [&](QSqlDatabase& db) { counts.imported = insertRecords(db, next); };
     try {
-        if (existingRegularFile(dictionaryPath)) {
+        if (ServerAddress::names(dictionaryPath)) {
+            fillOnServer(dictionaryPath, Existing::AddTo, fill);
+        } else if (existingRegularFile(dictionaryPath)) {
             changeDictionary(dictionaryPath, fill);
         } else {
             NewDictionaryFile file(dictionaryPath);
@@ -557,7 +605,7 @@ QString importSummary(const ImportCounts& counts)
 void changeDictionary(const QString& path, const std::function<void(QSqlDatabase&)>& change)
 {
     // Opening a missing file would create an empty database under its name.
-    if (!existingRegularFile(path))
+    if (!ServerAddress::names(path) && !existingRegularFile(path))
         throw VocabError(path,
                          QCoreApplication::translate("DictionaryImport", "no such dictionary"));
     try {
@@ -571,6 +619,10 @@ void changeDictionary(const QString& path, const std::function<void(QSqlDatabase
 
 void createDictionary(const QString& path)
 {
+    if (ServerAddress::names(path)) {
+        fillOnServer(path, Existing::Refuse, [](QSqlDatabase&) {});
+        return;
+    }
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         throw VocabError(path, QCoreApplication::translate("DictionaryImport", "already exists"));
     try {
@@ -664,23 +716,26 @@ qint32 exportedLevel(const QVariant& level, const std::function<QString()>& word
 
 qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
 {
-    // Opening a missing file would create an empty database under its name.
-    const auto dictionary = existingRegularFile(dictionaryPath);
-    if (!dictionary)
-        throw VocabError(dictionaryPath,
-                         QCoreApplication::translate("DictionaryImport", "no such dictionary"));
-    // The text would replace the dictionary it is read from, also through a link or a second
-    // name of the same file.
-    const auto target = existingRegularFile(tsvPath);
-    if (target && target->st_dev == dictionary->st_dev && target->st_ino == dictionary->st_ino)
-        throw VocabError(
-            tsvPath, QCoreApplication::translate("DictionaryImport",
-                                                 "is the dictionary itself; choose another file"));
-    if (isSideFileOf(dictionaryPath, tsvPath, target))
-        throw VocabError(
-            tsvPath, QCoreApplication::translate("DictionaryImport",
-                                                 "is a file the dictionary keeps beside it (its "
-                                                 "log or journal); choose another file"));
+    if (!ServerAddress::names(dictionaryPath)) {
+        // Opening a missing file would create an empty database under its name.
+        const auto dictionary = existingRegularFile(dictionaryPath);
+        if (!dictionary)
+            throw VocabError(dictionaryPath,
+                             QCoreApplication::translate("DictionaryImport", "no such dictionary"));
+        // The text would replace the dictionary it is read from, also through a link or a second
+        // name of the same file.
+        const auto target = existingRegularFile(tsvPath);
+        if (target && target->st_dev == dictionary->st_dev && target->st_ino == dictionary->st_ino)
+            throw VocabError(
+                tsvPath, QCoreApplication::translate(
+                             "DictionaryImport", "is the dictionary itself; choose another file"));
+        if (isSideFileOf(dictionaryPath, tsvPath, target))
+            throw VocabError(tsvPath,
+                             QCoreApplication::translate("DictionaryImport",
+                                                         "is a file the dictionary keeps beside it "
+                                                         "(its log or journal); choose another "
+                                                         "file"));
+    }
     try {
         Connection connection(dictionaryPath, dictionaryPath, Connection::Access::Read);
         requireTable(connection.db(), dictionaryPath);
@@ -758,4 +813,41 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
     } catch (const StoreError& error) {
         throw VocabError(dictionaryPath, error.message());
     }
+}
+
+qint64 copyDictionary(const QString& source, const QString& target)
+{
+    if (!ServerAddress::names(source) && !existingRegularFile(source))
+        throw VocabError(source, QStringLiteral("no such dictionary"));
+    {
+        Connection from(source, source, Connection::Access::Read);
+        try {
+            requireTable(from.db(), source);
+        } catch (const StoreError& error) {
+            throw VocabError(source, error.message());
+        }
+    }
+    qint64 copied = 0;
+    const auto fill = [&](QSqlDatabase& into) { copied = copyWords(source, source, into); };
+    if (ServerAddress::names(target)) {
+        fillOnServer(target, Existing::TakeEmpty, fill);
+        return copied;
+    }
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw VocabError(target, QStringLiteral("already exists"));
+    try {
+        NewDictionaryFile file(target);
+        {
+            Connection connection(file.path(), target);
+            buildNewFile(connection.db(), [&] {
+                Schema::createTables(connection.db());
+                fill(connection.db());
+            });
+        }
+        if (!file.commit())
+            throw VocabError(target, QStringLiteral("already exists"));
+    } catch (const StoreError& error) {
+        throw VocabError(target, error.message());
+    }
+    return copied;
 }

@@ -74,8 +74,14 @@ QString importSummary(const ImportCounts& counts);
 // missing, not a dictionary or refuses the change.
 void changeDictionary(const QString& path, const std::function<void(QSqlDatabase&)>& change);
 
-// A new, empty dictionary at path; throws VocabError when something is already there.
+// A new, empty dictionary at path, or on the server a URI names (table English and its
+// word-order index); throws VocabError when something is already there.
 void createDictionary(const QString& path);
+
+// Copies every word of the dictionary source (a file or a server's URI) into target: a new file,
+// or a server's new or empty dictionary, in one transaction at the target, numbered 1..N in the
+// order of their IDs; returns how many. Throws VocabError, and leaves the target as it was.
+qint64 copyDictionary(const QString& source, const QString& target);
 
 // Writes every row of the dictionary at dictionaryPath, in ID order, in the format the ending of
 // tsvPath names (ExportWriter.h), tab-separated by default; returns how many rows. Throws

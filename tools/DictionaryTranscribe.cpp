@@ -27,9 +27,12 @@ struct Word {
 };
 
 // The name under which the engine's row number is reached: the first of its three names that is
-// not a column of the table.
+// not a column of the table; on a server the key.
 QString rowNumberName(QSqlDatabase& db)
 {
+    // A server's table is keyed by its IDs.
+    if (Schema::onServer(db))
+        return QStringLiteral("ID");
     QSqlQuery columns(db);
     columns.setForwardOnly(true);
     Schema::run(columns, QStringLiteral("PRAGMA table_info(English)"));

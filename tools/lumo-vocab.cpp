@@ -31,8 +31,14 @@ const char* const UsageText = QT_TRANSLATE_NOOP(
     "       lumo-vocab export DICT FILE.tsv|FILE.csv|FILE.kvtml|FILE.apkg\n"
     "       lumo-vocab show DICT [N]\n"
     "       lumo-vocab transcribe DICT [--all]\n"
+    "       lumo-vocab copy SOURCE TARGET\n"
     "\n"
-    "create   makes a new, empty dictionary DICT.\n"
+    "DICT, SOURCE and TARGET are dictionary files, or dictionaries on a PostgreSQL server named\n"
+    "by a URI: postgresql://[user@]host[:port]/database, or\n"
+    "postgresql:///database?host=/run/postgresql for the server's Unix socket. A password is\n"
+    "never part of it: the server's own ways serve (~/.pgpass, PGPASSWORD, peer).\n"
+    "\n"
+    "create   makes a new, empty dictionary DICT (on a server: the table and its index).\n"
     "import   adds the words of SOURCE to DICT (created when missing), after its last word.\n"
     "         SOURCE is told by its content, whatever its name:\n"
     "         - the FreeDict English-Bulgarian dictionary (its .index or .dict.dz, e.g.\n"
@@ -65,6 +71,8 @@ const char* const UsageText = QT_TRANSLATE_NOOP(
     "         fields English, Transcription, Bulgarian), otherwise tab-separated.\n"
     "show     prints the number of words in DICT and N random words (3 when not given),\n"
     "         read the way the screen saver reads them.\n"
+    "copy     copies every word of SOURCE into TARGET, a new file or a server's new or empty\n"
+    "         dictionary, numbered 1 to N in their order; all or nothing.\n"
     "transcribe  gives the words of DICT without a transcription (every word with --all) the\n"
     "         IPA of the espeak-ng speech engine, British voice; all or nothing.\n"
     "\n"
@@ -274,6 +282,15 @@ int main(int argc, char** argv)
                     "lumo-vocab", "export takes a dictionary and a file to write"));
             const qint64 count = exportDictionary(paths[0], paths[1]);
             print(stdout, QCoreApplication::translate("lumo-vocab", "exported: %1\n").arg(count));
+            return 0;
+        }
+        if (command == QLatin1String("copy")) {
+            if (paths.size() != 2)
+                return usage(QStringLiteral("copy takes a source and a target dictionary"));
+            const qint64 count = copyDictionary(paths[0], paths[1]);
+            print(stdout, QStringLiteral("copied: %1 words from %2 to %3\n")
+                              .arg(count)
+                              .arg(paths[0], paths[1]));
             return 0;
         }
         if (command == QLatin1String("transcribe")) {

@@ -1193,6 +1193,44 @@ cut translations: %6
     </message>
 </context>
 <context>
+    <name>Schema</name>
+    <message>
+        <source>%1 is on a PostgreSQL server, and Qt&apos;s driver for it is not installed (package libqt6sql6-psql).</source>
+        <translation>%1 е на сървър PostgreSQL, а драйверът на Qt за него не е инсталиран (пакет libqt6sql6-psql).</translation>
+    </message>
+    <message>
+        <source>The server of %1 asks for a password, and none was found. Put it in ~/.pgpass (or PGPASSWORD); it is never kept in the settings. The server said: %2</source>
+        <translation>Сървърът на %1 иска парола, а такава не бе намерена. Запишете я в ~/.pgpass (или PGPASSWORD); в настройките тя никога не се пази. Сървърът каза: %2</translation>
+    </message>
+    <message>
+        <source>The server of %1 cannot be reached: %2</source>
+        <translation>Сървърът на %1 е недостъпен: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAddress</name>
+    <message>
+        <source>%1 is no server address: %2</source>
+        <translation>%1 не е адрес на сървър: %2</translation>
+    </message>
+    <message>
+        <source>the port %1 is not a port number</source>
+        <translation>портът %1 не е номер на порт</translation>
+    </message>
+    <message>
+        <source>it holds a password, which the settings would keep as plain text; put it in ~/.pgpass instead</source>
+        <translation>съдържа парола, която настройките биха пазили като обикновен текст; запишете я в ~/.pgpass</translation>
+    </message>
+    <message>
+        <source>it names no database (postgresql://host/database)</source>
+        <translation>не назовава база данни (postgresql://хост/база)</translation>
+    </message>
+    <message>
+        <source>the option %1 is not known (host, port and user are)</source>
+        <translation>опцията %1 е непозната (познати са host, port и user)</translation>
+    </message>
+</context>
+<context>
     <name>Speech</name>
     <message>
         <source>No sound device to speak on.</source>
@@ -1365,6 +1403,10 @@ cut translations: %6
     <message>
         <source>%1 is no longer the dictionary that is open: another program deleted, moved or replaced it. Nothing was stored.</source>
         <translation>%1 вече не е отвореният речник: друга програма го изтри, премести или замени. Нищо не е записано.</translation>
+    </message>
+    <message>
+        <source>The dictionary %1 can only be read: the server does not let you change it. Words cannot be added, changed or deleted.</source>
+        <translation>Речникът %1 може само да се чете: сървърът не ви позволява да го променяте. Думи не могат да се добавят, променят или изтриват.</translation>
     </message>
 </context>
 <context>
@@ -1600,8 +1642,14 @@ starts it; it is not meant to be started by hand.
        lumo-vocab export DICT FILE.tsv|FILE.csv|FILE.kvtml|FILE.apkg
        lumo-vocab show DICT [N]
        lumo-vocab transcribe DICT [--all]
+       lumo-vocab copy SOURCE TARGET
 
-create   makes a new, empty dictionary DICT.
+DICT, SOURCE and TARGET are dictionary files, or dictionaries on a PostgreSQL server named
+by a URI: postgresql://[user@]host[:port]/database, or
+postgresql:///database?host=/run/postgresql for the server&apos;s Unix socket. A password is
+never part of it: the server&apos;s own ways serve (~/.pgpass, PGPASSWORD, peer).
+
+create   makes a new, empty dictionary DICT (on a server: the table and its index).
 import   adds the words of SOURCE to DICT (created when missing), after its last word.
          SOURCE is told by its content, whatever its name:
          - the FreeDict English-Bulgarian dictionary (its .index or .dict.dz, e.g.
@@ -1634,6 +1682,8 @@ export   writes every word of DICT in the format FILE&apos;s ending names: .csv 
          fields English, Transcription, Bulgarian), otherwise tab-separated.
 show     prints the number of words in DICT and N random words (3 when not given),
          read the way the screen saver reads them.
+copy     copies every word of SOURCE into TARGET, a new file or a server&apos;s new or empty
+         dictionary, numbered 1 to N in their order; all or nothing.
 transcribe  gives the words of DICT without a transcription (every word with --all) the
          IPA of the espeak-ng speech engine, British voice; all or nothing.
 
@@ -1648,8 +1698,14 @@ and \\ a backslash. The level is a whole number from 0 to 65535.
           lumo-vocab export DICT FILE.tsv|FILE.csv|FILE.kvtml|FILE.apkg
           lumo-vocab show DICT [N]
           lumo-vocab transcribe DICT [--all]
+          lumo-vocab copy SOURCE TARGET
 
-create   създава нов, празен речник DICT.
+DICT, SOURCE и TARGET са файлове с речници или речници на сървър PostgreSQL, назовани
+с URI: postgresql://[потребител@]хост[:порт]/база, или
+postgresql:///база?host=/run/postgresql за Unix сокета на сървъра. Парола никога не е
+част от него: служат собствените средства на сървъра (~/.pgpass, PGPASSWORD, peer).
+
+create   създава нов, празен речник DICT (на сървър: таблицата и нейния индекс).
 import   добавя думите от SOURCE към DICT (създава го, ако липсва) след последната дума.
          Видът на SOURCE се разпознава по съдържанието, каквото и да е името му:
          - английско-българският речник на FreeDict (неговият .index или .dict.dz, напр.
@@ -1682,6 +1738,8 @@ export   записва всички думи от DICT във формата, �
          полетата English, Transcription, Bulgarian), иначе с табулации.
 show     отпечатва броя на думите в DICT и N случайни думи (3, ако N не е дадено),
          прочетени така, както ги чете скрийнсейвърът.
+copy     копира всички думи от SOURCE в TARGET, нов файл или нов или празен речник на
+         сървър, номерирани от 1 до N в техния ред; всичко или нищо.
 transcribe  дава на думите от DICT без транскрипция (на всички думи с --all) IPA
          транскрипцията от гласовия синтезатор espeak-ng, британски глас; всичко или нищо.
 

@@ -4,6 +4,7 @@
 #include "tests/PictureChecks.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
+#include "tests/store/PostgresServer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -747,5 +748,39 @@ TEST_F(TPaintMachineTest, ALockWhileRunningLeavesTheWordShownUntilTheNextTry)
     machine->ComposeFrame();
     EXPECT_TRUE(machine->Messages.isEmpty());
     EXPECT_FALSE(machine->changedArea().isEmpty()) << "a word is composed again";
+    EXPECT_EQ(machine->Current.English, "cat");
+}
+
+// A dictionary on a server that goes away: the saver shows its message screen, tries again at each
+// next word while the server is away, and shows words again once it is back.
+TEST_F(TPaintMachineTest, AServerThatGoesAwayIsTriedAgainAtTheNextWord)
+{
+    PostgresServer* server = nullptr;
+    LUMO_REQUIRE_POSTGRES(server);
+    settings.DataFile = server->newDatabase();
+    {
+        DictionaryFile dictionary(settings.DataFile);
+        dictionary.insert({{1, "cat", "котка", "kæt", 1}});
+    }
+    auto machine = engine();
+    machine->ConnectDatabase();
+    machine->ComposeFrame();
+    ASSERT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
+    ASSERT_EQ(machine->Current.English, "cat");
+    const QImage word = machine->GetFrame().copy();
+
+    ASSERT_TRUE(server->stop());
+    machine->ComposeFrame();
+    EXPECT_EQ(machine->Messages.size(), 1);
+    EXPECT_NE(machine->GetFrame(), word) << "the message screen in place of the word";
+    machine->ComposeFrame();
+    ASSERT_EQ(machine->Messages.size(), 1) << "tried again: one message, the new try's";
+    EXPECT_TRUE(machine->Messages[0].contains(QLatin1String("cannot be reached")))
+        << machine->Messages[0].toStdString();
+
+    ASSERT_TRUE(server->start());
+    machine->Current = {};
+    machine->ComposeFrame();
+    EXPECT_TRUE(machine->Messages.isEmpty()) << machine->Messages.join('\n').toStdString();
     EXPECT_EQ(machine->Current.English, "cat");
 }

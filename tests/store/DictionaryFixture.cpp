@@ -11,7 +11,8 @@ DictionaryFile::DictionaryFile(const QString& path)
     : m_path(path), m_connection(QStringLiteral("fixture-") + path)
 {
     QSqlDatabase db = Schema::connect(m_connection, path);
-    Schema::createTables(db);
+    if (!Schema::holdsTable(db))
+        Schema::createTables(db);
 }
 
 DictionaryFile::~DictionaryFile()
@@ -20,9 +21,17 @@ DictionaryFile::~DictionaryFile()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
+QString DictionaryFile::byWordOrder() const
+{
+    return Schema::wordOrderSql(QSqlDatabase::database(m_connection, false)).ascending;
+}
+
 QString DictionaryFile::exec(const QString& statement, const QVariantList& values)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    // A server prepares no transaction control or maintenance statement: those run as they are.
+    if (values.isEmpty())
+        return query.exec(statement) ? QString() : query.lastError().databaseText();
     if (!query.prepare(statement))
         return query.lastError().databaseText();
     for (const QVariant& value : values)

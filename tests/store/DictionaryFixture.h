@@ -7,7 +7,8 @@
 #include <QVariant>
 #include <vector>
 
-// A real dictionary file on disk, written through a connection of its own, so that what the
+// A real dictionary file on disk (or a database on a server, when path is its URI), written
+// through a connection of its own, so that what the
 // store under test sees is exactly what another program would have left in the file.
 struct FixtureRow {
     qint32 id;
@@ -20,6 +21,7 @@ struct FixtureRow {
 class DictionaryFile
 {
 public:
+    // Makes table English where it is not there yet.
     explicit DictionaryFile(const QString& path);
     ~DictionaryFile();
 
@@ -34,6 +36,9 @@ public:
     std::vector<QVariantList> select(const QString& statement, const QVariantList& values = {});
     // Runs a statement on the fixture's own connection; returns the engine's error, or empty.
     QString exec(const QString& statement, const QVariantList& values = {});
+
+    // " order by ..." in the word order of the dictionary's index, for checks of the cursor's.
+    QString byWordOrder() const;
 
     const QString& path() const { return m_path; }
 

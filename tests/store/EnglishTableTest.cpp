@@ -2,6 +2,7 @@
 #include "store/ScreenSaverDataModule.h"
 #include "store/StoreError.h"
 #include "tests/TestEnvironment.h"
+#include "tests/store/BothEngines.h"
 #include "tests/store/DictionaryFixture.h"
 
 #include <algorithm>
@@ -43,13 +44,13 @@ std::vector<qint32> idsOf(const std::vector<EnglishRow>& rows)
 
 } // namespace
 
-class EnglishTableTest : public TempEnvTest
+class EnglishTableTest : public BothEnginesTest
 {
 protected:
     // Opens the editor's store on a dictionary holding rows.
     EnglishTable& open(const std::vector<FixtureRow>& rows)
     {
-        dictionary = std::make_unique<DictionaryFile>(path("words.db"));
+        dictionary = std::make_unique<DictionaryFile>(newPlace("words.db"));
         dictionary->insert(rows);
         store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
         QStringList messages;
@@ -81,7 +82,7 @@ const std::vector<FixtureRow> MixedRows{
     {14, "_under", "долу", "", 3},
 };
 
-TEST_F(EnglishTableTest, NextAndPriorWalkTheWholeWordOrder)
+TEST_P(EnglishTableTest, NextAndPriorWalkTheWholeWordOrder)
 {
     EnglishTable& table = open(MixedRows);
     const std::vector<qint32> expected = wordOrder(MixedRows);
@@ -106,7 +107,7 @@ TEST_F(EnglishTableTest, NextAndPriorWalkTheWholeWordOrder)
     EXPECT_EQ(backwards, expected);
 }
 
-TEST_F(EnglishTableTest, PositionOfARowFoundByIdIsCounted)
+TEST_P(EnglishTableTest, PositionOfARowFoundByIdIsCounted)
 {
     EnglishTable& table = open(MixedRows);
     const std::vector<qint32> expected = wordOrder(MixedRows);
@@ -119,7 +120,7 @@ TEST_F(EnglishTableTest, PositionOfARowFoundByIdIsCounted)
     EXPECT_EQ(table.currentRow().ID, expected.back()) << "a failed locate must not move";
 }
 
-TEST_F(EnglishTableTest, ReadingRowsByPositionAndBesideAKeyFollowsTheOrder)
+TEST_P(EnglishTableTest, ReadingRowsByPositionAndBesideAKeyFollowsTheOrder)
 {
     EnglishTable& table = open(MixedRows);
     const std::vector<qint32> expected = wordOrder(MixedRows);
@@ -148,7 +149,7 @@ TEST_F(EnglishTableTest, ReadingRowsByPositionAndBesideAKeyFollowsTheOrder)
 
 // Milestones only shorten the counting: positions and rows by position are the same with any
 // spacing, 0 being none at all, and with words that are equal, differ in case or are Null.
-TEST_F(EnglishTableTest, PositionsAndRowsByPositionDoNotDependOnMilestones)
+TEST_P(EnglishTableTest, PositionsAndRowsByPositionDoNotDependOnMilestones)
 {
     EnglishTable& table = open(MixedRows);
     const std::vector<qint32> expected = wordOrder(MixedRows);
@@ -177,7 +178,7 @@ TEST_F(EnglishTableTest, PositionsAndRowsByPositionDoNotDependOnMilestones)
 
 // The cursor's own edits move the milestones after the changed row instead of dropping them;
 // after every step the positions must still be those of the file's own order.
-TEST_F(EnglishTableTest, MilestonesFollowTheCursorsOwnEdits)
+TEST_P(EnglishTableTest, MilestonesFollowTheCursorsOwnEdits)
 {
     std::vector<FixtureRow> rows;
     const QStringList words{"ant", "Bee", "bee", "cat", "Cat", "dog", "eel", "fox", "gnu"};
@@ -200,8 +201,7 @@ TEST_F(EnglishTableTest, MilestonesFollowTheCursorsOwnEdits)
     qint32 nextId = 121;
     for (int step = 0; step < 150; ++step) {
         SCOPED_TRACE(step);
-        const auto order = dictionary->select("select ID from English "
-                                              "order by ENAME collate nocase, ID");
+        const auto order = dictionary->select("select ID from English" + dictionary->byWordOrder());
         const auto anyId = [&] { return order[random(quint32(order.size()))][0].toInt(); };
         switch (random(4)) {
         case 0: // a new word, sometimes equal to others, sometimes first or last
@@ -228,8 +228,7 @@ TEST_F(EnglishTableTest, MilestonesFollowTheCursorsOwnEdits)
             ASSERT_TRUE(table.locateId(anyId()));
             break;
         }
-        const auto now = dictionary->select("select ID from English "
-                                            "order by ENAME collate nocase, ID");
+        const auto now = dictionary->select("select ID from English" + dictionary->byWordOrder());
         std::vector<qint32> ids;
         for (const QVariantList& row : now)
             ids.push_back(row[0].toInt());
@@ -245,7 +244,7 @@ TEST_F(EnglishTableTest, MilestonesFollowTheCursorsOwnEdits)
     EXPECT_GT(table.milestoneCount(), 0) << "the milestones were kept through the edits";
 }
 
-TEST_F(EnglishTableTest, BeginAndEndFlagsFollowTheNavigator)
+TEST_P(EnglishTableTest, BeginAndEndFlagsFollowTheNavigator)
 {
     struct Step {
         const char* move;
@@ -282,7 +281,7 @@ TEST_F(EnglishTableTest, BeginAndEndFlagsFollowTheNavigator)
     }
 }
 
-TEST_F(EnglishTableTest, OneRowIsNeverAtBothEnds)
+TEST_P(EnglishTableTest, OneRowIsNeverAtBothEnds)
 {
     EnglishTable& table = open({{1, "only", "само", "", 0}});
     for (int i = 0; i < 3; ++i) {
@@ -295,7 +294,7 @@ TEST_F(EnglishTableTest, OneRowIsNeverAtBothEnds)
     EXPECT_FALSE(table.bof() && table.eof());
 }
 
-TEST_F(EnglishTableTest, EmptyTableHasNoRowAndNoPosition)
+TEST_P(EnglishTableTest, EmptyTableHasNoRowAndNoPosition)
 {
     EnglishTable& table = open({});
     EXPECT_TRUE(table.bof());
@@ -312,7 +311,7 @@ TEST_F(EnglishTableTest, EmptyTableHasNoRowAndNoPosition)
     EXPECT_THROW(table.edit(), StoreError);
 }
 
-TEST_F(EnglishTableTest, ClosedTableRefusesMovesAndReadsNothing)
+TEST_P(EnglishTableTest, ClosedTableRefusesMovesAndReadsNothing)
 {
     EnglishTable& table = open(MixedRows);
     int changes = 0;
@@ -327,7 +326,7 @@ TEST_F(EnglishTableTest, ClosedTableRefusesMovesAndReadsNothing)
     EXPECT_THROW(table.append(), StoreError);
 }
 
-TEST_F(EnglishTableTest, PostStoresTheRowReadsItBackAndNotifies)
+TEST_P(EnglishTableTest, PostStoresTheRowReadsItBackAndNotifies)
 {
     EnglishTable& table = open({{1, "b", "", "", 0}, {2, "d", "", "", 0}});
     int posts = 0, changes = 0;
@@ -378,7 +377,7 @@ TEST_F(EnglishTableTest, PostStoresTheRowReadsItBackAndNotifies)
 
 // A delete closes the gap in the IDs without reopening the cursor: the milestones stay, their
 // IDs lowered with the file's, and every position is still that of the file's own order.
-TEST_F(EnglishTableTest, RenumberingAfterADeleteKeepsThePositionsRight)
+TEST_P(EnglishTableTest, RenumberingAfterADeleteKeepsThePositionsRight)
 {
     std::vector<FixtureRow> rows;
     const QStringList words{"ant", "Bee", "bee", "cat", "Cat", "dog", "eel", "fox", "gnu"};
@@ -399,7 +398,7 @@ TEST_F(EnglishTableTest, RenumberingAfterADeleteKeepsThePositionsRight)
         store->DeleteCurrent();
         std::vector<qint32> ids;
         for (const QVariantList& row :
-             dictionary->select("select ID from English order by ENAME collate nocase, ID"))
+             dictionary->select("select ID from English" + dictionary->byWordOrder()))
             ids.push_back(row[0].toInt());
         ASSERT_EQ(table.rowCount(), int(ids.size()));
         // The row added right after the deleted one carries its ID now; after the last, none.
@@ -420,7 +419,7 @@ TEST_F(EnglishTableTest, RenumberingAfterADeleteKeepsThePositionsRight)
 // The grid's first screen of a large table is at its top: rows near either end are read by a
 // walk from that end, without first walking the whole index to note the milestones; rows in the
 // middle note them.
-TEST_F(EnglishTableTest, RowsNearEitherEndAreReadWithoutNotingMilestones)
+TEST_P(EnglishTableTest, RowsNearEitherEndAreReadWithoutNotingMilestones)
 {
     std::vector<FixtureRow> rows;
     for (qint32 id = 1; id <= 120; ++id)
@@ -440,7 +439,7 @@ TEST_F(EnglishTableTest, RowsNearEitherEndAreReadWithoutNotingMilestones)
     EXPECT_GT(table.milestoneCount(), 0);
 }
 
-TEST_F(EnglishTableTest, FailedPostLeavesTheCursorBrowsingWhereItWas)
+TEST_P(EnglishTableTest, FailedPostLeavesTheCursorBrowsingWhereItWas)
 {
     EnglishTable& table = open({{1, "b", "", "", 0}});
     table.append();
@@ -454,7 +453,7 @@ TEST_F(EnglishTableTest, FailedPostLeavesTheCursorBrowsingWhereItWas)
         << "no field can be set outside an edit";
 }
 
-TEST_F(EnglishTableTest, DeleteMovesToTheNextRowElseToThePrevious)
+TEST_P(EnglishTableTest, DeleteMovesToTheNextRowElseToThePrevious)
 {
     EnglishTable& table = open({{1, "a", "", "", 0}, {2, "b", "", "", 0}, {3, "c", "", "", 0}});
     ASSERT_TRUE(table.locateId(2));
@@ -470,7 +469,7 @@ TEST_F(EnglishTableTest, DeleteMovesToTheNextRowElseToThePrevious)
     EXPECT_EQ(table.rowCount(), 0);
 }
 
-TEST_F(EnglishTableTest, RefreshSeesRowsOthersWroteAndKeepsTheCurrentRow)
+TEST_P(EnglishTableTest, RefreshSeesRowsOthersWroteAndKeepsTheCurrentRow)
 {
     EnglishTable& table = open({{1, "b", "", "", 0}, {2, "c", "", "", 0}});
     ASSERT_TRUE(table.locateId(2));
@@ -481,12 +480,13 @@ TEST_F(EnglishTableTest, RefreshSeesRowsOthersWroteAndKeepsTheCurrentRow)
     EXPECT_EQ(table.recNo(), 3);
 }
 
-TEST_F(EnglishTableTest, MovesInALargeTableFindTheirNeighbours)
+TEST_P(EnglishTableTest, MovesInALargeTableFindTheirNeighbours)
 {
     const int n = 100000;
-    dictionary = std::make_unique<DictionaryFile>(path("large.db"));
+    dictionary = std::make_unique<DictionaryFile>(newPlace("large.db"));
     // Position p holds the word w<p>; the IDs run in another order.
-    dictionary->insertSeries(n, "printf('w%06d', (x * 7919) % 100000)");
+    dictionary->insertSeries(n, "'w' || substr('00000' || ((x * 7919) % 100000), length('00000' || "
+                                "((x * 7919) % 100000)) - 5)");
     store = std::make_unique<TScreenSaverDataModule>(ProgramVariant::Editor);
     QStringList messages;
     store->OpenDatabase(dictionary->path(), messages);
@@ -516,3 +516,5 @@ TEST_F(EnglishTableTest, MovesInALargeTableFindTheirNeighbours)
     EXPECT_EQ(table.currentRow().ENAME, QStringLiteral("w%1").arg(n - 1, 6, 10, QLatin1Char('0')));
     EXPECT_EQ(table.recNo(), n);
 }
+
+LUMO_ON_BOTH_ENGINES(EnglishTableTest);

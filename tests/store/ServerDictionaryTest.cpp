@@ -1,0 +1,418 @@
+#include "store/EnglishTable.h"
+#include "store/Schema.h"
+#include "store/ScreenSaverDataModule.h"
+#include "store/ServerAddress.h"
+#include "store/StoreError.h"
+#include "tests/TestEnvironment.h"
+#include "tests/store/DictionaryFixture.h"
+#include "tests/store/PostgresServer.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace
+{
+
+const char* const ChangesVariable = "LUMO_SERVER_CHANGES";
+
+// Started with ChangesVariable set to "URI|NAME|COUNT", this test program is no test run but an
+// editor of its own making COUNT mixed changes (new words, edits, deletes) at random on the
+// server's dictionary, as fast as it can. Each change stored is printed, "+ WORD", "- WORD" or
+// "~ OLD NEW"; one another editor's change made the store refuse is left out. The words it adds
+// are NAME-n, unique across the run.
+int runChangesWhenAsked()
+{
+    const QByteArray asked = qgetenv(ChangesVariable);
+    if (asked.isEmpty())
+        return 0;
+    int argc = 1;
+    char program[] = "changes";
+    char* argv[] = {program, nullptr};
+    QCoreApplication app(argc, argv);
+    const QList<QByteArray> parts = asked.split('|');
+    const QString uri = QString::fromUtf8(parts.value(0));
+    const QString name = QString::fromUtf8(parts.value(1));
+    const int count = parts.value(2).toInt();
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    QStringList messages;
+    store.OpenDatabase(uri, messages);
+    if (!messages.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(messages.join('\n')));
+        _exit(2);
+    }
+    QRandomGenerator random(quint32(qHash(name)));
+    for (int i = 0; i < count; ++i) {
+        const QString word = QStringLiteral("%1-%2").arg(name).arg(i);
+        try {
+            const quint32 kind = random.bounded(3u);
+            if (kind == 0 || store.IsEmpty()) {
+                store.AppendRecord({word, QStringLiteral("нова"), QString(), 1});
+                std::printf("+ %s\n", qPrintable(word));
+            } else {
+                store.LocateRandomRecord(store.table());
+                const QString old = store.table().currentRow().ENAME;
+                if (kind == 1) {
+                    store.UpdateCurrent({word, QStringLiteral("сменена"), QString(), 2});
+                    std::printf("~ %s %s\n", qPrintable(old), qPrintable(word));
+                } else {
+                    store.DeleteCurrent();
+                    std::printf("- %s\n", qPrintable(old));
+                }
+            }
+        } catch (const StoreError& error) {
+            // Only the refusal of a word another editor changed meanwhile is expected.
+            if (error.message() != TScreenSaverDataModule::ChangedElsewhereMessage()) {
+                std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+                _exit(3);
+            }
+        }
+        std::fflush(stdout);
+    }
+    _exit(0);
+}
+
+[[maybe_unused]] const int changes = runChangesWhenAsked();
+
+// Words whose order a careless folding or the server's own collation would change: ASCII case,
+// punctuation between the capitals and the small letters, accented Latin and Cyrillic capitals
+// that the word order keeps apart from their small letters, letters whose case rules are special
+// elsewhere, the empty word and Null.
+const std::vector<FixtureRow> AwkwardRows{
+    {1, "apple", "", "", 0},     {2, "Apple", "", "", 0},  {3, "APPLE", "", "", 0},
+    {4, "[bracket]", "", "", 0}, {5, "_under", "", "", 0}, {6, "^caret", "", "", 0},
+    {7, "`tick", "", "", 0},     {8, "Zebra", "", "", 0},  {9, "zebra", "", "", 0},
+    {10, "Ábc", "", "", 0},      {11, "ábc", "", "", 0},   {12, "abc", "", "", 0},
+    {13, "жаба", "", "", 0},     {14, "Жаба", "", "", 0},  {15, "éclair", "", "", 0},
+    {16, "Éclair", "", "", 0},   {17, "a b", "", "", 0},   {18, "a-b", "", "", 0},
+    {19, "ab", "", "", 0},       {20, "AB", "", "", 0},    {21, "", "", "", 0},
+    {22, QVariant(), "", "", 0}, {23, "ß", "", "", 0},     {24, "ss", "", "", 0},
+    {25, "SS", "", "", 0},       {26, "İ", "", "", 0},     {27, "i", "", "", 0},
+    {28, "I", "", "", 0},        {29, "ı", "", "", 0},     {30, "\u00a0x", "", "", 0},
+    {31, "z~", "", "", 0},       {32, "Z{", "", "", 0},    {33, "1st", "", "", 0},
+    {34, QVariant(), "", "", 0}, {35, "ǅ", "", "", 0},     {36, "apple", "", "", 0}};
+
+// The IDs of the rows from the first to the last, step by step (or backwards).
+std::vector<qint32> walk(EnglishTable& table, bool backwards = false)
+{
+    std::vector<qint32> ids;
+    backwards ? table.last() : table.first();
+    while (table.hasCurrent()) {
+        ids.push_back(table.currentRow().ID);
+        backwards ? table.prior() : table.next();
+        if (backwards ? table.bof() : table.eof())
+            break;
+    }
+    if (backwards)
+        std::reverse(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+class ServerDictionaryTest : public TempEnvTest
+{
+protected:
+    void SetUp() override
+    {
+        TempEnvTest::SetUp();
+        LUMO_REQUIRE_POSTGRES(server);
+    }
+
+    PostgresServer* server = nullptr;
+};
+
+// The server's index orders the words exactly as the file's: only A to Z folded, the UTF-8 bytes
+// compared, Null first, then the ID, whatever the server's own collation (here Bulgarian).
+TEST_F(ServerDictionaryTest, WordOrderAndSearchAreTheFilesOnAwkwardWords)
+{
+    DictionaryFile file(path("words.db"));
+    file.insert(AwkwardRows);
+    DictionaryFile onServer(server->newDatabase());
+    onServer.insert(AwkwardRows);
+
+    TScreenSaverDataModule fileStore(ProgramVariant::Editor);
+    TScreenSaverDataModule serverStore(ProgramVariant::Editor);
+    QStringList messages;
+    fileStore.OpenDatabase(file.path(), messages);
+    serverStore.OpenDatabase(onServer.path(), messages);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    const std::vector<qint32> fileOrder = walk(fileStore.table());
+    ASSERT_EQ(fileOrder.size(), AwkwardRows.size());
+    EXPECT_EQ(walk(serverStore.table()), fileOrder);
+    // Backwards too, and the rows read by position.
+    EXPECT_EQ(walk(serverStore.table(), true), fileOrder);
+    for (const int position : {0, 5, 17, 30}) {
+        SCOPED_TRACE(position);
+        EXPECT_EQ(serverStore.table().rowsAt(position, 4), fileStore.table().rowsAt(position, 4));
+    }
+
+    for (const char* prefix : {"a", "A", "ap", "APP", "á",  "Á", "ж", "Ж", "s",  "S",
+                               "ß", "i", "I",  "z",   "Z{", "[", "_", "1", "éc", "q"}) {
+        SCOPED_TRACE(prefix);
+        fileStore.table().first();
+        serverStore.table().first();
+        fileStore.LocateWord(QString::fromUtf8(prefix));
+        serverStore.LocateWord(QString::fromUtf8(prefix));
+        EXPECT_EQ(serverStore.table().currentRow().ID, fileStore.table().currentRow().ID);
+        EXPECT_EQ(serverStore.table().recNo(), fileStore.table().recNo());
+    }
+}
+
+// Every read of the cursor walks the server's index from a key; none sorts the table.
+TEST_F(ServerDictionaryTest, TheCursorsOrderIsAWalkAlongTheIndex)
+{
+    DictionaryFile onServer(server->newDatabase());
+    onServer.insertNumbered(2000);
+    onServer.exec(QStringLiteral("analyze English"));
+    for (const QString& statement :
+         {QStringLiteral("explain select ID from English") + onServer.byWordOrder() +
+              QStringLiteral(" limit 5"),
+          QStringLiteral("explain select ID from English where ") +
+              Schema::wordOrderSql(
+                  QSqlDatabase::database(QStringLiteral("fixture-") + onServer.path(), false))
+                  .compare(">=")
+                  // A statement explained cannot be prepared: the sought word as a literal.
+                  .replace(u'?', QStringLiteral("'word5'")) +
+              onServer.byWordOrder() + QStringLiteral(" limit 1")}) {
+        SCOPED_TRACE(statement.toStdString());
+        QStringList plan;
+        QSqlQuery query(
+            QSqlDatabase::database(QStringLiteral("fixture-") + onServer.path(), false));
+        ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+        while (query.next())
+            plan << query.value(0).toString();
+        const QString text = plan.join('\n');
+        EXPECT_TRUE(text.contains(QLatin1String("englishename"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("Sort"))) << text.toStdString();
+    }
+}
+
+// Two editors making 1,000 changes at once on one server: every change stored is in the
+// dictionary afterwards, none twice, and the IDs run 1..N.
+TEST_F(ServerDictionaryTest, TwoEditorsChangingAtOnceKeepEveryChangeAndTheIdsOneToN)
+{
+    DictionaryFile onServer(server->newDatabase());
+    std::vector<FixtureRow> rows;
+    std::map<QString, int> expected;
+    for (int id = 1; id <= 100; ++id) {
+        const QString word = QStringLiteral("start-%1").arg(id);
+        rows.push_back({id, word, QStringLiteral("дума"), QString(), 0});
+        ++expected[word];
+    }
+    onServer.insert(rows);
+
+    std::vector<std::unique_ptr<QProcess>> editors;
+    for (const char* name : {"first", "second"}) {
+        auto editor = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(ChangesVariable,
+                           QStringLiteral("%1|%2|500").arg(onServer.path(), QLatin1String(name)));
+        editor->setProcessEnvironment(environment);
+        editor->start(QCoreApplication::applicationFilePath(), {});
+        ASSERT_TRUE(editor->waitForStarted(10000));
+        editors.push_back(std::move(editor));
+    }
+    int stored = 0;
+    for (auto& editor : editors) {
+        ASSERT_TRUE(editor->waitForFinished(300000));
+        ASSERT_EQ(editor->exitCode(), 0) << editor->readAllStandardError().toStdString();
+        for (const QByteArray& line : editor->readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (line.startsWith("+ "))
+                ++expected[QString::fromUtf8(words[1])];
+            else if (line.startsWith("- "))
+                --expected[QString::fromUtf8(words[1])];
+            else if (line.startsWith("~ ")) {
+                --expected[QString::fromUtf8(words[1])];
+                ++expected[QString::fromUtf8(words[2])];
+            } else
+                continue;
+            ++stored;
+        }
+    }
+    EXPECT_GT(stored, 900) << "most changes meet no change of the other editor";
+
+    std::map<QString, int> found;
+    for (const QVariantList& row : onServer.select(QStringLiteral("select ENAME from English")))
+        ++found[row[0].toString()];
+    std::erase_if(expected, [](const auto& entry) { return entry.second == 0; });
+    EXPECT_EQ(found, expected);
+    const auto ids = onServer.select(
+        QStringLiteral("select Count(*), Count(distinct ID), Min(ID), Max(ID) from English"));
+    ASSERT_EQ(ids.size(), 1u);
+    const qint64 count = ids[0][0].toLongLong();
+    EXPECT_EQ(ids[0][1].toLongLong(), count);
+    EXPECT_EQ(ids[0][2].toLongLong(), 1);
+    EXPECT_EQ(ids[0][3].toLongLong(), count);
+}
+
+// A server that wants a password the client library cannot find says so, and how to give it;
+// the address itself never holds one.
+TEST_F(ServerDictionaryTest, AMissingPasswordIsNamedClearly)
+{
+    const QString database = server->newDatabase();
+    ASSERT_EQ(server->runAsAdmin(QStringLiteral("postgres"),
+                                 QStringLiteral("create role lumo_pw login password 'secret'")),
+              QString());
+    const QString uri =
+        QString(database).replace(QStringLiteral("lumo_admin@"), QStringLiteral("lumo_pw@"));
+    const QByteArray oldPassword = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    qputenv("PGPASSFILE", path("no-pgpass").toLocal8Bit());
+    TScreenSaverDataModule store(ProgramVariant::Saver);
+    QStringList messages;
+    store.OpenDatabase(uri, messages);
+    EXPECT_FALSE(store.Connected());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("asks for a password")) &&
+                messages[0].contains(QLatin1String("~/.pgpass")))
+        << messages[0].toStdString();
+
+    qputenv("PGPASSWORD", "secret");
+    messages.clear();
+    store.OpenDatabase(uri, messages);
+    EXPECT_TRUE(store.Connected()) << messages.join('\n').toStdString();
+    qunsetenv("PGPASSFILE");
+    if (oldPassword.isNull())
+        qunsetenv("PGPASSWORD");
+    else
+        qputenv("PGPASSWORD", oldPassword);
+}
+
+TEST(ServerAddressTest, AddressesAreReadOrRefusedWithTheirReason)
+{
+    struct Case {
+        const char* uri;
+        const char* host;
+        int port;
+        const char* user;
+        const char* database;
+        const char* refusal; // part of the message, or nullptr when read
+    };
+    const Case cases[] = {
+        {"postgresql://teacher@school.example:5433/class", "school.example", 5433, "teacher",
+         "class", nullptr},
+        {"postgresql:///words?host=/run/postgresql", "/run/postgresql", -1, "", "words", nullptr},
+        {"postgres://h/d%27%3B%20drop?user=o%27k&port=6000", "h", 6000, "o'k", "d'; drop", nullptr},
+        {"postgresql://u:secret@h/d", nullptr, 0, nullptr, nullptr, "password"},
+        {"postgresql://h/d?password=secret", nullptr, 0, nullptr, nullptr, "password"},
+        {"postgresql://h/d?sslkey=/x", nullptr, 0, nullptr, nullptr, "sslkey"},
+        {"postgresql://h/", nullptr, 0, nullptr, nullptr, "no database"},
+        {"postgresql://h/d?port=99999", nullptr, 0, nullptr, nullptr, "99999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri);
+        EXPECT_TRUE(ServerAddress::names(QString::fromUtf8(c.uri)));
+        if (c.refusal) {
+            try {
+                ServerAddress::parse(QString::fromUtf8(c.uri));
+                ADD_FAILURE() << "read";
+            } catch (const StoreError& error) {
+                EXPECT_TRUE(error.message().contains(QLatin1String(c.refusal)))
+                    << error.message().toStdString();
+            }
+            continue;
+        }
+        const ServerAddress address = ServerAddress::parse(QString::fromUtf8(c.uri));
+        EXPECT_EQ(address.host, QString::fromUtf8(c.host));
+        EXPECT_EQ(address.port, c.port);
+        EXPECT_EQ(address.user, QString::fromUtf8(c.user));
+        EXPECT_EQ(address.database, QString::fromUtf8(c.database));
+    }
+    EXPECT_FALSE(ServerAddress::names(QStringLiteral("/home/u/english.mdb")));
+    EXPECT_FALSE(ServerAddress::names(QStringLiteral("english.mdb")));
+}
+
+// Another user's change reaches an editor without a move of its own: the server announces it, and
+// the cursor counts and reads the table afresh, keeping its word.
+TEST_F(ServerDictionaryTest, AnEditorSeesAnotherUsersChangeAsItIsCommitted)
+{
+    DictionaryFile onServer(server->newDatabase());
+    onServer.insert({{1, "b", "", "", 0}, {2, "c", "", "", 0}});
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    QStringList messages;
+    store.OpenDatabase(onServer.path(), messages);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ASSERT_TRUE(store.table().locateId(2));
+    int scrolls = 0;
+    QObject::connect(&store.table(), &EnglishTable::afterScroll, [&] { ++scrolls; });
+
+    onServer.insert({{3, "a", "", "", 0}});
+    EXPECT_TRUE(serveUntil([&] { return store.table().rowCount() == 3; }));
+    EXPECT_EQ(store.table().currentRow().ID, 2);
+    EXPECT_EQ(store.table().recNo(), 3);
+    EXPECT_GT(scrolls, 0) << "the caption follows the cursor's scroll";
+    EXPECT_EQ(store.GetMaxId(), 3);
+}
+
+// A change waits for another writer that holds the table, saying so meanwhile, and stores nothing
+// once it has waited in vain, as on a file.
+TEST_F(ServerDictionaryTest, AChangeWaitsForAnotherWritersLockThenStoresNothing)
+{
+    DictionaryFile onServer(server->newDatabase());
+    onServer.insert({{1, "b", "", "", 0}});
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    QStringList messages;
+    store.OpenDatabase(onServer.path(), messages);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    QStringList notices;
+    store.setLockWaitNotice([&](const QString& text) -> std::shared_ptr<void> {
+        notices << text;
+        return nullptr;
+    });
+
+    ASSERT_EQ(onServer.exec(QStringLiteral("begin")), QString());
+    ASSERT_EQ(onServer.exec(QStringLiteral("lock table English in exclusive mode")), QString());
+    try {
+        store.AppendRecord({QStringLiteral("c"), QString(), QString(), 0});
+        ADD_FAILURE() << "stored while another writer held the table";
+    } catch (const StoreError& error) {
+        EXPECT_TRUE(error.onALock()) << error.nativeCode().toStdString();
+        EXPECT_TRUE(error.message().contains(QLatin1String("locked for more than 5 seconds")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(notices.size(), 1);
+    ASSERT_EQ(onServer.exec(QStringLiteral("rollback")), QString());
+    EXPECT_EQ(onServer.select(QStringLiteral("select Count(*) from English"))[0][0].toInt(), 1);
+
+    store.AppendRecord({QStringLiteral("c"), QString(), QString(), 0});
+    EXPECT_EQ(onServer.select(QStringLiteral("select Max(ID) from English"))[0][0].toInt(), 2);
+}
+
+// A user the server lets only read is shown the words, and every change is refused with the one
+// message, as for a file only to be read.
+TEST_F(ServerDictionaryTest, AUserWhoMayOnlyReadSeesTheWordsAndChangesNothing)
+{
+    DictionaryFile onServer(server->newDatabase());
+    onServer.insert({{1, "b", "", "", 0}, {2, "a", "", "", 0}});
+    ASSERT_EQ(server->runAsAdmin(QStringLiteral("postgres"),
+                                 QStringLiteral("create role lumo_reader login")),
+              QString());
+    ASSERT_EQ(
+        onServer.exec(QStringLiteral("grant select on English, EnglishChanges to lumo_reader")),
+        QString());
+    const QString uri = QString(onServer.path())
+                            .replace(QStringLiteral("lumo_admin@"), QStringLiteral("lumo_reader@"));
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    QStringList messages;
+    store.OpenDatabase(uri, messages);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(store.ReadOnly());
+    EXPECT_EQ(store.table().rowCount(), 2);
+    EXPECT_EQ(store.table().currentRow().ENAME, QStringLiteral("a"));
+    try {
+        store.DeleteCurrent();
+        ADD_FAILURE() << "deleted";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.message(), store.ReadOnlyMessage());
+    }
+    EXPECT_EQ(onServer.select(QStringLiteral("select Count(*) from English"))[0][0].toInt(), 2);
+}
