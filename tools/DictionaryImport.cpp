@@ -491,7 +491,8 @@ void fillOnServer(const QString& uri, Existing existing,
                 Schema::createTables(db);
             } else {
                 if (existing == Existing::Refuse)
-                    throw VocabError(uri, QStringLiteral("already exists"));
+                    throw VocabError(
+                        uri, QCoreApplication::translate("DictionaryImport", "already exists"));
                 Schema::exec(db,
                              QStringLiteral("set local lock_timeout = %1").arg(WriteLockWaitMs));
                 Schema::exec(db, QStringLiteral("lock table English in share row exclusive mode"));
@@ -499,8 +500,10 @@ void fillOnServer(const QString& uri, Existing existing,
                 Schema::run(count, QStringLiteral("select Count(*) from English"));
                 if (existing == Existing::TakeEmpty && count.next() &&
                     count.value(0).toLongLong() > 0)
-                    throw VocabError(uri, QStringLiteral("already holds words; copy only into a "
-                                                         "new or empty dictionary"));
+                    throw VocabError(uri,
+                                     QCoreApplication::translate("DictionaryImport",
+                                                                 "already holds words; copy only "
+                                                                 "into a new or empty dictionary"));
             }
             fill(db);
             Schema::exec(db, QStringLiteral("commit"));
@@ -818,7 +821,8 @@ qint64 exportDictionary(const QString& dictionaryPath, const QString& tsvPath)
 qint64 copyDictionary(const QString& source, const QString& target)
 {
     if (!ServerAddress::names(source) && !existingRegularFile(source))
-        throw VocabError(source, QStringLiteral("no such dictionary"));
+        throw VocabError(source,
+                         QCoreApplication::translate("DictionaryImport", "no such dictionary"));
     {
         Connection from(source, source, Connection::Access::Read);
         try {
@@ -834,7 +838,7 @@ qint64 copyDictionary(const QString& source, const QString& target)
         return copied;
     }
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        throw VocabError(target, QStringLiteral("already exists"));
+        throw VocabError(target, QCoreApplication::translate("DictionaryImport", "already exists"));
     try {
         NewDictionaryFile file(target);
         {
@@ -845,7 +849,8 @@ qint64 copyDictionary(const QString& source, const QString& target)
             });
         }
         if (!file.commit())
-            throw VocabError(target, QStringLiteral("already exists"));
+            throw VocabError(target,
+                             QCoreApplication::translate("DictionaryImport", "already exists"));
     } catch (const StoreError& error) {
         throw VocabError(target, error.message());
     }

@@ -286,11 +286,13 @@ int main(int argc, char** argv)
         }
         if (command == QLatin1String("copy")) {
             if (paths.size() != 2)
-                return usage(QStringLiteral("copy takes a source and a target dictionary"));
+                return usage(QCoreApplication::translate(
+                    "lumo-vocab", "copy takes a source and a target dictionary"));
             const qint64 count = copyDictionary(paths[0], paths[1]);
-            print(stdout, QStringLiteral("copied: %1 words from %2 to %3\n")
-                              .arg(count)
-                              .arg(paths[0], paths[1]));
+            print(stdout,
+                  QCoreApplication::translate("lumo-vocab", "copied: %1 words from %2 to %3\n")
+                      .arg(count)
+                      .arg(paths[0], paths[1]));
             return 0;
         }
         if (command == QLatin1String("transcribe")) {

@@ -459,6 +459,10 @@ cut translations: %6
         <source>%1 holds a control character that an import would refuse; nothing was exported</source>
         <translation>%1 съдържа управляващ знак, който внасянето би отказало; нищо не е изнесено</translation>
     </message>
+    <message>
+        <source>already holds words; copy only into a new or empty dictionary</source>
+        <translation>вече съдържа думи; копирайте само в нов или празен речник</translation>
+    </message>
 </context>
 <context>
     <name>DictionaryTranscribe</name>
@@ -1142,6 +1146,44 @@ cut translations: %6
     </message>
 </context>
 <context>
+    <name>Schema</name>
+    <message>
+        <source>%1 is on a PostgreSQL server, and Qt&apos;s driver for it is not installed (package libqt6sql6-psql).</source>
+        <translation>%1 е на сървър PostgreSQL, а драйверът на Qt за него не е инсталиран (пакет libqt6sql6-psql).</translation>
+    </message>
+    <message>
+        <source>The server of %1 asks for a password, and none was found. Put it in ~/.pgpass (or PGPASSWORD); it is never kept in the settings. The server said: %2</source>
+        <translation>Сървърът на %1 иска парола, а такава не бе намерена. Запишете я в ~/.pgpass (или PGPASSWORD); в настройките тя никога не се пази. Сървърът каза: %2</translation>
+    </message>
+    <message>
+        <source>The server of %1 cannot be reached: %2</source>
+        <translation>Сървърът на %1 е недостъпен: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAddress</name>
+    <message>
+        <source>%1 is no server address: %2</source>
+        <translation>%1 не е адрес на сървър: %2</translation>
+    </message>
+    <message>
+        <source>the port %1 is not a port number</source>
+        <translation>портът %1 не е номер на порт</translation>
+    </message>
+    <message>
+        <source>it holds a password, which the settings would keep as plain text; put it in ~/.pgpass instead</source>
+        <translation>съдържа парола, която настройките биха пазили като обикновен текст; запишете я в ~/.pgpass</translation>
+    </message>
+    <message>
+        <source>it names no database (postgresql://host/database)</source>
+        <translation>не назовава база данни (postgresql://хост/база)</translation>
+    </message>
+    <message>
+        <source>the option %1 is not known (host, port and user are)</source>
+        <translation>опцията %1 е непозната (познати са host, port и user)</translation>
+    </message>
+</context>
+<context>
     <name>SourceFormat</name>
     <message>
         <source>note</source>
@@ -1190,44 +1232,6 @@ cut translations: %6
     <message>
         <source>skipped: &quot;%1&quot; has %2 characters, more than the %3 an English word may have</source>
         <translation>пропусната: „%1“ има %2 знака, повече от допустимите %3 за английска дума</translation>
-    </message>
-</context>
-<context>
-    <name>Schema</name>
-    <message>
-        <source>%1 is on a PostgreSQL server, and Qt&apos;s driver for it is not installed (package libqt6sql6-psql).</source>
-        <translation>%1 е на сървър PostgreSQL, а драйверът на Qt за него не е инсталиран (пакет libqt6sql6-psql).</translation>
-    </message>
-    <message>
-        <source>The server of %1 asks for a password, and none was found. Put it in ~/.pgpass (or PGPASSWORD); it is never kept in the settings. The server said: %2</source>
-        <translation>Сървърът на %1 иска парола, а такава не бе намерена. Запишете я в ~/.pgpass (или PGPASSWORD); в настройките тя никога не се пази. Сървърът каза: %2</translation>
-    </message>
-    <message>
-        <source>The server of %1 cannot be reached: %2</source>
-        <translation>Сървърът на %1 е недостъпен: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ServerAddress</name>
-    <message>
-        <source>%1 is no server address: %2</source>
-        <translation>%1 не е адрес на сървър: %2</translation>
-    </message>
-    <message>
-        <source>the port %1 is not a port number</source>
-        <translation>портът %1 не е номер на порт</translation>
-    </message>
-    <message>
-        <source>it holds a password, which the settings would keep as plain text; put it in ~/.pgpass instead</source>
-        <translation>съдържа парола, която настройките биха пазили като обикновен текст; запишете я в ~/.pgpass</translation>
-    </message>
-    <message>
-        <source>it names no database (postgresql://host/database)</source>
-        <translation>не назовава база данни (postgresql://хост/база)</translation>
-    </message>
-    <message>
-        <source>the option %1 is not known (host, port and user are)</source>
-        <translation>опцията %1 е непозната (познати са host, port и user)</translation>
     </message>
 </context>
 <context>
@@ -1837,6 +1841,16 @@ cut transcriptions: %3
     <message>
         <source>unknown command %1</source>
         <translation>непозната команда %1</translation>
+    </message>
+    <message>
+        <source>copy takes a source and a target dictionary</source>
+        <translation>copy приема речник източник и речник цел</translation>
+    </message>
+    <message>
+        <source>copied: %1 words from %2 to %3
+</source>
+        <translation>копирани: %1 думи от %2 в %3
+</translation>
     </message>
 </context>
 <context>
