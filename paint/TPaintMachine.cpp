@@ -284,7 +284,7 @@ void TPaintMachine::composeFrame(WordChoice choice)
         else if (!m_store.Connected())
             composeNotice(canvas,
                           {QCoreApplication::translate("TPaintMachine", "Have a Problem with - %1!")
-                               .arg(Settings.DataFile.mid(Settings.DataFile.lastIndexOf('/') + 1)),
+                               .arg(DataFolder::shownName(Settings.DataFile)),
                            QCoreApplication::translate("TPaintMachine",
                                                        "Please Select Correct DataBase File in "
                                                        "ScreenSaver Settings... !")},
