@@ -6,6 +6,7 @@
 #include "platform/PrimaryScreen.h"
 #include "store/Random.h"
 #include "store/ScreenSaverDataModule.h"
+#include "store/ServerAddress.h"
 #include "store/StoreError.h"
 #include "support/TLumoWideStrings.h"
 
@@ -284,7 +285,7 @@ void TPaintMachine::composeFrame(WordChoice choice)
         else if (!m_store.Connected())
             composeNotice(canvas,
                           {QCoreApplication::translate("TPaintMachine", "Have a Problem with - %1!")
-                               .arg(DataFolder::shownName(Settings.DataFile)),
+                               .arg(ServerAddress::shownName(Settings.DataFile)),
                            QCoreApplication::translate("TPaintMachine",
                                                        "Please Select Correct DataBase File in "
                                                        "ScreenSaver Settings... !")},

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUrl>
 
 namespace
 {
@@ -79,15 +78,6 @@ bool namesServer(const QString& dataFile)
 {
     return dataFile.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
            dataFile.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
-}
-
-QString shownName(const QString& dataFile)
-{
-    if (namesServer(dataFile)) {
-        const QString database = QUrl(dataFile).path().mid(1);
-        return database.isEmpty() ? dataFile : database;
-    }
-    return dataFile.mid(dataFile.lastIndexOf(u'/') + 1);
 }
 
 QString resolve(const QString& dataFile, QStringList& messages, const QString& starter)

@@ -28,10 +28,6 @@ QString starterDictionary();
 // rather than a file: it is then used as it is.
 bool namesServer(const QString& dataFile);
 
-// What a message calls the dictionary dataFile: a file's name without its folders, or the
-// database a server's URI names (the URI itself when it names none).
-QString shownName(const QString& dataFile);
-
 // The file the programs open for the setting dataFile. A relative name is taken in folder(); when
 // it is the starter's own file name, the file does not exist yet and the starter does, the starter
 // is copied there (atomically: no program ever opens half a copy). What stops the copy is added to

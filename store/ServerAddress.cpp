@@ -76,3 +76,14 @@ ServerAddress ServerAddress::parse(const QString& name)
     }
     return address;
 }
+
+QString ServerAddress::shownName(const QString& dataFile)
+{
+    if (!names(dataFile))
+        return dataFile.mid(dataFile.lastIndexOf(u'/') + 1);
+    try {
+        return parse(dataFile).database;
+    } catch (const StoreError&) {
+        return dataFile;
+    }
+}

@@ -10,7 +10,7 @@
 // server's client library finds one by its own ways (~/.pgpass, PGPASSWORD), or the server
 // needs none (peer or certificate authentication).
 struct ServerAddress {
-    QString host; // a name, an address, or the folder of a Unix socket; empty for libpq's default
+    QString host;  // a name, an address, or the folder of a Unix socket; empty for libpq's default
     int port = -1; // -1 for libpq's default
     QString user;  // empty for libpq's default, the system user's name
     QString database;
@@ -20,4 +20,7 @@ struct ServerAddress {
     // The address name gives; throws StoreError saying what is wrong with it (a password in it,
     // a part this program does not know, no database).
     static ServerAddress parse(const QString& name);
+    // What a message calls the dictionary dataFile: the database a server's URI names (the URI
+    // itself when it cannot be read), or a file's name without its folders.
+    static QString shownName(const QString& dataFile);
 };

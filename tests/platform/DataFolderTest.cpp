@@ -73,24 +73,6 @@ TEST_F(DataFolderTest, RelativeNamesAreInTheDataFolderAndAbsoluteOnesStayAsTheyA
     EXPECT_FALSE(QFileInfo::exists(dataFolder())) << "nothing to seed, nothing created";
 }
 
-// The problem screen names the dictionary it could not open by this name.
-TEST(DataFolderShownNameTest, AFileByItsNameAServerDictionaryByItsDatabase)
-{
-    const struct {
-        const char* dataFile;
-        const char* shown;
-    } cases[] = {
-        {"english.mdb", "english.mdb"},
-        {"/home/ana/words/english.mdb", "english.mdb"},
-        {"postgresql:///words?host=/run/postgresql", "words"},
-        {"postgresql://teacher@school.example:5433/class-7b", "class-7b"},
-        {"postgres://host", "postgres://host"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DataFolder::shownName(QString::fromUtf8(c.dataFile)), QString::fromUtf8(c.shown))
-            << c.dataFile;
-}
-
 TEST_F(DataFolderTest, MissingDefaultIsSeededFromTheStarter)
 {
     const QString starter = installStarter(path("usr"));

@@ -334,6 +334,25 @@ TEST(ServerAddressTest, AddressesAreReadOrRefusedWithTheirReason)
     EXPECT_FALSE(ServerAddress::names(QStringLiteral("english.mdb")));
 }
 
+// The problem screen names the dictionary it could not open by this name.
+TEST(ServerAddressTest, MessagesNameAFileByItsNameAndAServerDictionaryByItsDatabase)
+{
+    const struct {
+        const char* dataFile;
+        const char* shown;
+    } cases[] = {
+        {"english.mdb", "english.mdb"},
+        {"/home/ana/words/english.mdb", "english.mdb"},
+        {"postgresql:///words?host=/run/postgresql", "words"},
+        {"postgresql://teacher@school.example:5433/class-7b", "class-7b"},
+        {"postgres://host", "postgres://host"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ServerAddress::shownName(QString::fromUtf8(c.dataFile)),
+                  QString::fromUtf8(c.shown))
+            << c.dataFile;
+}
+
 // Another user's change reaches an editor without a move of its own: the server announces it, and
 // the cursor counts and reads the table afresh, keeping its word.
 TEST_F(ServerDictionaryTest, AnEditorSeesAnotherUsersChangeAsItIsCommitted)
