@@ -5,7 +5,7 @@
 #include "store/StoreError.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
-#include "tests/store/PostgresServer.h"
+#include "tests/store/RequirePostgres.h"
 
 #include <QCoreApplication>
 #include <QProcess>
