@@ -429,6 +429,23 @@ TEST_F(ServerDictionaryTest, ASaverReadsWholeWordsWhileTwoEditorsChangeThemAndAc
     EXPECT_EQ(notStored, 0) << "of " << saver.words.size() << " words read";
 }
 
+// A table whose IDs are not its key, as another program may have made it, is numbered 1..N when
+// the editor opens it, although its lowest and highest IDs and its count look right.
+TEST_F(ServerDictionaryTest, AnEditorNumbersATableWhoseIdsAreNotItsKey)
+{
+    DictionaryFile onServer(server->newDatabase());
+    ASSERT_EQ(onServer.exec(QStringLiteral("alter table English drop constraint english_pkey")),
+              QString());
+    onServer.insert({{1, "a", "", "", 0}, {3, "b", "", "", 0}, {3, "c", "", "", 0}});
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    QStringList messages;
+    store.OpenDatabase(onServer.path(), messages);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(store.OpeningNotice().isEmpty());
+    EXPECT_EQ(onServer.select(QStringLiteral("select ID from English order by ID")),
+              (std::vector<QVariantList>{{1}, {2}, {3}}));
+}
+
 // A server that wants a password the client library cannot find says so, and how to give it;
 // the address itself never holds one.
 TEST_F(ServerDictionaryTest, AMissingPasswordIsNamedClearly)
