@@ -7,14 +7,17 @@
 //  - a delete of the first word and of one in the middle, in the window (the delete with the
 //    renumbering of the IDs after it, the grid, the bound fields and the caption following it,
 //    and the repaint) beside the same delete without a window, on a copy of the dictionary.
+// With --server, each dictionary is then copied to a PostgreSQL server of the benchmark's own and
+// measured the same way there, through the server's Unix socket, each figure beside the file's.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/editor_bench DICT...
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/editor_bench [--server] DICT...
 #include "editor/TAdminForm.h"
 #include "paint/TRegInfo.h"
 #include "store/ScreenSaverDataModule.h"
 
 #include "bench/Figures.h"
 #include "bench/ScreenTiming.h"
+#include "bench/ServerCopy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +40,16 @@ constexpr int Rounds = 5;
 constexpr int Words = 300;
 // From this many words on, a dictionary counts as large for the start's goal.
 constexpr int LargeDictionary = 100000;
+// A dictionary on a server: its start, whatever its size, and a keystroke's search.
+constexpr double ServerStartGoalMs = 1000;
+constexpr double ServerKeystrokeGoalMs = 10;
+
+// The figures of a dictionary file, for its copy on a server to be shown beside.
+struct FileFigures {
+    double startMs = 0;
+    double keystrokeP99Ms = 0;
+    double middleDeleteMs = 0;
+};
 
 void useDictionary(const QString& path)
 {
@@ -70,7 +83,9 @@ int wordCount(const QString& path)
     return store.QueryMaxId();
 }
 
-void measureStart(const QString& editor, const QString& bare, const QString& name, int words)
+// file: the figures of the file the dictionary on a server was copied from; null for a file.
+double measureStart(const QString& editor, const QString& bare, const QString& name, int words,
+                    const FileFigures* file)
 {
     // The grid marks its current row in the highlight colour, which the editor takes from the
     // same style as this program.
@@ -89,12 +104,22 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
     std::printf("%s: start to first painted grid: wordbench %.0f ms, bare Qt window %.0f ms, "
                 "ratio %.2f (median of %d)\n",
                 qPrintable(name), editorMedian, bareMedian, editorMedian / bareMedian, Rounds);
-    // A large dictionary may cost the start more than a small one, up to twice a bare window.
-    const double goal = words >= LargeDictionary ? 2.0 : 1.3;
-    Figures::goal(
-        QStringLiteral("editor start to first painted grid vs a bare Qt window, %1").arg(name),
-        QStringLiteral("%1x").arg(editorMedian / bareMedian, 0, 'f', 2),
-        QStringLiteral("at most %1x").arg(goal), editorMedian / bareMedian <= goal);
+    if (file) {
+        std::printf("%s: start to first painted grid: %.0f ms; the file: %.0f ms\n",
+                    qPrintable(name), editorMedian, file->startMs);
+        Figures::goal(QStringLiteral("editor start to first painted grid, %1").arg(name),
+                      QStringLiteral("%1 ms").arg(editorMedian, 0, 'f', 0),
+                      QStringLiteral("under %1 ms").arg(ServerStartGoalMs),
+                      editorMedian < ServerStartGoalMs);
+    } else {
+        // A large dictionary may cost the start more than a small one, up to twice a bare
+        // window.
+        const double goal = words >= LargeDictionary ? 2.0 : 1.3;
+        Figures::goal(
+            QStringLiteral("editor start to first painted grid vs a bare Qt window, %1").arg(name),
+            QStringLiteral("%1x").arg(editorMedian / bareMedian, 0, 'f', 2),
+            QStringLiteral("at most %1x").arg(goal), editorMedian / bareMedian <= goal);
+    }
 
     QProcess run;
     ScreenTiming::timeToColor(editor, {}, highlight, run, 60000);
@@ -121,9 +146,11 @@ void measureStart(const QString& editor, const QString& bare, const QString& nam
     std::printf("%s: peak memory after start and four searches: %s\n", qPrintable(name),
                 qPrintable(Figures::peakMemory(run.processId())));
     ScreenTiming::stop(run);
+    return editorMedian;
 }
 
-void measureKeystrokes(const QString& name)
+// Returns the 99th percentile of a keystroke's handling; file as for measureStart.
+double measureKeystrokes(const QString& name, const FileFigures* file)
 {
     TScreenSaverDataModule store(ProgramVariant::Editor);
     AdminFormEnvironment environment;
@@ -180,6 +207,17 @@ void measureKeystrokes(const QString& name)
                 Figures::percentile(handler, 0.99), Figures::percentile(handler, 1.0),
                 Figures::median(painted), Figures::percentile(painted, 0.99),
                 Figures::median(locate), Figures::percentile(locate, 0.99), first);
+    const double p99 = Figures::percentile(handler, 0.99);
+    if (file) {
+        std::printf("%s: keystroke in the search field, 99th percentile %.2f ms; the file: "
+                    "%.2f ms\n",
+                    qPrintable(name), p99, file->keystrokeP99Ms);
+        Figures::goal(
+            QStringLiteral("keystroke in the editor's search field, 99th percentile, %1").arg(name),
+            QStringLiteral("%1 ms").arg(p99, 0, 'f', 2),
+            QStringLiteral("under %1 ms").arg(ServerKeystrokeGoalMs), p99 < ServerKeystrokeGoalMs);
+    }
+    return p99;
 }
 
 // Three deletes of the first word in word order, or of the one in the middle: how long
@@ -216,13 +254,18 @@ DeleteTimes timeDeletes(TScreenSaverDataModule& store, bool middle)
     return times;
 }
 
-void measureDeletes(const QString& path, const QString& name)
+// Returns the delete of the middle word in the window, with the repaint. A file is copied first;
+// a dictionary on a server, a copy already, is changed itself. file as for measureStart.
+double measureDeletes(const QString& path, const QString& name, const FileFigures* file)
 {
-    const QString copy = path + QStringLiteral(".editor-bench.db");
-    QFile::remove(copy);
-    if (!QFile::copy(path, copy))
-        qFatal("cannot copy %s", qPrintable(path));
+    const QString copy = file ? path : path + QStringLiteral(".editor-bench.db");
+    if (!file) {
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy))
+            qFatal("cannot copy %s", qPrintable(path));
+    }
     useDictionary(copy);
+    double middleDelete = 0;
     DeleteTimes alone[2];
     {
         TScreenSaverDataModule store(ProgramVariant::Editor);
@@ -252,6 +295,12 @@ void measureDeletes(const QString& path, const QString& name)
                         Figures::median(shown.cpu), Figures::median(alone[middle].handler),
                         Figures::median(alone[middle].cpu));
             if (middle)
+                middleDelete = Figures::median(shown.painted);
+            if (middle && file)
+                std::printf("%s: delete of the middle word in the window, with the repaint: "
+                            "%.0f ms; the file: %.0f ms\n",
+                            qPrintable(name), middleDelete, file->middleDeleteMs);
+            else if (middle)
                 Figures::goal(
                     QStringLiteral("delete of the middle word in the window, with the "
                                    "repaint, %1")
@@ -271,9 +320,10 @@ void measureDeletes(const QString& path, const QString& name)
             }
         }
     }
-    useDictionary(path);
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(copy + QLatin1String(suffix));
+    if (!file)
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(copy + QLatin1String(suffix));
+    return middleDelete;
 }
 
 } // namespace
@@ -282,8 +332,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: editor_bench DICT...\n");
+    QStringList args = app.arguments().mid(1);
+    const bool server = args.removeAll(QStringLiteral("--server")) > 0;
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: editor_bench [--server] DICT...\n");
         return 2;
     }
     const QString binDir = QCoreApplication::applicationDirPath();
@@ -292,13 +344,25 @@ int main(int argc, char** argv)
 
     const ScreenTiming::OwnSettings ownSettings;
 
-    for (int i = 1; i < argc; ++i) {
-        const QString path = QDir().absoluteFilePath(QString::fromLocal8Bit(argv[i]));
+    for (const QString& arg : args) {
+        const QString path = QDir().absoluteFilePath(arg);
         const QString name = QFileInfo(path).fileName();
         useDictionary(path);
-        measureStart(editor, bare, name, wordCount(path));
-        measureKeystrokes(name);
-        measureDeletes(path, name);
+        const int words = wordCount(path);
+        FileFigures figures;
+        figures.startMs = measureStart(editor, bare, name, words, nullptr);
+        figures.keystrokeP99Ms = measureKeystrokes(name, nullptr);
+        figures.middleDeleteMs = measureDeletes(path, name, nullptr);
+        if (server) {
+            const QString uri = ServerCopy::of(path);
+            const QString onServer = name + QStringLiteral(" on a server");
+            useDictionary(uri);
+            measureStart(editor, bare, onServer, words, &figures);
+            measureKeystrokes(onServer, &figures);
+            measureDeletes(uri, onServer, &figures);
+        }
+        useDictionary(path);
     }
+    ServerCopy::stop();
     return 0;
 }

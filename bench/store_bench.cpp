@@ -1,10 +1,13 @@
 // Opens a dictionary through the saver's store and reads 10,000 random words, then has the
 // sqlite3 command-line tool run the same statements on the same file, and prints both times and
-// their ratio. With --generate N it first writes a dictionary of N generated words.
+// their ratio. With --generate N it first writes a dictionary of N generated words. With --server
+// it then copies the dictionary to a PostgreSQL server of its own, on a Unix socket, and times the
+// same reads there beside the file's.
 //
-//   build/bench/store_bench [--generate N] DICT
+//   build/bench/store_bench [--generate N] [--server] DICT
 #include "bench/Figures.h"
 #include "bench/GeneratedDictionary.h"
+#include "bench/ServerCopy.h"
 #include "platform/ProgramVariant.h"
 #include "store/ScreenSaverDataModule.h"
 
@@ -66,12 +69,38 @@ double timeSqlite3(const QString& path, const QString& script)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The same reads on a copy of the dictionary on a server, through its Unix socket, beside the
+// file's time.
+void timeOnServer(const QString& path, double fileMs)
+{
+    const QString uri = ServerCopy::of(path);
+    std::vector<double> times;
+    for (int round = 0; round < Rounds; ++round)
+        times.push_back(timeStore(uri));
+    ServerCopy::stop();
+    const double ms = Figures::median(times);
+    const QString name = QFileInfo(path).fileName();
+    std::printf("%s on the server: OpenDatabase + %d ReadRandomRecord: %.1f ms (%.3f ms a pick); "
+                "the file: %.1f ms; ratio %.2f (median of %d)\n",
+                qPrintable(name), Reads, ms, ms / Reads, fileMs, ms / fileMs, Rounds);
+    Figures::goal(QStringLiteral("random pick on a server vs the file, %1").arg(name),
+                  QStringLiteral("%1x").arg(ms / fileMs, 0, 'f', 2), QStringLiteral("at most 3x"),
+                  ms / fileMs <= 3);
+    Figures::goal(QStringLiteral("random pick on a server, each (OpenDatabase + %1 "
+                                 "ReadRandomRecord, divided), %2")
+                      .arg(Reads)
+                      .arg(name),
+                  QStringLiteral("%1 ms").arg(ms / Reads, 0, 'f', 3), QStringLiteral("under 1 ms"),
+                  ms / Reads < 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    const bool server = args.removeAll(QStringLiteral("--server")) > 0;
     if (args.size() == 3 && args[0] == QLatin1String("--generate")) {
         QElapsedTimer timer;
         timer.start();
@@ -80,7 +109,7 @@ int main(int argc, char** argv)
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: store_bench [--generate N] DICT\n");
+        std::fprintf(stderr, "usage: store_bench [--generate N] [--server] DICT\n");
         return 2;
     }
     const QString path = args[0];
@@ -107,5 +136,7 @@ int main(int argc, char** argv)
                       .arg(QFileInfo(path).fileName()),
                   QStringLiteral("%1x").arg(a / b, 0, 'f', 2), QStringLiteral("at most 0.8x"),
                   a / b <= 0.8);
+    if (server)
+        timeOnServer(path, a);
     return 0;
 }

@@ -516,11 +516,19 @@ bool idsRunOneTo(QSqlDatabase& db, qint64 rows)
         return false;
     // The IDs of our table are its primary key, and so distinct and never Null: rows of them from
     // 1 to rows are each of 1..rows once. Another program's table may hold them otherwise.
+    // Asked of the catalogue: counting the distinct IDs of a million words takes a server a
+    // quarter of a second or more at every opening.
     const bool keyed =
-        !onServer(db) &&
-        integerOf(db, QStringLiteral("SELECT Count(*) = 1 AND Sum(name = 'ID' COLLATE NOCASE) = 1 "
-                                     "FROM pragma_table_info('English') WHERE pk > 0"))
-                .value_or(0) != 0;
+        integerOf(db, onServer(db)
+                          ? QStringLiteral("select Count(*) from pg_index i join pg_attribute a"
+                                           " on a.attrelid = i.indrelid and a.attnum = i.indkey[0]"
+                                           " where i.indrelid = to_regclass('english')"
+                                           " and i.indisprimary and i.indnatts = 1"
+                                           " and a.attname = 'id'")
+                          : QStringLiteral("SELECT Count(*) = 1 AND Sum(name = 'ID' COLLATE "
+                                           "NOCASE) = 1 FROM pragma_table_info('English') "
+                                           "WHERE pk > 0"))
+            .value_or(0) == 1;
     return keyed ||
            integerOf(db, QStringLiteral("SELECT Count(DISTINCT ID) FROM English")).value_or(-1) ==
                rows;

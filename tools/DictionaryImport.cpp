@@ -26,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -267,6 +268,31 @@ void requireTable(QSqlDatabase& db, const QString& shownPath)
 // Hands out the records to import one at a time, each fitted to the columns; nothing at the end.
 using RecordSource = std::function<std::optional<TEnBgRecord>()>;
 
+// Rows a statement adds at once. A statement a row cost a server a round trip per word, and its
+// trigger an update of the counter of changes per word, each of which then had to step over the
+// versions the ones before it left in the transaction: a copy of a million words onto a server
+// would have taken hours.
+constexpr int RowsPerStatement = 500;
+
+QString insertStatement(int rows)
+{
+    QString statement =
+        QStringLiteral("INSERT INTO English (ID, ENAME, BULG, TRANS, LEVEL) VALUES ");
+    for (int row = 0; row < rows; ++row)
+        statement +=
+            row == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
+    return statement;
+}
+
+void bindRecord(QSqlQuery& insert, int row, qint64 id, const TEnBgRecord& record)
+{
+    insert.bindValue(5 * row, id);
+    insert.bindValue(5 * row + 1, nonNull(record.English));
+    insert.bindValue(5 * row + 2, nonNull(record.Bulgarian));
+    insert.bindValue(5 * row + 3, nonNull(record.Transcription));
+    insert.bindValue(5 * row + 4, record.Level);
+}
+
 // Adds the records after the highest ID of the dictionary; returns how many.
 qint64 insertRecords(QSqlDatabase& db, const RecordSource& next)
 {
@@ -275,29 +301,53 @@ qint64 insertRecords(QSqlDatabase& db, const RecordSource& next)
     const qint64 first = (top.next() ? top.value(0).toLongLong() : 0) + 1;
     constexpr qint64 LastId = std::numeric_limits<qint32>::max();
 
-    // One statement prepared once: the texts only ever reach the database as bound values.
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral(
-            "INSERT INTO English (ID, ENAME, BULG, TRANS, LEVEL) VALUES (?, ?, ?, ?, ?)")))
-        throw StoreError(Schema::errorText(insert));
+    // Statements prepared once: the texts only ever reach the database as bound values.
+    QSqlQuery batch(db);
+    QSqlQuery single(db);
+    if (!batch.prepare(insertStatement(RowsPerStatement)))
+        throw StoreError(Schema::errorText(batch));
+    if (!single.prepare(insertStatement(1)))
+        throw StoreError(Schema::errorText(single));
+    std::vector<TEnBgRecord> pending;
+    pending.reserve(RowsPerStatement);
     qint64 id = first;
-    while (const std::optional<TEnBgRecord> record = next()) {
+    const auto add = [&] {
+        const qint64 firstId = id - qint64(pending.size());
+        if (pending.size() == size_t(RowsPerStatement)) {
+            // A failed statement leaves a server's transaction unusable but for a rollback to a
+            // savepoint; the rows are then added one by one, to name the word refused.
+            Schema::exec(db, QStringLiteral("SAVEPOINT words"));
+            for (int row = 0; row < RowsPerStatement; ++row)
+                bindRecord(batch, row, firstId + row, pending[size_t(row)]);
+            const bool added = batch.exec();
+            if (!added)
+                Schema::exec(db, QStringLiteral("ROLLBACK TO SAVEPOINT words"));
+            Schema::exec(db, QStringLiteral("RELEASE SAVEPOINT words"));
+            if (added) {
+                pending.clear();
+                return;
+            }
+        }
+        for (size_t row = 0; row < pending.size(); ++row) {
+            bindRecord(single, 0, firstId + qint64(row), pending[row]);
+            if (!single.exec())
+                throw StoreError(
+                    QCoreApplication::translate("DictionaryImport", "cannot add \"%1\": %2")
+                        .arg(pending[row].English, Schema::errorText(single)));
+        }
+        pending.clear();
+    };
+    while (std::optional<TEnBgRecord> record = next()) {
         if (id > LastId)
             throw StoreError(QCoreApplication::translate("DictionaryImport",
                                                          "no IDs left for more words after ID %1")
                                  .arg(LastId));
-        insert.bindValue(0, id);
-        insert.bindValue(1, nonNull(record->English));
-        insert.bindValue(2, nonNull(record->Bulgarian));
-        insert.bindValue(3, nonNull(record->Transcription));
-        insert.bindValue(4, record->Level);
-        if (!insert.exec()) {
-            throw StoreError(
-                QCoreApplication::translate("DictionaryImport", "cannot add \"%1\": %2")
-                    .arg(record->English, Schema::errorText(insert)));
-        }
+        pending.push_back(std::move(*record));
         ++id;
+        if (pending.size() == size_t(RowsPerStatement))
+            add();
     }
+    add();
     return id - first;
 }
 

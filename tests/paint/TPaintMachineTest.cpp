@@ -4,7 +4,7 @@
 #include "tests/PictureChecks.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
-#include "tests/store/PostgresServer.h"
+#include "tests/store/RequirePostgres.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/TestEnvironment.h"
-#include "tests/store/PostgresServer.h"
+#include "tests/store/RequirePostgres.h"
 
 #include <gtest/gtest.h>
 #include <string>

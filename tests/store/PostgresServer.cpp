@@ -6,7 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <gtest/gtest.h>
+#include <QtGlobal>
 #include <unistd.h>
 
 namespace
@@ -33,21 +33,6 @@ QString serverBinDir()
     }
     return QString();
 }
-
-// Stops the server once every test has run, while the application still exists.
-class StopAtTheEnd : public ::testing::Environment
-{
-public:
-    void TearDown() override
-    {
-        QString ignored;
-        if (PostgresServer* server = PostgresServer::shared(ignored, false))
-            server->stop();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const stopAtTheEnd =
-    ::testing::AddGlobalTestEnvironment(new StopAtTheEnd);
 
 } // namespace
 
@@ -156,7 +141,7 @@ bool PostgresServer::start()
          QStringLiteral("start")},
         output);
     if (!m_running)
-        ADD_FAILURE() << output.toStdString();
+        qWarning("pg_ctl start failed: %s", qPrintable(output));
     return m_running;
 }
 
@@ -207,6 +192,9 @@ QString PostgresServer::newDatabase()
     const QString name = QStringLiteral("words_%1").arg(++m_databases);
     const QString error =
         runAsAdmin(QStringLiteral("postgres"), QStringLiteral("create database %1").arg(name));
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    if (!error.isEmpty()) {
+        qWarning("create database %s failed: %s", qPrintable(name), qPrintable(error));
+        return QString();
+    }
     return uri(name);
 }

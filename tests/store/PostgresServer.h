@@ -4,10 +4,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// A real PostgreSQL server of the test run's own: its cluster in a temporary folder, made with
-// initdb and run with pg_ctl by an unprivileged user when the tests run as root (the server
-// refuses root), listening on a Unix socket in that folder only, with no TCP port. It starts at
-// the first test that asks for it and stops when the test run ends.
+// A real PostgreSQL server of the program's own (a test run's, or a benchmark's): its cluster in a
+// temporary folder, made with initdb and run with pg_ctl by an unprivileged user when the program
+// runs as root (the server refuses root), listening on a Unix socket in that folder only, with no
+// TCP port. It starts at the first call that asks for it; a test run stops it when it ends
+// (tests/store/RequirePostgres.h), a benchmark when it is done with it.
 //
 // The cluster's own collation is ICU's Bulgarian, whose order is not the bytes': the word order
 // must come from the dictionary's index, not from the server's defaults.
@@ -23,14 +24,16 @@ public:
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
 
-    // A new, empty database of its own for a test; its URI (postgresql://user@/name?host=...).
+    // A new, empty database of its own for a test; its URI (postgresql://user@/name?host=...), or
+    // empty, with the server's reason logged, when it could not be made.
     QString newDatabase();
     // The URI of the database name.
     QString uri(const QString& database) const;
     // Runs a statement as the server's superuser in the database name; returns the error, or empty.
     QString runAsAdmin(const QString& database, const QString& statement);
 
-    // Stops and starts the server, for the programs' behaviour while it is away; true on success.
+    // Stops and starts the server, for the programs' behaviour while it is away; true on success,
+    // pg_ctl's output logged otherwise.
     bool stop();
     bool start();
 
@@ -46,16 +49,3 @@ private:
     int m_databases = 0;
     bool m_running = false;
 };
-
-// Skips the test, saying why, when the PostgreSQL programs are not installed; fails it when they
-// are but the server does not start. Sets server.
-#define LUMO_REQUIRE_POSTGRES(server)                                                              \
-    do {                                                                                           \
-        QString whyNot_;                                                                           \
-        server = PostgresServer::shared(whyNot_);                                                  \
-        if (!server) {                                                                             \
-            if (PostgresServer::installed())                                                       \
-                FAIL() << whyNot_.toStdString();                                                   \
-            GTEST_SKIP() << whyNot_.toStdString();                                                 \
-        }                                                                                          \
-    } while (false)

@@ -5,7 +5,7 @@
 #include "store/StoreError.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
-#include "tests/store/PostgresServer.h"
+#include "tests/store/RequirePostgres.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -79,6 +79,133 @@ int runChangesWhenAsked()
 }
 
 [[maybe_unused]] const int changes = runChangesWhenAsked();
+
+// A change an editor of its own stored, as it printed it: '+' a new word, '-' a delete, '~' an
+// edit of replaced into word.
+struct StoredChange {
+    char kind;
+    QString word;
+    QString replaced;
+};
+
+// Editors of their own (runChangesWhenAsked), one process each, making changesEach mixed changes
+// at once on the dictionary at uri.
+class EditorsAtOnce
+{
+public:
+    EditorsAtOnce(const QString& uri, const std::vector<const char*>& names, int changesEach)
+    {
+        for (const char* name : names) {
+            auto editor = std::make_unique<QProcess>();
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(
+                ChangesVariable,
+                QStringLiteral("%1|%2|%3").arg(uri, QLatin1String(name)).arg(changesEach));
+            editor->setProcessEnvironment(environment);
+            editor->start(QCoreApplication::applicationFilePath(), {});
+            EXPECT_TRUE(editor->waitForStarted(10000)) << name;
+            m_editors.push_back(std::move(editor));
+        }
+    }
+
+    // How many are still changing.
+    int running()
+    {
+        int count = 0;
+        for (auto& editor : m_editors)
+            count += !editor->waitForFinished(0) && editor->state() != QProcess::NotRunning;
+        return count;
+    }
+
+    // Waits for every editor to end and gives the changes they stored, in each one's order;
+    // fails the test when one did not end well.
+    std::vector<StoredChange> finish()
+    {
+        std::vector<StoredChange> stored;
+        for (auto& editor : m_editors) {
+            // An editor already seen ending is not waited for: the wait would say it failed.
+            if ((editor->state() != QProcess::NotRunning && !editor->waitForFinished(300000)) ||
+                editor->exitStatus() != QProcess::NormalExit || editor->exitCode() != 0) {
+                ADD_FAILURE() << "an editor failed (" << editor->exitCode()
+                              << "): " << editor->readAllStandardError().toStdString();
+                continue;
+            }
+            for (const QByteArray& line : editor->readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> words = line.split(' ');
+                if (line.startsWith("+ ") || line.startsWith("- "))
+                    stored.push_back({line[0], QString::fromUtf8(words[1]), QString()});
+                else if (line.startsWith("~ "))
+                    stored.push_back(
+                        {'~', QString::fromUtf8(words[2]), QString::fromUtf8(words[1])});
+            }
+        }
+        return stored;
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_editors;
+};
+
+// The screen saver's reading of random words, as its paint engine does it at each next word: a
+// read another writer's lock refused is simply tried at the next word, and a server that went
+// away is connected to anew at the next word. Every other failure is kept, as is every word read.
+class SaverReading
+{
+public:
+    explicit SaverReading(const QString& uri) : m_uri(uri), m_store(ProgramVariant::Saver)
+    {
+        QStringList messages;
+        m_store.OpenDatabase(uri, messages);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    }
+
+    // One next word; true when one was read.
+    bool next()
+    {
+        if (m_connectAnew) {
+            QStringList messages;
+            m_store.OpenDatabase(m_uri, messages);
+            if (!messages.isEmpty()) {
+                if (m_store.OpenFailedOnALock())
+                    ++awayOrLocked;
+                else
+                    failures << messages;
+                return false;
+            }
+            m_connectAnew = false;
+        }
+        try {
+            if (m_store.GetRecordCount() < 1) {
+                failures << QStringLiteral("the saver counted no words");
+                return false;
+            }
+            TEnBgRecord record;
+            m_store.ReadRandomRecord(record);
+            words.push_back(record);
+            return true;
+        } catch (const StoreError& error) {
+            if (error.onALock()) {
+                ++awayOrLocked;
+            } else if (error.serverAway()) {
+                ++awayOrLocked;
+                m_connectAnew = true;
+            } else {
+                failures << error.message();
+            }
+        }
+        return false;
+    }
+
+    std::vector<TEnBgRecord> words;
+    // Reads or connections refused for a lock or a server away, each tried again.
+    int awayOrLocked = 0;
+    QStringList failures;
+
+private:
+    const QString m_uri;
+    TScreenSaverDataModule m_store;
+    bool m_connectAnew = false;
+};
 
 // Words whose order a careless folding or the server's own collation would change: ASCII case,
 // punctuation between the capitals and the small letters, accented Latin and Cyrillic capitals
@@ -209,35 +336,19 @@ TEST_F(ServerDictionaryTest, TwoEditorsChangingAtOnceKeepEveryChangeAndTheIdsOne
     }
     onServer.insert(rows);
 
-    std::vector<std::unique_ptr<QProcess>> editors;
-    for (const char* name : {"first", "second"}) {
-        auto editor = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(ChangesVariable,
-                           QStringLiteral("%1|%2|500").arg(onServer.path(), QLatin1String(name)));
-        editor->setProcessEnvironment(environment);
-        editor->start(QCoreApplication::applicationFilePath(), {});
-        ASSERT_TRUE(editor->waitForStarted(10000));
-        editors.push_back(std::move(editor));
-    }
-    int stored = 0;
-    for (auto& editor : editors) {
-        ASSERT_TRUE(editor->waitForFinished(300000));
-        ASSERT_EQ(editor->exitCode(), 0) << editor->readAllStandardError().toStdString();
-        for (const QByteArray& line : editor->readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> words = line.split(' ');
-            if (line.startsWith("+ "))
-                ++expected[QString::fromUtf8(words[1])];
-            else if (line.startsWith("- "))
-                --expected[QString::fromUtf8(words[1])];
-            else if (line.startsWith("~ ")) {
-                --expected[QString::fromUtf8(words[1])];
-                ++expected[QString::fromUtf8(words[2])];
-            } else
-                continue;
-            ++stored;
+    EditorsAtOnce editors(onServer.path(), {"first", "second"}, 500);
+    const std::vector<StoredChange> changes = editors.finish();
+    for (const StoredChange& change : changes) {
+        if (change.kind == '+')
+            ++expected[change.word];
+        else if (change.kind == '-')
+            --expected[change.word];
+        else {
+            --expected[change.replaced];
+            ++expected[change.word];
         }
     }
+    const int stored = int(changes.size());
     // How many meet a change of the other editor depends on how the two are scheduled (107 of
     // 1,000 were refused on a busy machine): the bound only shows that the run was not mostly
     // refusals.
@@ -255,6 +366,84 @@ TEST_F(ServerDictionaryTest, TwoEditorsChangingAtOnceKeepEveryChangeAndTheIdsOne
     EXPECT_EQ(ids[0][1].toLongLong(), count);
     EXPECT_EQ(ids[0][2].toLongLong(), 1);
     EXPECT_EQ(ids[0][3].toLongLong(), count);
+}
+
+// A screen saver reading random words while two editors change them at once reads only whole
+// words as some editor stored them, and fails on nothing but what it tries again; then, with the
+// server stopped and started under it, it finds the server away and reads again once it is back.
+TEST_F(ServerDictionaryTest, ASaverReadsWholeWordsWhileTwoEditorsChangeThemAndAcrossARestart)
+{
+    DictionaryFile onServer(server->newDatabase());
+    // Each word as it may be read: the words at the start, and each word an editor stored, with
+    // the texts and level the editor stores with it.
+    std::map<QString, TEnBgRecord> existed;
+    std::vector<FixtureRow> rows;
+    for (int id = 1; id <= 100; ++id) {
+        const QString word = QStringLiteral("start-%1").arg(id);
+        rows.push_back({id, word, QStringLiteral("дума"), QString(), 0});
+        existed[word] = {word, QStringLiteral("дума"), QString(), 0};
+    }
+    onServer.insert(rows);
+
+    SaverReading saver(onServer.path());
+    EditorsAtOnce editors(onServer.path(), {"first", "second"}, 500);
+    int readWhileBothChanged = 0;
+    while (editors.running() > 0) {
+        const bool both = editors.running() == 2;
+        readWhileBothChanged += saver.next() && both;
+    }
+    for (const StoredChange& change : editors.finish()) {
+        if (change.kind == '+')
+            existed[change.word] = {change.word, QStringLiteral("нова"), QString(), 1};
+        else if (change.kind == '~')
+            existed[change.word] = {change.word, QStringLiteral("сменена"), QString(), 2};
+    }
+    EXPECT_GT(readWhileBothChanged, 0) << "the saver read while both editors changed words";
+    EXPECT_TRUE(saver.failures.isEmpty()) << saver.failures.join('\n').toStdString();
+
+    // The server stopped and started under the saver.
+    const size_t readBeforeTheStop = saver.words.size();
+    ASSERT_TRUE(server->stop());
+    for (int tries = 0; tries < 10; ++tries)
+        EXPECT_FALSE(saver.next()) << "a word read from a stopped server";
+    EXPECT_GT(saver.awayOrLocked, 0);
+    EXPECT_TRUE(saver.failures.isEmpty()) << saver.failures.join('\n').toStdString();
+    ASSERT_TRUE(server->start());
+    // Every try reaches the server at once now; a few in vain would be a fault.
+    int readAfterTheStart = 0;
+    for (int tries = 0; tries < 100; ++tries)
+        readAfterTheStart += saver.next();
+    EXPECT_EQ(readAfterTheStart, 100);
+    EXPECT_EQ(saver.words.size(), readBeforeTheStop + 100);
+    EXPECT_TRUE(saver.failures.isEmpty()) << saver.failures.join('\n').toStdString();
+
+    // Whole words only, each one that existed: never an empty or a torn word.
+    int notStored = 0;
+    for (const TEnBgRecord& word : saver.words) {
+        const auto found = existed.find(word.English);
+        const bool whole = found != existed.end() && found->second == word;
+        if (!whole && ++notStored <= 5)
+            ADD_FAILURE() << "read a word no editor stored: \"" << word.English.toStdString()
+                          << "\" \"" << word.Bulgarian.toStdString() << "\" level " << word.Level;
+    }
+    EXPECT_EQ(notStored, 0) << "of " << saver.words.size() << " words read";
+}
+
+// A table whose IDs are not its key, as another program may have made it, is numbered 1..N when
+// the editor opens it, although its lowest and highest IDs and its count look right.
+TEST_F(ServerDictionaryTest, AnEditorNumbersATableWhoseIdsAreNotItsKey)
+{
+    DictionaryFile onServer(server->newDatabase());
+    ASSERT_EQ(onServer.exec(QStringLiteral("alter table English drop constraint english_pkey")),
+              QString());
+    onServer.insert({{1, "a", "", "", 0}, {3, "b", "", "", 0}, {3, "c", "", "", 0}});
+    TScreenSaverDataModule store(ProgramVariant::Editor);
+    QStringList messages;
+    store.OpenDatabase(onServer.path(), messages);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(store.OpeningNotice().isEmpty());
+    EXPECT_EQ(onServer.select(QStringLiteral("select ID from English order by ID")),
+              (std::vector<QVariantList>{{1}, {2}, {3}}));
 }
 
 // A server that wants a password the client library cannot find says so, and how to give it;

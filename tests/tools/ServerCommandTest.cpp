@@ -1,7 +1,7 @@
 #include "store/Schema.h"
 #include "tests/TestEnvironment.h"
 #include "tests/store/DictionaryFixture.h"
-#include "tests/store/PostgresServer.h"
+#include "tests/store/RequirePostgres.h"
 
 #include <QFile>
 #include <QProcess>
