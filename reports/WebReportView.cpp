@@ -112,6 +112,8 @@ public:
         load(DocumentUrl);
     }
 
+    void reloadDocument() override { reload(); }
+
     void setStatusTextHandler(const std::function<void(const QString&)>& handler) override
     {
         m_statusText = handler;
