@@ -84,9 +84,14 @@ void ReportWindow::receive(QByteArrayView bytes)
     }
     // The page the view waits for is whole, or the bar of the page it shows counts other pages
     // now that the listing is finished (stopped early, or longer than expected).
+    // Asked once: the view loads again later, and the parts coming meanwhile must not start it
+    // over.
     if ((m_waitingFor && m_report.isWhole(*m_waitingFor)) ||
-        (m_report.isComplete() && m_report.pageCount() != m_shownPages))
+        (m_report.isComplete() && m_report.pageCount() != m_shownPages)) {
+        m_waitingFor.reset();
+        m_shownPages = m_report.pageCount();
         WebBrowser->reloadDocument();
+    }
     showListingState();
 }
 

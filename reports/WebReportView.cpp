@@ -112,7 +112,8 @@ public:
         load(DocumentUrl);
     }
 
-    void reloadDocument() override { reload(); }
+    // Loaded anew rather than reloaded, which would revalidate what the engine kept of the page.
+    void reloadDocument() override { load(url()); }
 
     void setStatusTextHandler(const std::function<void(const QString&)>& handler) override
     {
