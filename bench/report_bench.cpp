@@ -2,12 +2,13 @@
 //  - building the listing text in this process, beside sqlite3 reading the same rows in the
 //    same order into nothing;
 //  - in the real editor on the X server it runs on (start it under xvfb-run): from HTML Preview
-//    to the first screen of the listing (its first red heading), and from then to its end
+//    to the first screen of the listing (its first red heading, which shows as soon as the first
+//    page has come while the rest is still being built), and from then to its end
 //    (the footer's link) by Ctrl+End, on a listing shown in pages after following the link to
 //    the last page with the keyboard (Tab, Tab, Return: Next, Last); the peak memory of the editor
-//    and of the editor with every process it started (the report window's program and the web
-//    engine's below it), sampled meanwhile; the editor's memory before the listing, while it is
-//    shown and 3 s after its window closed.
+//    (VmHWM, beside its goal) and of the editor with every process it started (the report window's
+//    program and the web engine's below it), sampled meanwhile; the editor's memory before the
+//    listing, while it is shown and 3 s after its window closed.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/report_bench DICT...
 #include "paint/TRegInfo.h"
@@ -234,6 +235,10 @@ void measureEditor(const QString& editor, const QString& name, bool paged)
     Figures::goal(QStringLiteral("HTML Preview to the first screen of the listing, %1").arg(name),
                   QStringLiteral("%1 ms").arg(shown, 0, 'f', 0), QStringLiteral("at most 2000 ms"),
                   shown >= 0 && shown <= 2000);
+    Figures::goal(QStringLiteral("editor's peak memory (VmHWM) from its start past the listing, %1")
+                      .arg(name),
+                  QStringLiteral("%1 MB").arg(editorPeak / 1024.0, 0, 'f', 0),
+                  QStringLiteral("at most 200 MB"), editorPeak > 0 && editorPeak <= 200 * 1024);
     Figures::goal(QStringLiteral("editor's memory while the listing is shown, %1").arg(name),
                   QStringLiteral("%1 MB").arg(whileShown / 1024.0, 0, 'f', 0),
                   QStringLiteral("at most 200 MB"), whileShown <= 200 * 1024);

@@ -67,66 +67,102 @@ QString reportViewProgram(const QString& programFolder)
                            QStringLiteral("/../lib/lumo-vocabulary/" LUMO_REPORT_VIEW_NAME));
 }
 
-void showReport(const ReportDocuments::Report& report, const QString& program, quint64 transientFor)
+ReportViewProcess::ReportViewProcess(const QString& program, quint64 transientFor)
+    : m_program(program), m_transientFor(transientFor)
 {
-    if (!QFileInfo(program).isExecutable())
+}
+
+ReportViewProcess::~ReportViewProcess()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    // Left while its window still shows only when the editor failed on the way, which it then
+    // reports: half a report left standing beside that would only confuse.
+    if (!m_windowClosed)
+        m_process->terminate();
+    // The editor goes on at once; the program ends by itself a little later, when its engine
+    // has shut down.
+    QProcess* ending = m_process.release();
+    ending->setParent(qApp);
+    QObject::connect(ending, &QProcess::finished, ending, &QObject::deleteLater);
+}
+
+QIODevice& ReportViewProcess::open()
+{
+    if (!QFileInfo(m_program).isExecutable())
         throw failure(QCoreApplication::translate("ReportView",
                                                   "The program that shows the information window "
                                                   "is missing: %1")
-                          .arg(program));
-    auto process = std::make_unique<QProcess>();
-    process->setProgram(program);
-    if (transientFor != 0)
-        process->setArguments({QString::fromLatin1(ReportDocuments::TransientForOption),
-                               QString::number(transientFor)});
+                          .arg(m_program));
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(m_program);
+    if (m_transientFor != 0)
+        m_process->setArguments({QString::fromLatin1(ReportDocuments::TransientForOption),
+                                 QString::number(m_transientFor)});
     // The program says why it failed on its standard output; the engine's messages go where the
     // editor's go.
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto block = std::make_unique<InputBlock>();
-    process->start();
-    if (!process->waitForStarted(-1))
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, m_process.get(), [this] {
+        m_said += m_process->readAllStandardOutput();
+        if (m_said.endsWith(ReportDocuments::WindowClosedLine))
+            m_windowClosed = true;
+    });
+    m_process->start();
+    if (!m_process->waitForStarted(-1))
         throw failure(QCoreApplication::translate("ReportView",
                                                   "The information window could not be started: "
                                                   "%1: %2")
-                          .arg(program, process->errorString()));
-    report.writeTo(*process);
-    QByteArray said;
-    bool windowClosed = false;
+                          .arg(m_program, m_process->errorString()));
+    return *m_process;
+}
+
+bool ReportViewProcess::pass()
+{
+    // Enough for the program to read on while the next part is built.
+    constexpr qint64 MostWaiting = 4 * 1024 * 1024;
+    while (!m_windowClosed && m_process->state() == QProcess::Running &&
+           m_process->bytesToWrite() > MostWaiting)
+        m_process->waitForBytesWritten(25);
+    return !m_windowClosed && m_process->state() == QProcess::Running;
+}
+
+void ReportViewProcess::waitUntilClosed()
+{
+    const auto block = std::make_unique<InputBlock>();
     QEventLoop loop;
     const QMetaObject::Connection reading =
-        QObject::connect(process.get(), &QProcess::readyReadStandardOutput, &loop, [&] {
-            said += process->readAllStandardOutput();
-            if (said.endsWith(ReportDocuments::WindowClosedLine)) {
-                windowClosed = true;
+        QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, &loop, [&] {
+            if (m_windowClosed)
                 loop.quit();
-            }
         });
-    QObject::connect(process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
-    if (process->state() != QProcess::NotRunning)
+    QObject::connect(m_process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+    if (!m_windowClosed && m_process->state() != QProcess::NotRunning)
         loop.exec();
     QObject::disconnect(reading);
+    if (!m_windowClosed)
+        failIfEnded();
+}
 
-    if (windowClosed) {
-        // The window is gone and the editor takes input again at once; the program ends by
-        // itself a little later, when its engine has shut down.
-        QProcess* ending = process.release();
-        ending->setParent(qApp);
-        QObject::connect(ending, &QProcess::finished, ending, &QObject::deleteLater);
-        if (ending->state() == QProcess::NotRunning)
-            ending->deleteLater();
-        return;
-    }
-    if (process->exitStatus() == QProcess::CrashExit)
+void ReportViewProcess::failIfEnded()
+{
+    if (m_process->exitStatus() == QProcess::CrashExit)
         throw failure(QCoreApplication::translate("ReportView",
                                                   "The information window ended unexpectedly."));
-    if (process->exitCode() != 0) {
-        said += process->readAllStandardOutput();
-        const QString text = QString::fromUtf8(said).trimmed();
+    if (m_process->exitCode() != 0) {
+        m_said += m_process->readAllStandardOutput();
+        const QString text = QString::fromUtf8(m_said).trimmed();
         throw failure(QCoreApplication::translate("ReportView",
                                                   "The information window could not be shown: %1")
                           .arg(text.isEmpty()
                                    ? QCoreApplication::translate("ReportView", "exit code %1")
-                                         .arg(process->exitCode())
+                                         .arg(m_process->exitCode())
                                    : text));
     }
+}
+
+void showReport(const ReportDocuments::Report& report, const QString& program, quint64 transientFor)
+{
+    ReportViewProcess viewer(program, transientFor);
+    report.writeTo(viewer.open());
+    viewer.waitUntilClosed();
 }

@@ -508,7 +508,8 @@ void TAdminForm::Information1Click()
 {
     guarded([this] {
         withModalDialog([this] {
-            TInformationForm(m_store, FRegInfo->DataFile, reportShower()).ShowStatistics();
+            const auto viewer = reportViewer();
+            TInformationForm(m_store, FRegInfo->DataFile, *viewer).ShowStatistics();
         });
     });
 }
@@ -517,17 +518,16 @@ void TAdminForm::HTMLPreview1Click()
 {
     guarded([this] {
         withModalDialog([this] {
-            TInformationForm(m_store, FRegInfo->DataFile, reportShower()).ShowListing();
+            const auto viewer = reportViewer();
+            TInformationForm(m_store, FRegInfo->DataFile, *viewer).ShowListing();
         });
     });
 }
 
-TInformationForm::ReportShower TAdminForm::reportShower()
+std::unique_ptr<ReportViewProcess> TAdminForm::reportViewer()
 {
     // The report's window stands over this one, as a dialog of the editor would.
-    return [this](const ReportDocuments::Report& report) {
-        showReport(report, reportViewProgram(), quint64(winId()));
-    };
+    return std::make_unique<ReportViewProcess>(reportViewProgram(), quint64(winId()));
 }
 
 void TAdminForm::AboutExecute()

@@ -19,6 +19,7 @@ class EditorVoice;
 class NoteScheduler;
 class QCloseEvent;
 class QWheelEvent;
+class ReportViewProcess;
 class TAppRegInfo;
 class TDataSource;
 class TEditForm;
@@ -129,8 +130,8 @@ private:
     void DeleteAllExecute();
     void Information1Click();
     void HTMLPreview1Click();
-    // Shows a report over this window.
-    TInformationForm::ReportShower reportShower();
+    // The report program's window over this one, for one report.
+    std::unique_ptr<ReportViewProcess> reportViewer();
     void AboutExecute();
     void OptionsExecute();
     void ApplicationEventsHint(const QString& hint);

@@ -16,13 +16,15 @@ namespace
 // the window's events after every record, as a small dictionary could afford, would take longer
 // than the building itself on a large one.
 constexpr qint64 EventIntervalMs = 25;
+// The size of the parts the listing is handed over in: small beside the whole, large enough that
+// a part's header and write cost nothing beside its text.
+constexpr qsizetype PartBytes = 1024 * 1024;
 
 } // namespace
 
 TInformationForm::TInformationForm(TScreenSaverDataModule& store, const QString& dataFile,
-                                   const ReportShower& show)
-    : m_store(store), m_dataFile(dataFile),
-      m_show(show ? show : [](const ReportDocuments::Report& report) { showReport(report); })
+                                   ReportOutlet& outlet)
+    : m_store(store), m_dataFile(dataFile), m_outlet(outlet)
 {
     FormCreate();
 }
@@ -44,19 +46,29 @@ ReportDocuments::Statistics TInformationForm::statistics()
 
 void TInformationForm::ShowStatistics()
 {
-    m_document = ReportDocuments::statisticsDocument(statistics());
-    m_show(ReportDocuments::Report(m_document));
+    const ReportDocuments::Report report(ReportDocuments::statisticsDocument(statistics()));
+    report.writeTo(m_outlet.open());
+    m_outlet.waitUntilClosed();
 }
 
 void TInformationForm::ShowListing()
 {
     ReportDocuments::ListingDocument listing;
-    buildListing(listing);
-    m_document = listing.text();
-    m_show(ReportDocuments::Report(listing));
+    listing.setExpectedRecords(Table.rowCount());
+    ReportDocuments::ListingSender sender(m_outlet.open(), listing);
+    const Ending ending = buildListing(listing, sender);
+    // Stopped, the listing still ends with its closing lines, and the window shows the words so
+    // far and says that it was stopped: the user asked to end the wait, not to lose what was
+    // built, which the window can still save. A window closed meanwhile wants nothing more.
+    if (ending != Ending::WindowClosed) {
+        sender.finish(listing, ending == Ending::Stopped);
+        m_outlet.pass();
+    }
+    m_outlet.waitUntilClosed();
 }
 
-void TInformationForm::buildListing(ReportDocuments::ListingDocument& listing)
+TInformationForm::Ending TInformationForm::buildListing(ReportDocuments::ListingDocument& listing,
+                                                        ReportDocuments::ListingSender& sender)
 {
     // Freed on every path, also when reading the table fails.
     const auto progress = std::make_unique<TProgressForm>();
@@ -64,9 +76,17 @@ void TInformationForm::buildListing(ReportDocuments::ListingDocument& listing)
     progress->show();
     QCoreApplication::processEvents();
 
+    Ending ending = Ending::Complete;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     ReportDocuments::appendRecords(Table, listing, [&](int records) {
+        if (listing.text().size() >= PartBytes) {
+            sender.send(listing);
+            if (!m_outlet.pass()) {
+                ending = Ending::WindowClosed;
+                return false;
+            }
+        }
         if (sinceEvents.elapsed() < EventIntervalMs)
             return true;
         progress->setPosition(records);
@@ -74,7 +94,9 @@ void TInformationForm::buildListing(ReportDocuments::ListingDocument& listing)
             m_progressObserver(*progress);
         QCoreApplication::processEvents();
         sinceEvents.restart();
-        return !progress->stopRequested();
+        if (progress->stopRequested())
+            ending = Ending::Stopped;
+        return ending == Ending::Complete;
     });
-    listing.finish();
+    return ending;
 }

@@ -3,10 +3,10 @@
 #include "reports/ReportDocuments.h"
 #include "store/EnglishTable.h"
 
-#include <QByteArray>
 #include <QString>
 #include <functional>
 
+class ReportOutlet;
 class TProgressForm;
 class TScreenSaverDataModule;
 
@@ -16,21 +16,21 @@ class TScreenSaverDataModule;
 //
 // The window runs in a process of its own (ReportViewProcess.h): the web engine it needs cannot
 // be unloaded from a process once started, and the editor keeps running long after the window
-// has gone.
+// has gone. The listing goes to it part by part while it is built: its first page shows while
+// the rest is still being built, and the editor never holds the whole document, which for a
+// large dictionary runs to hundreds of megabytes.
 class TInformationForm
 {
 public:
-    // Shows a report and returns when its window has closed; throws std::runtime_error when it
-    // cannot be shown.
-    using ReportShower = std::function<void(const ReportDocuments::Report&)>;
+    // dataFile: the dictionary file as the saver's settings name it. outlet shows the reports
+    // (ReportViewProcess for one showing).
+    TInformationForm(TScreenSaverDataModule& store, const QString& dataFile, ReportOutlet& outlet);
 
-    // dataFile: the dictionary file as the saver's settings name it. show shows the finished
-    // document; without it the report process shows it.
-    TInformationForm(TScreenSaverDataModule& store, const QString& dataFile,
-                     const ReportShower& show = {});
-
+    // Each returns when the report's window has closed; throws std::runtime_error when it cannot
+    // be shown, and the store's errors.
     void ShowStatistics();
-    // Builds the listing under the progress window, then shows it.
+    // Starts the window, then builds the listing under the progress window, handing it over
+    // part by part; Stop ends it where it stands, with its closing lines.
     void ShowListing();
     // Called each time the progress window has been brought up to date, before the events
     // waiting meanwhile are handled.
@@ -39,20 +39,19 @@ public:
         m_progressObserver = observer;
     }
 
-    // The document as built.
-    const QByteArray& document() const { return m_document; }
-
 private:
     void FormCreate();
     // The statistics of the open table.
     ReportDocuments::Statistics statistics();
-    // Builds the listing record by record; stops early when Stop is pressed.
-    void buildListing(ReportDocuments::ListingDocument& listing);
+    enum class Ending { Complete, Stopped, WindowClosed };
+    // Builds the listing record by record, sending it on; stops early when Stop is pressed or
+    // the window has closed.
+    Ending buildListing(ReportDocuments::ListingDocument& listing,
+                        ReportDocuments::ListingSender& sender);
 
     TScreenSaverDataModule& m_store;
     const QString m_dataFile;
-    const ReportShower m_show;
+    ReportOutlet& m_outlet;
     EnglishTable Table;
-    QByteArray m_document;
     std::function<void(TProgressForm&)> m_progressObserver;
 };

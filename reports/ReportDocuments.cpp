@@ -10,6 +10,7 @@
 #include <charconv>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace ReportDocuments
 {
@@ -241,7 +242,7 @@ void ListingDocument::addRecord(const QString& english, const QString& transcrip
                                 const QString& bulgarian)
 {
     if (m_records % recordsPerBlock == 0)
-        m_blockStarts.push_back(m_text.size());
+        m_blockStarts.push_back(size());
     ++m_records;
     const QByteArray group = groupOf(english);
     if (!m_grouped || group != m_group) {
@@ -271,9 +272,15 @@ void ListingDocument::addRecord(const QString& english, const QString& transcrip
     line({"</table>"});
 }
 
+QByteArray ListingDocument::takeText()
+{
+    m_taken += m_text.size();
+    return std::exchange(m_text, QByteArray());
+}
+
 void ListingDocument::finish()
 {
-    m_closingStart = m_text.size();
+    m_closingStart = size();
     line({"<hr>"});
     line({footerLine()});
     line({"</body>"});
@@ -288,9 +295,17 @@ const QByteArray BlockedListing::PageClosing = QByteArrayLiteral("</body>\r\n</h
 
 int BlockedListing::pageCount(const ListingDocument& listing)
 {
-    if (listing.recordCount() <= pagedAbove)
+    const int records = listing.isFinished() ? listing.recordCount() : listing.expectedRecords();
+    if (records <= pagedAbove)
         return 1;
-    return (listing.recordCount() + recordsPerPage - 1) / recordsPerPage;
+    return (records + recordsPerPage - 1) / recordsPerPage;
+}
+
+bool BlockedListing::isWhole(const ListingDocument& listing, int page)
+{
+    if (listing.isFinished())
+        return true;
+    return pageCount(listing) > 1 && listing.recordCount() >= (page + 1) * recordsPerPage;
 }
 
 int BlockedListing::pageOfQuery(const QString& query, int pageCount)
@@ -326,20 +341,48 @@ QByteArray BlockedListing::pageBar(int page, int pageCount)
            "</p>\r\n";
 }
 
-BlockedListing::BlockedListing(const ListingDocument& listing, int page, QObject* parent)
-    : QIODevice(parent), m_text(listing.text())
+QByteArray BlockedListing::pageInProgress()
 {
+    return joinLines({
+        "<html>",
+        "<head>",
+        titleLine(),
+        "</head>",
+        "<body bgcolor=\"#CCCCCC\">",
+        "<p>" +
+            documentWord(QT_TRANSLATE_NOOP("ReportDocuments", "This page is still being built.")) +
+            "</p>",
+        "</body>",
+        "</html>",
+    });
+}
+
+BlockedListing::BlockedListing(const ListingDocument& listing, int page, QObject* parent)
+    : QIODevice(parent)
+{
+    const QByteArray& text = listing.text();
     const std::vector<qsizetype>& starts = listing.blockStarts();
-    const qsizetype closing = listing.closingStart() < 0 ? m_text.size() : listing.closingStart();
+    const qsizetype closing = listing.closingStart();
     const int pages = pageCount(listing);
     static_assert(recordsPerPage % ListingDocument::recordsPerBlock == 0);
     constexpr std::size_t blocksPerPage = recordsPerPage / ListingDocument::recordsPerBlock;
     const std::size_t first = pages > 1 ? page * blocksPerPage : 0;
     const std::size_t end =
         pages > 1 ? std::min(first + blocksPerPage, starts.size()) : starts.size();
-    const bool last = end == starts.size();
+    const bool last = listing.isFinished() && end == starts.size();
+    const qsizetype headEnd = starts.empty() ? closing : starts.front();
+    const qsizetype bodyStart = first < starts.size() ? starts[first] : headEnd;
+    const qsizetype bodyEnd = last ? text.size() : end < starts.size() ? starts[end] : closing;
 
-    slice(0, starts.empty() ? closing : starts.front());
+    m_head = text.first(headEnd);
+    if (listing.isFinished()) {
+        // Shared: the text no longer grows.
+        m_body = text;
+    } else {
+        m_body = text.sliced(bodyStart, bodyEnd - bodyStart);
+        m_bodyStart = bodyStart;
+    }
+    insert(m_head);
     if (pages > 1) {
         m_pageBar = pageBar(page, pages);
         insert(m_pageBar);
@@ -352,7 +395,7 @@ BlockedListing::BlockedListing(const ListingDocument& listing, int page, QObject
     if (pages > 1)
         insert(m_pageBar);
     if (last)
-        slice(closing, m_text.size());
+        slice(closing, text.size());
     else
         insert(PageClosing);
     open(QIODevice::ReadOnly);
@@ -360,13 +403,13 @@ BlockedListing::BlockedListing(const ListingDocument& listing, int page, QObject
 
 void BlockedListing::slice(qsizetype from, qsizetype to)
 {
-    m_pieces.push_back({m_size, from, to - from, nullptr});
+    m_pieces.push_back({m_size, &m_body, from - m_bodyStart, to - from});
     m_size += to - from;
 }
 
 void BlockedListing::insert(const QByteArray& lines)
 {
-    m_pieces.push_back({m_size, 0, lines.size(), &lines});
+    m_pieces.push_back({m_size, &lines, 0, lines.size()});
     m_size += lines.size();
 }
 
@@ -386,9 +429,7 @@ qint64 BlockedListing::readData(char* data, qint64 maxSize)
         const qint64 count = std::min<qint64>(piece->length - offset, maxSize - read);
         if (count <= 0)
             continue;
-        const char* source = piece->inserted ? piece->inserted->constData()
-                                             : m_text.constData() + piece->sourceStart;
-        std::copy_n(source + offset, count, data + read);
+        std::copy_n(piece->source->constData() + piece->sourceStart + offset, count, data + read);
         read += count;
         position += count;
     }
@@ -411,6 +452,8 @@ const char* const UnreadableText =
 {
     throw UnreadableReport(why);
 }
+
+constexpr quint32 LargestHeader = 64 * 1024 * 1024;
 
 QByteArray readExactly(QIODevice& device, qint64 size)
 {
@@ -453,83 +496,243 @@ const QByteArray& Report::text() const
     return m_listing ? m_listing->text() : m_statistics;
 }
 
+int Report::pageCount() const
+{
+    return m_listing ? BlockedListing::pageCount(*m_listing) : 1;
+}
+
+bool Report::isWhole(const QString& query) const
+{
+    if (!m_listing)
+        return true;
+    const int page = BlockedListing::pageOfQuery(query, pageCount());
+    return page < 0 || BlockedListing::isWhole(*m_listing, page);
+}
+
 QIODevice* Report::open(const QString& query) const
 {
     if (m_listing) {
-        const int page = BlockedListing::pageOfQuery(query, BlockedListing::pageCount(*m_listing));
-        return page < 0 ? nullptr : new BlockedListing(*m_listing, page);
-    }
-    // The statistics page has no parts to ask for.
-    if (!query.isEmpty())
+        const int page = BlockedListing::pageOfQuery(query, pageCount());
+        if (page < 0)
+            return nullptr;
+        if (BlockedListing::isWhole(*m_listing, page))
+            return new BlockedListing(*m_listing, page);
+    } else if (!query.isEmpty()) {
+        // The statistics page has no parts to ask for.
         return nullptr;
+    }
     auto* buffer = new QBuffer;
-    buffer->setData(m_statistics);
+    buffer->setData(m_listing ? BlockedListing::pageInProgress() : m_statistics);
     buffer->open(QIODevice::ReadOnly);
     return buffer;
 }
 
-void Report::writeTo(QIODevice& device) const
+namespace
+{
+
+QByteArray headerOf(qint32 kind, qint64 sizeOrRecords, bool listing)
 {
     QByteArray header;
     QDataStream out(&header, QIODevice::WriteOnly);
-    out << ReportMagic << (m_listing ? ListingKind : StatisticsKind) << qint64(text().size());
-    if (m_listing) {
-        out << qint32(m_listing->m_records) << qint64(m_listing->m_closingStart)
-            << quint64(m_listing->m_blockStarts.size());
-        for (const qsizetype start : m_listing->m_blockStarts)
-            out << qint64(start);
-    }
+    out << ReportMagic << kind;
+    if (listing)
+        out << qint32(sizeOrRecords);
+    else
+        out << sizeOrRecords;
+    return header;
+}
+
+void writeFramed(QIODevice& device, const QByteArray& header)
+{
     QDataStream framed(&device);
     framed << header;
-    device.write(text());
+}
+
+// The header's own size first, as QDataStream writes a byte array, so that it can be read whole
+// before it is parsed.
+QByteArray readFramed(QIODevice& device)
+{
+    QDataStream sizeStream(readExactly(device, sizeof(quint32)));
+    quint32 headerSize = 0;
+    sizeStream >> headerSize;
+    if (headerSize > LargestHeader)
+        notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its header is too large"));
+    return readExactly(device, headerSize);
+}
+
+} // namespace
+
+void Report::writePart(QIODevice& device, const PartHeader& part, const QByteArray& text)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << part.records << qint64(text.size()) << quint64(part.blockStarts.size());
+    for (const qsizetype start : part.blockStarts)
+        out << qint64(start);
+    out << qint8(part.last) << qint8(part.stopped) << qint64(part.closingStart);
+    writeFramed(device, header);
+    device.write(text);
+}
+
+void Report::writeTo(QIODevice& device) const
+{
+    if (!m_listing) {
+        writeFramed(device, headerOf(StatisticsKind, m_statistics.size(), false));
+        device.write(m_statistics);
+        return;
+    }
+    writeFramed(device, headerOf(ListingKind, m_listing->recordCount(), true));
+    PartHeader part;
+    part.records = m_listing->recordCount();
+    part.blockStarts = m_listing->blockStarts();
+    part.last = m_listing->isFinished();
+    part.stopped = m_stopped;
+    part.closingStart = part.last ? m_listing->closingStart() : -1;
+    writePart(device, part, m_listing->text());
+}
+
+Report Report::readStart(QIODevice& device)
+{
+    QDataStream in(readFramed(device));
+    quint32 magic = 0;
+    qint32 kind = 0;
+    in >> magic >> kind;
+    if (in.status() != QDataStream::Ok || magic != ReportMagic ||
+        (kind != StatisticsKind && kind != ListingKind))
+        notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "it is not a report"));
+    if (kind == StatisticsKind) {
+        qint64 textSize = -1;
+        in >> textSize;
+        if (in.status() != QDataStream::Ok || textSize < 0)
+            notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "it is not a report"));
+        return Report(readExactly(device, textSize));
+    }
+    qint32 expected = -1;
+    in >> expected;
+    if (in.status() != QDataStream::Ok || expected < 0)
+        notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its listing header is damaged"));
+    Report report{ListingDocument()};
+    report.m_listing->m_text.clear();
+    report.m_listing->m_expected = expected;
+    return report;
 }
 
 Report Report::readFrom(QIODevice& device)
 {
-    // The header's own size first, as QDataStream writes a byte array, so that it can be read
-    // whole before it is parsed.
-    QDataStream sizeStream(readExactly(device, sizeof(quint32)));
-    quint32 headerSize = 0;
-    sizeStream >> headerSize;
-    constexpr quint32 LargestHeader = 64 * 1024 * 1024;
-    if (headerSize > LargestHeader)
-        notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its header is too large"));
-    QDataStream in(readExactly(device, headerSize));
-    quint32 magic = 0;
-    qint32 kind = 0;
-    qint64 textSize = -1;
-    in >> magic >> kind >> textSize;
-    if (in.status() != QDataStream::Ok || magic != ReportMagic ||
-        (kind != StatisticsKind && kind != ListingKind) || textSize < 0)
-        notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "it is not a report"));
-
-    ListingDocument listing;
-    if (kind == ListingKind) {
-        qint32 records = -1;
-        qint64 closingStart = -2;
-        quint64 blocks = 0;
-        in >> records >> closingStart >> blocks;
-        std::vector<qsizetype> starts;
-        for (quint64 block = 0; block < blocks && in.status() == QDataStream::Ok; ++block) {
-            qint64 start = -1;
-            in >> start;
-            // Each block starts after the one before, within the text.
-            if (start < 0 || start > textSize || (!starts.empty() && start <= starts.back()))
-                notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its blocks are out of order"));
-            starts.push_back(start);
-        }
-        if (in.status() != QDataStream::Ok || records < 0 || closingStart < -1 ||
-            closingStart > textSize)
-            notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its listing header is damaged"));
-        listing.m_records = records;
-        listing.m_closingStart = closingStart;
-        listing.m_blockStarts = std::move(starts);
+    Report report = readStart(device);
+    while (!report.isComplete()) {
+        const PartHeader part = report.readPartHeader(readFramed(device));
+        report.addPart(part, readExactly(device, part.textSize));
     }
-    const QByteArray text = readExactly(device, textSize);
-    if (kind == StatisticsKind)
-        return Report(text);
-    listing.m_text = text;
-    return Report(listing);
+    return report;
+}
+
+void Report::receive(QByteArrayView bytes)
+{
+    m_pending.append(bytes);
+    for (;;) {
+        if (!m_part) {
+            if (m_pending.size() < qsizetype(sizeof(quint32)))
+                return;
+            QDataStream sizeStream(m_pending.first(sizeof(quint32)));
+            quint32 headerSize = 0;
+            sizeStream >> headerSize;
+            if (headerSize > LargestHeader)
+                notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its header is too large"));
+            if (m_pending.size() < qsizetype(sizeof(quint32) + headerSize))
+                return;
+            m_part = readPartHeader(m_pending.sliced(sizeof(quint32), headerSize));
+            m_pending.remove(0, sizeof(quint32) + headerSize);
+        }
+        if (m_pending.size() < m_part->textSize)
+            return;
+        addPart(*m_part, QByteArrayView(m_pending).first(m_part->textSize));
+        m_pending.remove(0, m_part->textSize);
+        m_part.reset();
+        if (isComplete())
+            return;
+    }
+}
+
+Report::PartHeader Report::readPartHeader(const QByteArray& bytes) const
+{
+    if (!m_listing || m_listing->isFinished())
+        notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "it is not a report"));
+    QDataStream in(bytes);
+    PartHeader part;
+    quint64 blocks = 0;
+    in >> part.records >> part.textSize >> blocks;
+    const qint64 from = m_listing->size();
+    for (quint64 block = 0; block < blocks && in.status() == QDataStream::Ok; ++block) {
+        qint64 start = -1;
+        in >> start;
+        // Each block starts after the one before, within the part.
+        const qsizetype before =
+            part.blockStarts.empty()
+                ? (m_listing->blockStarts().empty() ? from - 1 : m_listing->blockStarts().back())
+                : part.blockStarts.back();
+        if (start < from || start > from + part.textSize || start <= before)
+            notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its blocks are out of order"));
+        part.blockStarts.push_back(start);
+    }
+    qint8 last = 0;
+    qint8 stopped = 0;
+    in >> last >> stopped >> part.closingStart;
+    if (in.status() != QDataStream::Ok || part.textSize < 0 ||
+        part.records < m_listing->recordCount() || (last != 0 && last != 1) ||
+        (stopped != 0 && stopped != 1) ||
+        (last ? part.closingStart < from || part.closingStart > from + part.textSize
+              : part.closingStart != -1))
+        notAReport(QT_TRANSLATE_NOOP("ReportDocuments", "its listing header is damaged"));
+    part.last = last;
+    part.stopped = stopped;
+    return part;
+}
+
+void Report::addPart(const PartHeader& part, QByteArrayView text)
+{
+    ListingDocument& listing = *m_listing;
+    // Grown by doubling, as the listing grows while it is built.
+    if (listing.m_text.capacity() - listing.m_text.size() < text.size())
+        listing.m_text.reserve(
+            std::max(2 * listing.m_text.capacity(), listing.m_text.size() + text.size()));
+    listing.m_text.append(text);
+    listing.m_records = part.records;
+    listing.m_blockStarts.insert(listing.m_blockStarts.end(), part.blockStarts.begin(),
+                                 part.blockStarts.end());
+    if (part.last) {
+        listing.m_closingStart = part.closingStart;
+        m_stopped = part.stopped;
+    }
+}
+
+ListingSender::ListingSender(QIODevice& device, const ListingDocument& listing) : m_device(device)
+{
+    writeFramed(m_device, headerOf(ListingKind, listing.expectedRecords(), true));
+}
+
+void ListingSender::send(ListingDocument& listing)
+{
+    write(listing, false, false);
+}
+
+void ListingSender::finish(ListingDocument& listing, bool stopped)
+{
+    listing.finish();
+    write(listing, true, stopped);
+}
+
+void ListingSender::write(ListingDocument& listing, bool last, bool stopped)
+{
+    Report::PartHeader part;
+    part.records = listing.recordCount();
+    part.blockStarts.assign(listing.blockStarts().begin() + qsizetype(m_sentBlocks),
+                            listing.blockStarts().end());
+    m_sentBlocks = listing.blockStarts().size();
+    part.last = last;
+    part.stopped = stopped;
+    part.closingStart = last ? listing.closingStart() : -1;
+    Report::writePart(m_device, part, listing.takeText());
 }
 
 } // namespace ReportDocuments

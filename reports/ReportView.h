@@ -22,6 +22,8 @@ public:
     // query of a link such as "?page=2" when one within the document is followed. It takes the
     // device it gets; null means there is no such document.
     virtual void setDocument(const std::function<QIODevice*(const QString& query)>& open) = 0;
+    // Loads the document it shows again, at the address it shows.
+    virtual void reloadDocument() = 0;
     // Called with the view's status text: the address of the link under the mouse, or nothing.
     virtual void setStatusTextHandler(const std::function<void(const QString&)>& handler) = 0;
     // Added to the view's context menu.

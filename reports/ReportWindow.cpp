@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -28,11 +29,18 @@ void centreOnScreen(QWidget& window)
 
 } // namespace
 
-ReportWindow::ReportWindow(const ReportDocuments::Report& report, const ViewFactory& makeView,
+QString ReportWindow::notCompleteText() const
+{
+    return m_endedEarly ? tr("The listing cannot be saved: it ended before it was complete.")
+                        : tr("The listing is still being built. It can be saved once it is "
+                             "complete.");
+}
+
+ReportWindow::ReportWindow(ReportDocuments::Report report, const ViewFactory& makeView,
                            QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_report(report)
+      m_report(std::move(report))
 {
     ui.setupUi(this);
     WebBrowser = makeView(this);
@@ -42,6 +50,9 @@ ReportWindow::ReportWindow(const ReportDocuments::Report& report, const ViewFact
     StatusPanel = new QLabel(ui.StatusBar);
     StatusPanel->setMinimumWidth(50);
     ui.StatusBar->addWidget(StatusPanel, 1);
+    ListingPanel = new QLabel(ui.StatusBar);
+    ui.StatusBar->addPermanentWidget(ListingPanel);
+    showListingState();
     ui.FindBar->hide();
     ui.FindEdit->installEventFilter(this);
     createCommands();
@@ -49,7 +60,80 @@ ReportWindow::ReportWindow(const ReportDocuments::Report& report, const ViewFact
     centreOnScreen(*this);
     // A listing too long for the engine to take at once is shown in pages, each read when its
     // link is followed; Ctrl+S still saves the document whole.
-    WebBrowser->setDocument([this](const QString& query) { return m_report.open(query); });
+    WebBrowser->setDocument([this](const QString& query) { return openDocument(query); });
+}
+
+QIODevice* ReportWindow::openDocument(const QString& query)
+{
+    m_waitingFor.reset();
+    if (!m_report.isWhole(query))
+        m_waitingFor = query;
+    m_shownPages = m_report.pageCount();
+    return m_report.open(query);
+}
+
+void ReportWindow::receive(QByteArrayView bytes)
+{
+    if (m_endedEarly || m_report.isComplete())
+        return;
+    try {
+        m_report.receive(bytes);
+    } catch (const ReportDocuments::UnreadableReport& error) {
+        endEarly(QString::fromStdString(error.what()));
+        return;
+    }
+    // The page the view waits for is whole, or the bar of the page it shows counts other pages
+    // now that the listing is finished (stopped early, or longer than expected).
+    // Asked once: the view loads again later, and the parts coming meanwhile must not start it
+    // over.
+    if ((m_waitingFor && m_report.isWhole(*m_waitingFor)) ||
+        (m_report.isComplete() && m_report.pageCount() != m_shownPages)) {
+        m_waitingFor.reset();
+        m_shownPages = m_report.pageCount();
+        WebBrowser->reloadDocument();
+    }
+    showListingState();
+}
+
+void ReportWindow::inputEnded()
+{
+    if (m_endedEarly || m_report.isComplete())
+        return;
+    endEarly(tr("The listing ended early, after %1 words: the editor stopped sending it.")
+                 .arg(m_report.recordCount()));
+}
+
+void ReportWindow::endEarly(const QString& message)
+{
+    m_endedEarly = true;
+    ListingPanel->setText(message);
+    tell(tr("Error"), message);
+}
+
+QString ReportWindow::listingState() const
+{
+    return ListingPanel->text();
+}
+
+void ReportWindow::showListingState()
+{
+    if (m_endedEarly)
+        return;
+    if (!m_report.isComplete())
+        ListingPanel->setText(
+            tr("Building the listing: %1 words so far...").arg(m_report.recordCount()));
+    else if (m_report.wasStopped())
+        ListingPanel->setText(
+            tr("The listing was stopped after %1 words.").arg(m_report.recordCount()));
+    else
+        ListingPanel->clear();
+}
+
+void ReportWindow::tell(const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 ReportWindow::~ReportWindow() = default;
@@ -98,6 +182,8 @@ void ReportWindow::WebBrowserStatusTextChange(const QString& text)
 
 void ReportWindow::saveDocument(const QString& path) const
 {
+    if (!m_report.isComplete())
+        throw std::runtime_error(notCompleteText().toStdString());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(document()) != document().size() ||
         !file.commit())
@@ -116,6 +202,11 @@ QString ReportWindow::askFileName(const QString& title, const QString& fileName,
 
 void ReportWindow::SaveAsExecute()
 {
+    // Half a listing saved would pass for the whole dictionary.
+    if (!m_report.isComplete()) {
+        tell(tr("Listing not complete"), notCompleteText());
+        return;
+    }
     const QString path = askFileName(tr("Save As"), QStringLiteral("Report.html"),
                                      tr("HTML documents (*.html *.htm)"));
     if (path.isEmpty())

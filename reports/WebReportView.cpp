@@ -112,6 +112,9 @@ public:
         load(DocumentUrl);
     }
 
+    // Loaded anew rather than reloaded, which would revalidate what the engine kept of the page.
+    void reloadDocument() override { load(url()); }
+
     void setStatusTextHandler(const std::function<void(const QString&)>& handler) override
     {
         m_statusText = handler;

@@ -1,7 +1,9 @@
 // lumo-reportview: the information window of the dictionary editor, in a process of its own
 // (editor/ReportViewProcess.h says why). The editor writes the report to the standard input and
 // keeps it open while the window shows; the program ends when the window closes or when the
-// input ends, which it does when the editor has gone.
+// input ends, which it does when the editor has gone. A listing comes part by part while the
+// editor builds it; should the input end before its last part, the window keeps what came and
+// says so.
 
 #include "maker/StandardOptions.h"
 #include "platform/InterfaceLanguage.h"
@@ -13,12 +15,15 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QWindow>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -37,9 +42,9 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], ReportDocuments::TransientForOption) == 0)
         owner = WId(std::strtoull(argv[2], nullptr, 10));
     prepareWebReportViews();
-    // Read before the application starts, so that what is not a report is refused even where
-    // there is no display to start on. The editor shows what the program writes before it fails,
-    // in the interface language.
+    // The header read before the application starts, so that what is not a report is refused
+    // even where there is no display to start on. The editor shows what the program writes
+    // before it fails, in the interface language.
     std::optional<ReportDocuments::Report> report;
     {
         QFile input;
@@ -53,7 +58,7 @@ int main(int argc, char** argv)
             return 1;
         }
         try {
-            report = ReportDocuments::Report::readFrom(input);
+            report = ReportDocuments::Report::readStart(input);
         } catch (const ReportDocuments::UnreadableReport& error) {
             std::fprintf(stdout, "%s\n",
                          error.text(InterfaceLanguage::translateBeforeStart).c_str());
@@ -63,7 +68,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     InterfaceLanguage::install();
-    ReportWindow window(*report, createWebReportView);
+    // Moved: a copy left here would share the listing's text, which the window goes on adding to.
+    ReportWindow window(std::move(*report), createWebReportView);
+    report.reset();
     // The editor's modal dialog, though in another process: the window manager keeps it above
     // the editor, brings it forward with it and gives it the focus when the editor is clicked.
     std::unique_ptr<QWindow> ownerWindow(owner ? QWindow::fromWinId(owner) : nullptr);
@@ -82,10 +89,23 @@ int main(int argc, char** argv)
     });
     QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &window, [&window] {
-        char byte = 0;
-        if (::read(STDIN_FILENO, &byte, 1) <= 0)
+    std::vector<char> buffer(1024 * 1024);
+    QObject::connect(&input, &QSocketNotifier::activated, &window, [&] {
+        const ssize_t read = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR)
+            return;
+        if (read > 0) {
+            window.receive(QByteArrayView(buffer.data(), read));
+            return;
+        }
+        // The editor has gone. Its dialog goes with it; a listing it had not finished stays,
+        // with what came of it, as the user may still want what was built.
+        if (window.isComplete()) {
             window.reject();
+            return;
+        }
+        input.setEnabled(false);
+        window.inputEnded();
     });
     window.show();
     return app.exec();

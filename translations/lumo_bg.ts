@@ -1059,6 +1059,10 @@ cut translations: %6
         <source>its listing header is damaged</source>
         <translation>заглавната част на списъка е повредена</translation>
     </message>
+    <message>
+        <source>This page is still being built.</source>
+        <translation>Тази страница още се създава.</translation>
+    </message>
 </context>
 <context>
     <name>ReportView</name>
@@ -1132,6 +1136,30 @@ cut translations: %6
     <message>
         <source>Not found</source>
         <translation>Не е намерено</translation>
+    </message>
+    <message>
+        <source>The listing cannot be saved: it ended before it was complete.</source>
+        <translation>Списъкът не може да бъде записан: той прекъсна, преди да бъде завършен.</translation>
+    </message>
+    <message>
+        <source>The listing is still being built. It can be saved once it is complete.</source>
+        <translation>Списъкът още се създава. Той може да бъде записан, след като бъде завършен.</translation>
+    </message>
+    <message>
+        <source>The listing ended early, after %1 words: the editor stopped sending it.</source>
+        <translation>Списъкът прекъсна след %1 думи: редакторът спря да го изпраща.</translation>
+    </message>
+    <message>
+        <source>Building the listing: %1 words so far...</source>
+        <translation>Създаване на списъка: %1 думи досега...</translation>
+    </message>
+    <message>
+        <source>The listing was stopped after %1 words.</source>
+        <translation>Списъкът беше спрян след %1 думи.</translation>
+    </message>
+    <message>
+        <source>Listing not complete</source>
+        <translation>Списъкът не е завършен</translation>
     </message>
 </context>
 <context>

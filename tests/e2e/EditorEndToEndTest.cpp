@@ -6,6 +6,7 @@
 #include "store/Schema.h"
 #include "tests/TestEnvironment.h"
 #include "tests/e2e/X11Session.h"
+#include "tests/reports/StreamedListing.h"
 #include "tests/store/DictionaryFixture.h"
 #include "ui_ProgressForm.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -770,6 +772,16 @@ QString pageText(quint64 window, int ms, const QString& until = QLatin1String(Ma
     return text;
 }
 
+// Answers the file dialog of that title with path; true when the file then comes.
+bool answerSaveDialog(const QString& dialogTitle, const QString& path)
+{
+    xdotool({"windowfocus", "--sync", QString::number(shownWindow(dialogTitle))});
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "10", path});
+    xdotool({"key", "Return"});
+    return waitFor([&] { return QFileInfo::exists(path); }, 10000);
+}
+
 // Answers the file dialog that key opens in the information window with path; true when the
 // file then comes.
 bool saveThrough(quint64 window, const char* key, const QString& dialogTitle, const QString& path)
@@ -778,16 +790,55 @@ bool saveThrough(quint64 window, const char* key, const QString& dialogTitle, co
     xdotool({"key", key});
     if (!waitFor([&] { return !visibleWindows(dialogTitle).isEmpty(); }, 5000))
         return false;
-    xdotool({"windowfocus", "--sync", QString::number(shownWindow(dialogTitle))});
-    xdotool({"key", "ctrl+a"});
-    xdotool({"type", "--delay", "10", path});
-    xdotool({"key", "Return"});
-    return waitFor([&] { return QFileInfo::exists(path); }, 10000);
+    return answerSaveDialog(dialogTitle, path);
 }
 
 bool saveWithCtrlS(quint64 window, const QString& path)
 {
     return saveThrough(window, "ctrl+s", QStringLiteral("Save As"), path);
+}
+
+// The title of the message Ctrl+S gives while the listing is not complete.
+const QString NotCompleteTitle = QStringLiteral("Listing not complete");
+
+// Closes the message that the listing is not complete; true when it was there and went.
+bool closeNotComplete()
+{
+    if (visibleWindows(NotCompleteTitle).isEmpty())
+        return false;
+    xdotool({"windowfocus", "--sync", QString::number(shownWindow(NotCompleteTitle))});
+    xdotool({"key", "Return"});
+    return waitFor([] { return visibleWindows(NotCompleteTitle).isEmpty(); }, 5000);
+}
+
+// What Ctrl+S in the information window brings up: the save dialog or the message that the
+// listing is not complete; nothing within 5 s gives false.
+bool pressCtrlS(quint64 window)
+{
+    xdotool({"windowfocus", "--sync", QString::number(window)});
+    xdotool({"key", "ctrl+s"});
+    return waitFor(
+        [] {
+            return !visibleWindows(QStringLiteral("Save As")).isEmpty() ||
+                   !visibleWindows(NotCompleteTitle).isEmpty();
+        },
+        5000);
+}
+
+// Saves with Ctrl+S once the listing, which comes while the editor builds it, is complete: until
+// then Ctrl+S says that it is not, and is pressed again.
+bool saveWhenComplete(quint64 window, const QString& path)
+{
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        if (!pressCtrlS(window))
+            return false;
+        if (!visibleWindows(QStringLiteral("Save As")).isEmpty())
+            return answerSaveDialog(QStringLiteral("Save As"), path);
+        if (!closeNotComplete())
+            return false;
+        waitFor([] { return false; }, 500);
+    }
+    return false;
 }
 
 QByteArray fileContents(const QString& path)
@@ -962,7 +1013,7 @@ TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
     ASSERT_TRUE(windowShown(InformationTitle, 15000));
     EXPECT_TRUE(visibleWindows(QStringLiteral("Progres")).isEmpty());
     const quint64 window = shownWindow(InformationTitle);
-    ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
+    ASSERT_TRUE(saveWhenComplete(window, path("listing.html")));
     const QByteArray saved = fileContents(path("listing.html"));
     const int records = int(saved.count("<table width="));
     EXPECT_GT(records, 0);
@@ -997,7 +1048,7 @@ TEST_F(ReportEndToEndTest, ALongListingShowsItsFirstPageAndSavesTheWholeDocument
     EXPECT_TRUE(
         first.contains(QStringLiteral("Page 1 of ") + pages + QStringLiteral(" | Next | Last")));
 
-    ASSERT_TRUE(saveWithCtrlS(window, path("listing.html")));
+    ASSERT_TRUE(saveWhenComplete(window, path("listing.html")));
     // Compared whole, without printing 50 MB should they differ.
     EXPECT_TRUE(fileContents(path("listing.html")) == expectedListing(dictionary, Words))
         << "the whole document is saved";
@@ -1056,6 +1107,122 @@ TEST_F(ReportEndToEndTest, TheWindowGoesWithTheEditor)
     editor.kill();
     EXPECT_TRUE(waitFor([] { return visibleWindows(InformationTitle).isEmpty(); }, 10000));
     EXPECT_TRUE(waitFor([&] { return processGone(viewProcess); }, 10000));
+}
+
+namespace
+{
+
+// The report program, its input written by the test as the editor writes it while it builds a
+// listing.
+class FedReportView
+{
+public:
+    FedReportView()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QFileInfo(QStringLiteral(WORDBENCH_PROGRAM)).absolutePath() +
+                            QStringLiteral("/../lib/lumo-vocabulary/lumo-reportview"),
+                        {});
+        m_process.waitForStarted();
+    }
+    ~FedReportView()
+    {
+        if (running()) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    FedReportView(const FedReportView&) = delete;
+    FedReportView& operator=(const FedReportView&) = delete;
+
+    // Writes bytes and waits until the pipe has taken them.
+    void write(QByteArrayView bytes)
+    {
+        m_process.write(bytes.data(), bytes.size());
+        while (m_process.bytesToWrite() > 0 && running())
+            m_process.waitForBytesWritten(1000);
+    }
+    // Ends the input, as it ends when the editor dies.
+    void endInput() { m_process.closeWriteChannel(); }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    bool endsWithin(int ms)
+    {
+        return waitFor([this] { return !running(); }, ms) &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QProcess m_process;
+};
+
+constexpr int FedWords = ReportDocuments::BlockedListing::pagedAbove + 1;
+constexpr int FedPerPage = ReportDocuments::BlockedListing::recordsPerPage;
+
+} // namespace
+
+// The listing comes while the editor builds it, here held back after its first page: the window
+// shows that page meanwhile, and Ctrl+S says that the listing is not complete rather than save
+// half of it. Once the rest has come, Ctrl+S saves the whole document, exactly.
+TEST_F(ReportEndToEndTest, TheFirstPageShowsWhileTheRestIsBuiltAndTheWholeIsSavedOnceComplete)
+{
+    const StreamedListing stream(FedWords, FedWords, 1000);
+    FedReportView view;
+    const qsizetype firstPage = stream.endOfRecord(FedPerPage);
+    view.write(QByteArrayView(stream.bytes).first(firstPage));
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const quint64 window = shownWindow(InformationTitle);
+
+    const QString shown = pageText(window, 60000, QStringLiteral("\nw020000\t"));
+    EXPECT_TRUE(shown.startsWith(QLatin1String("First | Previous | Page 1 of 6")))
+        << shown.left(100).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nw000001\t[дума]\twɜːd\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nw020000\t"))) << "the first page is not shown";
+
+    ASSERT_TRUE(pressCtrlS(window));
+    EXPECT_TRUE(visibleWindows(QStringLiteral("Save As")).isEmpty()) << "a save dialog came";
+    EXPECT_TRUE(closeNotComplete()) << "no message that the listing is not complete";
+    EXPECT_FALSE(QFileInfo::exists(path("listing.html")));
+
+    view.write(QByteArrayView(stream.bytes).sliced(firstPage));
+    ASSERT_TRUE(saveWhenComplete(window, path("listing.html")));
+    // Compared whole, without printing 50 MB should they differ.
+    EXPECT_TRUE(fileContents(path("listing.html")) == StreamedListing::whole(FedWords).text())
+        << "the whole document is saved";
+    EXPECT_TRUE(view.running());
+}
+
+// The input ends in the middle of the listing, as it does when the editor is killed: the window
+// stays with what came, says so, and saves nothing; the program ends when the window is closed.
+TEST_F(ReportEndToEndTest, AListingCutOffInTheMiddleKeepsWhatCameAndSaysSo)
+{
+    const StreamedListing stream(FedWords, FedWords, 1000);
+    FedReportView view;
+    view.write(QByteArrayView(stream.bytes).first(stream.endOfRecord(FedPerPage) + 5000));
+    ASSERT_TRUE(windowShown(InformationTitle, 15000));
+    const quint64 window = shownWindow(InformationTitle);
+    ASSERT_TRUE(pageText(window, 60000, QStringLiteral("\nw020000\t"))
+                    .contains(QStringLiteral("\nw000001\t")));
+
+    view.endInput();
+    const QString boxTitle = QStringLiteral("Error");
+    ASSERT_TRUE(windowShown(boxTitle, 10000)) << "nothing said that the listing ended early";
+    // Its text is checked with the window's own tests (the box's label cannot be read from
+    // outside).
+    EXPECT_TRUE(view.running()) << "the program ended";
+    xdotool({"windowfocus", "--sync", QString::number(shownWindow(boxTitle))});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return visibleWindows(boxTitle).isEmpty(); }, 5000));
+    EXPECT_TRUE(holdsFor([&] { return view.running(); }, 1000));
+    EXPECT_TRUE(pageText(window, 60000, QStringLiteral("\nw020000\t"))
+                    .contains(QStringLiteral("\nw020000\t")))
+        << "what came is no longer shown";
+
+    ASSERT_TRUE(pressCtrlS(window));
+    EXPECT_TRUE(closeNotComplete()) << "half the listing could be saved";
+    EXPECT_FALSE(QFileInfo::exists(path("listing.html")));
+    xdotool({"windowfocus", "--sync", QString::number(window)});
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(view.endsWithin(15000)) << "the program did not end with its window";
 }
 
 // The symbol row beside the transcription, clicked with the mouse while the field's whole text is

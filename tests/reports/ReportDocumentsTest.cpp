@@ -1,5 +1,6 @@
 #include "reports/ReportDocuments.h"
 #include "maker/MakerInfo.h"
+#include "tests/reports/StreamedListing.h"
 
 #include <QBuffer>
 #include <QList>
@@ -407,6 +408,69 @@ TEST(ReportDocumentsTest, AReportArrivesAsItWasSentWithItsPages)
         const QList<QByteArray> gotParts = parts(got);
         EXPECT_EQ(gotParts.size(), pages);
         EXPECT_TRUE(gotParts == parts(report));
+    }
+}
+
+namespace
+{
+
+QByteArray readWhole(const Report& report, const QString& query = QString())
+{
+    const std::unique_ptr<QIODevice> device(report.open(query));
+    return device ? device->readAll() : QByteArray("(none)");
+}
+
+} // namespace
+
+// The editor hands the listing over part by part while it builds it, keeping none of what it
+// sent. Each page reads whole as soon as its last record has come, and as a page in progress
+// before; the listing that comes is the one built whole, or, stopped, the one of the words so far.
+TEST(ReportDocumentsTest, AListingSentWhileItIsBuiltComesPageByPage)
+{
+    constexpr int Words = BlockedListing::pagedAbove + 1;
+    constexpr int PerPage = BlockedListing::recordsPerPage;
+    const Report whole(StreamedListing::whole(Words));
+    for (const int stopAt : {Words, 3 * PerPage + 5}) {
+        SCOPED_TRACE(stopAt);
+        const StreamedListing stream(Words, stopAt, 1000);
+        EXPECT_LT(stream.mostHeld, 1024 * 1024) << "the editor kept what it had sent";
+        Report got = stream.started();
+        EXPECT_TRUE(got.isListing());
+        EXPECT_FALSE(got.isComplete());
+        EXPECT_EQ(got.pageCount(), 6) << "paged by the words expected";
+        EXPECT_FALSE(got.isWhole(QString()));
+        EXPECT_EQ(readWhole(got), BlockedListing::pageInProgress());
+
+        // In odd pieces, as the pipe gives them.
+        qsizetype at = stream.headerEnd;
+        const auto feed = [&](qsizetype until) {
+            for (qsizetype piece = 0; at < until; at += piece) {
+                piece = std::min<qsizetype>(7777, until - at);
+                got.receive(QByteArrayView(stream.bytes).sliced(at, piece));
+            }
+        };
+        feed(stream.endOfRecord(PerPage - 1000));
+        EXPECT_FALSE(got.isWhole(QString())) << "a page lacking its last record";
+        feed(stream.endOfRecord(PerPage));
+        EXPECT_TRUE(got.isWhole(QString()));
+        EXPECT_FALSE(got.isWhole(QStringLiteral("page=2")));
+        EXPECT_TRUE(readWhole(got) == readWhole(whole)) << "the first page as built whole";
+        EXPECT_EQ(readWhole(got, QStringLiteral("page=2")), BlockedListing::pageInProgress());
+        EXPECT_EQ(readWhole(got, QStringLiteral("page=7")), QByteArray("(none)"));
+        EXPECT_FALSE(got.isComplete());
+
+        feed(stream.bytes.size());
+        EXPECT_TRUE(got.isComplete());
+        EXPECT_EQ(got.wasStopped(), stopAt < Words);
+        const Report expected = stopAt < Words ? Report(StreamedListing::whole(stopAt)) : whole;
+        EXPECT_EQ(got.recordCount(), std::min(stopAt, Words));
+        EXPECT_TRUE(got.text() == expected.text());
+        EXPECT_EQ(got.pageCount(), expected.pageCount());
+        EXPECT_TRUE(parts(got) == parts(expected));
+        // Read whole as a pipe gives it, too.
+        const Report again = received(stream.bytes);
+        EXPECT_TRUE(again.text() == expected.text());
+        EXPECT_EQ(again.wasStopped(), stopAt < Words);
     }
 }
 

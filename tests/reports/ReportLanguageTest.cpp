@@ -22,6 +22,7 @@ public:
     explicit SilentView(QWidget* parent) : QWidget(parent) {}
     QWidget* widget() override { return this; }
     void setDocument(const std::function<QIODevice*(const QString&)>&) override {}
+    void reloadDocument() override {}
     void setStatusTextHandler(const std::function<void(const QString&)>&) override {}
     void setContextActions(const QList<QAction*>& actions) override { contextActions = actions; }
     void findText(const QString&, bool, const std::function<void(bool)>& done) override

@@ -2,12 +2,14 @@
 
 #include "reports/ReportView.h"
 #include "tests/TestEnvironment.h"
+#include "tests/reports/StreamedListing.h"
 
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 #include <memory>
@@ -25,8 +27,20 @@ public:
     QWidget* widget() override { return this; }
     void setDocument(const std::function<QIODevice*(const QString&)>& open) override
     {
-        const std::unique_ptr<QIODevice> device(open(QString()));
-        shown = device->readAll();
+        m_open = open;
+        load(QString());
+    }
+    // Follows a link of the document.
+    void load(const QString& query)
+    {
+        m_query = query;
+        const std::unique_ptr<QIODevice> device(m_open(query));
+        shown = device ? device->readAll() : QByteArray();
+    }
+    void reloadDocument() override
+    {
+        ++reloads;
+        load(m_query);
     }
     void setStatusTextHandler(const std::function<void(const QString&)>& handler) override
     {
@@ -42,9 +56,14 @@ public:
     void printToPdf(const QString&, const std::function<void(bool)>&) override {}
 
     QByteArray shown;
+    int reloads = 0;
     std::function<void(const QString&)> statusText;
     QList<QAction*> contextActions;
     QStringList searches;
+
+private:
+    std::function<QIODevice*(const QString&)> m_open;
+    QString m_query;
 };
 
 Report listingOf(std::initializer_list<const char*> words)
@@ -163,4 +182,135 @@ TEST_F(ReportWindowTest, FindsAsTypedAndEscapeClosesTheFindBarThenTheWindow)
     EXPECT_EQ(m_view->searches.last(), QStringLiteral(">")) << "the marks are cleared";
     escape->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+namespace
+{
+
+QByteArray pageOf(const Report& report, const QString& query = QString())
+{
+    const std::unique_ptr<QIODevice> device(report.open(query));
+    return device->readAll();
+}
+
+// The text of the message the window shows, or nothing.
+QString messageOf(QWidget& window)
+{
+    for (QMessageBox* box : window.findChildren<QMessageBox*>())
+        if (box->isVisible())
+            return box->text();
+    return {};
+}
+
+} // namespace
+
+// A listing that comes while the editor builds it: a page still being built says so, and shows
+// as soon as it is whole; the status bar counts the words; Ctrl+S refuses half a listing with a
+// message, and saves the whole document, exactly, once it is complete.
+TEST_F(ReportWindowTest, AListingComingWhileItIsBuiltShowsEachPageOnceWholeAndSavesItComplete)
+{
+    constexpr int Words = BlockedListing::pagedAbove + 1;
+    constexpr int PerPage = BlockedListing::recordsPerPage;
+    const StreamedListing stream(Words, Words, 1000);
+    const Report whole(StreamedListing::whole(Words));
+    ReportWindow& window = open(stream.started());
+    window.show();
+    EXPECT_EQ(m_view->shown, BlockedListing::pageInProgress());
+    EXPECT_EQ(window.listingState(), QStringLiteral("Building the listing: 0 words so far..."));
+
+    window.receive(QByteArrayView(stream.bytes)
+                       .sliced(stream.headerEnd, stream.endOfRecord(PerPage) - stream.headerEnd));
+    EXPECT_TRUE(m_view->shown == pageOf(whole)) << "the first page, once whole";
+    EXPECT_EQ(m_view->reloads, 1);
+    EXPECT_EQ(window.listingState(),
+              QStringLiteral("Building the listing: %1 words so far...").arg(PerPage));
+    // The next page by its link, while it is still being built.
+    m_view->load(QStringLiteral("page=2"));
+    EXPECT_EQ(m_view->shown, BlockedListing::pageInProgress());
+
+    QAction* save = actionFor(window, QKeySequence::Save);
+    ASSERT_TRUE(save);
+    save->trigger();
+    EXPECT_EQ(messageOf(window),
+              QStringLiteral("The listing is still being built. It can be saved once it is "
+                             "complete."));
+    EXPECT_THROW(window.saveDocument(path("half.html")), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(path("half.html")));
+
+    window.receive(QByteArrayView(stream.bytes).sliced(stream.endOfRecord(PerPage)));
+    EXPECT_TRUE(window.isComplete());
+    EXPECT_TRUE(m_view->shown == pageOf(whole, QStringLiteral("page=2")));
+    EXPECT_EQ(window.listingState(), QString());
+    window.saveDocument(path("listing.html"));
+    QFile saved(path("listing.html"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == whole.text()) << "the whole document, exactly";
+}
+
+// The editor's Stop ends the listing where it stands: the window shows the words so far, with the
+// closing lines, says that the listing was stopped, and saves it as it came.
+TEST_F(ReportWindowTest, AStoppedListingSaysSoAndSavesTheWordsSoFar)
+{
+    constexpr int Words = BlockedListing::pagedAbove + 1;
+    constexpr int StopAt = 2 * BlockedListing::recordsPerPage + 7;
+    const StreamedListing stream(Words, StopAt, 1000);
+    ReportWindow& window = open(stream.started());
+    window.receive(QByteArrayView(stream.bytes).sliced(stream.headerEnd));
+    EXPECT_TRUE(window.isComplete());
+    EXPECT_EQ(window.listingState(),
+              QStringLiteral("The listing was stopped after %1 words.").arg(StopAt));
+    const Report expected(StreamedListing::whole(StopAt));
+    EXPECT_TRUE(m_view->shown == pageOf(expected)) << "shown whole, one page as it is";
+    window.saveDocument(path("listing.html"));
+    QFile saved(path("listing.html"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == expected.text());
+}
+
+// The input ends before the listing does (the editor was killed), or brings what is no part of a
+// listing: the window keeps what came, says why it came no further, and saves nothing.
+TEST_F(ReportWindowTest, AListingThatComesNoFurtherSaysWhyAndKeepsWhatCame)
+{
+    constexpr int Words = BlockedListing::pagedAbove + 1;
+    constexpr int PerPage = BlockedListing::recordsPerPage;
+    const StreamedListing stream(Words, Words, 1000);
+    const Report whole(StreamedListing::whole(Words));
+    // Cut where the next part would start.
+    const qsizetype middle = stream.endOfRecord(PerPage);
+    const struct {
+        QByteArray after;
+        QString said;
+    } cases[] = {
+        {QByteArray(),
+         QStringLiteral("The listing ended early, after %1 words: the editor stopped sending it.")
+             .arg(PerPage)},
+        {QByteArray(64, 'x'),
+         QStringLiteral("The report could not be read: its header is too large.")},
+    };
+    for (const auto& [after, said] : cases) {
+        SCOPED_TRACE(said.toStdString());
+        ReportWindow& window = open(stream.started());
+        window.show();
+        window.receive(
+            QByteArrayView(stream.bytes).sliced(stream.headerEnd, middle - stream.headerEnd));
+        if (after.isEmpty())
+            window.inputEnded();
+        else
+            window.receive(after);
+        EXPECT_EQ(window.listingState(), said);
+        EXPECT_EQ(messageOf(window), said);
+        EXPECT_TRUE(m_view->shown == pageOf(whole)) << "the first page stays";
+        // Nothing more is taken, and nothing saved.
+        window.receive(QByteArrayView(stream.bytes).sliced(middle));
+        EXPECT_FALSE(window.isComplete());
+        try {
+            window.saveDocument(path("half.html"));
+            ADD_FAILURE() << "half a listing saved";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()),
+                      QStringLiteral("The listing cannot be saved: it ended before it was "
+                                     "complete."));
+        }
+        EXPECT_FALSE(QFile::exists(path("half.html")));
+    }
 }
