@@ -1249,6 +1249,81 @@ TEST_F(ServerEditorEndToEndTest, AServerThatGoesAwayIsSaidAndTheEditorWorksAgain
     EXPECT_TRUE(editor.running());
 }
 
+// Two editors and the screen saver at once on one dictionary on a server: a word added through
+// one editor shows in the other's caption and is found by its search, and the saver, run in a
+// window handed over as XScreenSaver hands it, draws the server's words.
+TEST_F(ServerEditorEndToEndTest, TwoEditorsAndTheSaverWorkOnOneServerDictionaryAtOnce)
+{
+    Editor first;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const quint64 firstWindow = shownWindow(Caption);
+    // One editor per user and session: the second runs as another user's would, with a runtime
+    // folder of its own.
+    const QString otherRuntime = path(QStringLiteral("other-runtime"));
+    ASSERT_TRUE(QDir().mkpath(otherRuntime));
+    ASSERT_TRUE(QFile::setPermissions(otherRuntime,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+    const QList<quint64> before = editorWindows();
+    ProgramRun second(QStringLiteral(WORDBENCH_PROGRAM), {}, environment);
+    const quint64 secondWindow = newEditorWindow(before, 10000);
+    ASSERT_NE(secondWindow, 0u) << "the second editor did not come up";
+    const auto titleOf = [](quint64 window) {
+        return run(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowname"), QString::number(window)})
+            .trimmed();
+    };
+    ASSERT_TRUE(waitFor([&] { return titleOf(secondWindow) == Caption; }, 5000))
+        << titleOf(secondWindow).toStdString();
+
+    typeNewWord(firstWindow, QStringLiteral("kiwi"));
+    ASSERT_TRUE(
+        waitFor([&] { return visibleWindows(QStringLiteral("New Data")).isEmpty(); }, 10000))
+        << "the word was not stored";
+    EXPECT_TRUE(waitFor(
+        [&] { return titleOf(firstWindow) == QStringLiteral("Lumo Vocabulary - 4 records Pos:3"); },
+        5000))
+        << titleOf(firstWindow).toStdString();
+    ASSERT_EQ(storedOnServer(QStringLiteral("kiwi")), 1);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return titleOf(secondWindow) == QStringLiteral("Lumo Vocabulary - 4 records Pos:1");
+        },
+        10000))
+        << "the second editor does not count the new word: " << titleOf(secondWindow).toStdString();
+    // Typed into the second editor's search field, over the word it shows: it finds the new word,
+    // third in word order.
+    focus(secondWindow);
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "50", "ki"});
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return titleOf(secondWindow) == QStringLiteral("Lumo Vocabulary - 4 records Pos:3");
+        },
+        5000))
+        << "the second editor did not find the new word: " << titleOf(secondWindow).toStdString();
+
+    QWidget host;
+    host.setWindowTitle(QStringLiteral("host"));
+    host.setAttribute(Qt::WA_NativeWindow);
+    host.resize(640, 480);
+    host.show();
+    ASSERT_TRUE(windowShown(QStringLiteral("host"), 5000));
+    QProcessEnvironment daemon = QProcessEnvironment::systemEnvironment();
+    daemon.insert(QStringLiteral("XSCREENSAVER_WINDOW"),
+                  QStringLiteral("0x%1").arg(host.winId(), 0, 16));
+    ProgramRun saver(QStringLiteral(WORDGLOW_PROGRAM), {QStringLiteral("--root")}, daemon);
+    // A word in the default English colour, blue; the screens of a dictionary that failed have
+    // only red text.
+    EXPECT_TRUE(
+        waitFor([&] { return countColor(screenshot(host.winId()), qRgb(0, 0, 255)) > 500; }, 20000))
+        << "the saver drew no word";
+    EXPECT_TRUE(saver.running());
+    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(second.running());
+}
+
 // Under a window manager, a main window maximised by the user and left that way is stored with
 // the bounds it had before, so that the next start opens it at its normal size.
 // Run on an X server of their own (see tests/CMakeLists.txt).
