@@ -59,7 +59,7 @@ void NoteScheduler::LearnTimerTimer()
         if (!m_store.IsEmpty())
             ShowLearningNote();
     } catch (const std::exception& error) {
-        Q_EMIT failed(QString::fromUtf8(error.what()));
+        Q_EMIT failed(m_store.FailureMessage(error));
     }
 }
 

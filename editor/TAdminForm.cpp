@@ -48,6 +48,9 @@ namespace
 // Time a window manager takes to frame a window that has just been shown.
 constexpr int FrameSettleMs = 300;
 
+// How often a lost connection to the dictionary's server is tried again.
+constexpr int ReconnectIntervalMs = 2000;
+
 QFont pixelFont(const QString& family, int pixels, bool bold = false)
 {
     QFont font(family);
@@ -175,6 +178,11 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
     // Another program holding the dictionary locked keeps a change waiting: the pointer and the
     // status bar say so meanwhile, as nothing else on the screen moves.
     m_store.setLockWaitNotice([this](const QString& text) { return showWaiting(text); });
+    // A server that went away is tried again every couple of seconds until it is back.
+    m_reconnectTimer = new QTimer(this);
+    m_reconnectTimer->setInterval(ReconnectIntervalMs);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &TAdminForm::reconnectToServer);
+    m_store.setConnectionLostNotice([this] { m_reconnectTimer->start(); });
     m_store.OpenDatabase(dataFile, FMessages);
     if (!m_store.table().isOpen() && !m_store.OpenFailedOnALock()) {
         if (const auto problem = notADictionary(dataFile)) {
@@ -198,7 +206,8 @@ void TAdminForm::FormCreate(const QStringList& parameters, const NoteLibrary& no
     // looked up.
     JoinClipboardViewers();
     m_dataSource = new TDataSource(m_store.table(), this);
-    m_dataSource->setErrorHandler([this](const QString& message) { showFailure(message); });
+    m_dataSource->setErrorHandler(
+        [this](const std::exception& error) { showFailure(m_store.FailureMessage(error)); });
     m_dataSource->bindGrid(*ui.EnglishDBGrid);
     m_dataSource->bindEdit(*ui.TransDBEdit, EnglishTable::Field::TRANS);
     m_dataSource->bindMemo(*ui.BulgarianDBMemo, EnglishTable::Field::BULG);
@@ -335,7 +344,8 @@ void TAdminForm::FormActivate()
     m_activating = true;
     const auto done = qScopeGuard([this] { m_activating = false; });
     ShowOpenMessages();
-    if (!m_store.Connected())
+    // A server that went away after the start is waited for (ConnectionLost() starts the tries).
+    if (!m_store.ConnectionLost() && !m_store.Connected())
         Q_EMIT endRequested(1);
 }
 
@@ -741,8 +751,22 @@ void TAdminForm::guarded(const std::function<void()>& work)
     try {
         work();
     } catch (const std::exception& error) {
-        showFailure(QString::fromUtf8(error.what()));
+        showFailure(m_store.FailureMessage(error));
     }
+}
+
+void TAdminForm::reconnectToServer()
+{
+    // Not under a dialog, whose word a fresh reading could move: a change made there connects
+    // by itself.
+    if (!FNoModalDialog || (m_store.ConnectionLost() && !m_store.Reconnect()))
+        return;
+    m_reconnectTimer->stop();
+    guarded([this] {
+        UpdateCaption();
+        CheckEmpty();
+    });
+    ui.StatusBar->showMessage(tr("Connected to the dictionary %1 again.").arg(m_store.filePath()));
 }
 
 void TAdminForm::showFailure(const QString& message)

@@ -18,6 +18,7 @@ class ClipboardLookUp;
 class EditorVoice;
 class NoteScheduler;
 class QCloseEvent;
+class QTimer;
 class QWheelEvent;
 class ReportViewProcess;
 class TAppRegInfo;
@@ -154,6 +155,9 @@ private:
     // box, as it would at the top of the event loop, which Qt cannot carry an exception to.
     void guarded(const std::function<void()>& work);
     void showFailure(const QString& message);
+    // While the connection to the dictionary's server is lost: opens it anew once the server is
+    // back, so that the words, the caption and other users' changes come back by themselves.
+    void reconnectToServer();
 
     Ui::AdminForm ui;
     TScreenSaverDataModule& m_store;
@@ -176,6 +180,8 @@ private:
     TEditForm* m_editForm = nullptr;
     EditorVoice* m_voice = nullptr;
     WordListExchange* m_exchange = nullptr;
+    // Runs only while the connection to the server is lost.
+    QTimer* m_reconnectTimer = nullptr;
 
     bool m_showOnStart = true;
     TDataSource* m_dataSource = nullptr;

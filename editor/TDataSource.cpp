@@ -26,7 +26,7 @@ TDataSource::~TDataSource()
         m_grid->setModel(nullptr);
 }
 
-void TDataSource::setErrorHandler(std::function<void(const QString&)> handler)
+void TDataSource::setErrorHandler(std::function<void(const std::exception&)> handler)
 {
     m_errorHandler = std::move(handler);
 }
@@ -153,5 +153,5 @@ void TDataSource::navigatorClicked(TDBNavigator::Button which)
 void TDataSource::report(const std::exception& error) const
 {
     if (m_errorHandler)
-        m_errorHandler(QString::fromUtf8(error.what()));
+        m_errorHandler(error);
 }

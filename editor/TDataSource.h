@@ -38,7 +38,7 @@ public:
 
     // Shows a failure of a move the user made through a bound control; the move has not
     // happened. Without it the failure is dropped.
-    void setErrorHandler(std::function<void(const QString& message)> handler);
+    void setErrorHandler(std::function<void(const std::exception& error)> handler);
 
 private:
     void dataChanged();
@@ -56,7 +56,7 @@ private:
         EnglishTable::Field field;
     };
     std::vector<BoundText> m_texts;
-    std::function<void(const QString&)> m_errorHandler;
+    std::function<void(const std::exception&)> m_errorHandler;
     // True while the grid is being put on the cursor's row, so that this is not taken for the
     // user choosing a row.
     bool m_followingCursor = false;

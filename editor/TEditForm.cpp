@@ -224,11 +224,12 @@ void TEditForm::OKBitBtnClick()
         if (changedElsewhere())
             return;
         // Everything typed stays, so that the user can try again or cancel. A lock that was
-        // waited for in vain says itself that nothing was stored.
+        // waited for in vain, and a server that cannot be reached, say themselves that nothing
+        // was stored.
         const auto* storeError = dynamic_cast<const StoreError*>(&error);
-        const QString what = QString::fromStdString(error.what());
+        const QString what = m_store.FailureMessage(error);
         m_dialogs.showError(this, boxTitle(),
-                            storeError && storeError->onALock()
+                            storeError && (storeError->onALock() || storeError->serverAway())
                                 ? what
                                 : tr("The word was not stored: %1").arg(what));
         return;

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 namespace
 {
@@ -347,6 +348,7 @@ void TScreenSaverDataModule::disconnect()
     m_file = {};
     m_location.clear();
     m_onServer = false;
+    m_connectionLost = false;
 }
 
 std::optional<qint32> TScreenSaverDataModule::queryInteger(const QString& statement)
@@ -496,27 +498,137 @@ void TScreenSaverDataModule::write(const std::function<void()>& change)
 {
     if (m_readOnly)
         throw StoreError(ReadOnlyMessage());
-    try {
-        WriteTransaction transaction(m_connectionName, m_lockWaitNotice, filePath());
-        // Both checks inside the transaction, which holds the write lock: no other program can
-        // change the file between them and the change.
-        requireSameFile();
-        const bool othersWrote = dataVersion() != m_seenDataVersion;
-        if (othersWrote)
-            CachedMaxId = -1;
-        change();
-        transaction.commit();
-        // The change into the file itself at once: should the file be moved away while the
-        // editor runs, the log stays behind under the old name (see disconnect()).
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        Schema::checkpoint(db);
-        if (othersWrote)
-            ADOTable.refresh();
-    } catch (...) {
-        showAfresh();
-        throw;
+    // A server that went away is connected to anew first; while it stays away nothing is tried.
+    if (ConnectionLost() && !Reconnect())
+        throw StoreError(ServerAwayMessage(), QStringLiteral("08006"));
+    for (bool retried = false;; retried = true) {
+        // How far the change got, for a connection found lost on the way.
+        enum class Stage { Beginning, Changing, Committing, Stored } stage = Stage::Beginning;
+        try {
+            WriteTransaction transaction(m_connectionName, m_lockWaitNotice, filePath());
+            stage = Stage::Changing;
+            // Both checks inside the transaction, which holds the write lock: no other program
+            // can change the file between them and the change.
+            requireSameFile();
+            const bool othersWrote = dataVersion() != m_seenDataVersion;
+            if (othersWrote)
+                CachedMaxId = -1;
+            change();
+            stage = Stage::Committing;
+            transaction.commit();
+            stage = Stage::Stored;
+            // The change into the file itself at once: should the file be moved away while the
+            // editor runs, the log stays behind under the old name (see disconnect()).
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            Schema::checkpoint(db);
+            if (othersWrote)
+                ADOTable.refresh();
+            m_seenDataVersion = dataVersion();
+            return;
+        } catch (const StoreError& error) {
+            if (!m_onServer || !error.serverAway()) {
+                showAfresh();
+                throw;
+            }
+            lostTheServer();
+            // Stored, and only the reading afterwards failed: the words come back with the
+            // connection.
+            if (stage == Stage::Stored)
+                return;
+            // A connection the server closed while it went away and came back fails at its first
+            // statement, before anything of the change reached the server: the change is made
+            // once more on a connection opened anew.
+            if (stage == Stage::Beginning && !retried && Reconnect())
+                continue;
+            if (stage == Stage::Committing)
+                throw StoreError(
+                    QCoreApplication::translate(
+                        "TScreenSaverDataModule",
+                        "The connection to the server of the dictionary %1 was lost while the "
+                        "change was being stored, so whether it was stored cannot be told. Look "
+                        "at the word again once the server is back.")
+                        .arg(m_location),
+                    error.nativeCode());
+            throw StoreError(ServerAwayMessage(), error.nativeCode());
+        } catch (...) {
+            showAfresh();
+            throw;
+        }
     }
-    m_seenDataVersion = dataVersion();
+}
+
+bool TScreenSaverDataModule::ConnectionLost()
+{
+    // The driver takes a connection the server closed for closed as soon as it reads from its
+    // socket, as it does for the announcements of changes.
+    if (!m_connectionLost && m_onServer && ADOTable.isOpen() && !Connected())
+        lostTheServer();
+    return m_connectionLost;
+}
+
+void TScreenSaverDataModule::lostTheServer()
+{
+    m_connectionLost = true;
+    if (m_connectionLostNotice)
+        m_connectionLostNotice();
+}
+
+QString TScreenSaverDataModule::ServerAwayMessage() const
+{
+    return QCoreApplication::translate(
+               "TScreenSaverDataModule",
+               "The server of the dictionary %1 cannot be reached, so nothing was stored. The "
+               "editor connects to it again by itself as soon as the server is back.")
+        .arg(m_location);
+}
+
+QString TScreenSaverDataModule::FailureMessage(const std::exception& error)
+{
+    const auto* storeError = dynamic_cast<const StoreError*>(&error);
+    if (m_onServer && storeError && storeError->serverAway() && !m_connectionLost)
+        lostTheServer();
+    // While the connection is lost every statement fails for that reason, whatever the
+    // driver's words.
+    return ConnectionLost() && storeError ? ServerAwayMessage() : QString::fromUtf8(error.what());
+}
+
+bool TScreenSaverDataModule::Reconnect()
+{
+    if (!ConnectionLost())
+        return true;
+    const std::optional<EnglishRow> shown =
+        ADOTable.hasCurrent() ? std::optional(ADOTable.currentRow()) : std::nullopt;
+    // The old connection goes first: its socket is dead, and its name is the cursor's.
+    m_readById.reset();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    try {
+        bool readOnly = false;
+        QSqlDatabase db = Schema::connectForEditing(m_connectionName, m_location, readOnly);
+        m_readOnly = readOnly;
+        showOthersChanges(db, ADOTable, CachedMaxId);
+        m_connectionLost = false;
+        CachedMaxId = -1;
+        m_seenDataVersion = dataVersion();
+        ADOTable.refresh();
+        // The refresh keeps the ID; the word itself is looked for where others' deletes moved it.
+        if (shown && !shown->enameNull &&
+            (!ADOTable.hasCurrent() || ADOTable.currentRow().ENAME != shown->ENAME)) {
+            EnglishRow probe;
+            probe.ID = std::numeric_limits<qint32>::min();
+            probe.ENAME = shown->ENAME;
+            const std::vector<EnglishRow> rows = ADOTable.rowsAfter(probe, 1);
+            if (!rows.empty() && rows.front().ENAME == shown->ENAME)
+                ADOTable.locateId(rows.front().ID);
+        }
+    } catch (const StoreError&) {
+        // Still away, or not yet taking connections: the next try tells.
+        m_connectionLost = true;
+        return false;
+    }
+    return true;
 }
 
 void TScreenSaverDataModule::showAfresh() noexcept
@@ -581,8 +693,10 @@ void TScreenSaverDataModule::UpdateCurrent(const TEnBgRecord& record)
         ADOTable.edit();
         return;
     }
+    // As the user saw it: a connection opened anew inside write() reads the row afresh.
+    const EnglishRow shown = ADOTable.currentRow();
     write([&] {
-        if (!ADOTable.currentRowUnchanged())
+        if (ADOTable.currentRow() != shown || !ADOTable.currentRowUnchanged())
             throw StoreError(ChangedElsewhereMessage());
         ADOTable.edit();
         try {
@@ -602,13 +716,14 @@ void TScreenSaverDataModule::DeleteCurrent()
         ADOTable.deleteCurrent();
         return;
     }
-    const qint32 id = ADOTable.currentRow().ID;
+    const EnglishRow shown = ADOTable.currentRow();
+    const qint32 id = shown.ID;
     // The delete and the renumbering are one transaction. Run one after the other, a crash, a
     // kill or a failed statement between them would leave a gap in the IDs for good, and the
     // random pick would then miss on every draw of the missing ID.
     try {
         write([&] {
-            if (!ADOTable.currentRowUnchanged())
+            if (ADOTable.currentRow() != shown || !ADOTable.currentRowUnchanged())
                 throw StoreError(ChangedElsewhereMessage());
             ADOTable.deleteCurrent();
             RenumberAfter(id);

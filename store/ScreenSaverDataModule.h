@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +58,26 @@ public:
     // The last OpenDatabase failed because another program held the file locked, or the server
     // could not be reached: a later try may succeed.
     bool OpenFailedOnALock() const { return m_openFailedOnALock; }
+    // Editor on a server: a statement found the server gone, so the connection is lost until
+    // Reconnect() opens it anew; every change tries that first, and stores nothing, throwing a
+    // StoreError with ServerAwayMessage(), while the server cannot be reached.
+    // Also true once the driver has seen the server close the connection, without a statement.
+    bool ConnectionLost();
+    // Opens the connection to the server anew, announcements of other users' changes included,
+    // and shows the table afresh on the current word where it still exists. True once connected
+    // again (also when the connection was not lost), false while the server cannot be reached.
+    bool Reconnect();
+    // Editor: told each time the connection to the server is found lost, so that Reconnect() can
+    // be tried until the server is back.
+    void setConnectionLostNotice(std::function<void()> notice)
+    {
+        m_connectionLostNotice = std::move(notice);
+    }
+    // Editor: the text for the user of a failure of the store. While the connection is lost, and
+    // for a failure that found the server gone (which makes it lost), ServerAwayMessage().
+    QString FailureMessage(const std::exception& error);
+    // Why nothing was stored while the server of the dictionary cannot be reached.
+    QString ServerAwayMessage() const;
     // Editor: the file is only read (it or its folder refuses writes, or it holds no table
     // English), so the words are shown and every change is refused with ReadOnlyMessage.
     bool ReadOnly() const { return m_readOnly; }
@@ -150,6 +171,8 @@ private:
     // Runs change as one write transaction of the editor, with the checks told above.
     void write(const std::function<void()>& change);
     void requireSameFile() const;
+    // The connection to the server was found lost: marks it so and tells the editor.
+    void lostTheServer();
     qint64 dataVersion();
     // Reads the table afresh after a failed change; a failure of its own is not the one to report.
     void showAfresh() noexcept;
@@ -170,6 +193,8 @@ private:
     bool m_readOnly = false;
     QString m_openingNotice;
     bool m_openFailedOnALock = false;
+    bool m_connectionLost = false;
+    std::function<void()> m_connectionLostNotice;
     LongWorkNotice m_longWorkNotice;
     LongWorkNotice m_lockWaitNotice;
     // The file's change counter for other connections, as last seen by this one.

@@ -1318,6 +1318,10 @@ cut translations: %6
         <translation>Няма област за известяване: „Скрий“ минимизира прозореца.</translation>
     </message>
     <message>
+        <source>Connected to the dictionary %1 again.</source>
+        <translation>Отново има връзка с речника %1.</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>Грешка</translation>
     </message>
@@ -1439,6 +1443,14 @@ cut translations: %6
     <message>
         <source>The dictionary %1 can only be read: the server does not let you change it. Words cannot be added, changed or deleted.</source>
         <translation>Речникът %1 може само да се чете: сървърът не ви позволява да го променяте. Думи не могат да се добавят, променят или изтриват.</translation>
+    </message>
+    <message>
+        <source>The connection to the server of the dictionary %1 was lost while the change was being stored, so whether it was stored cannot be told. Look at the word again once the server is back.</source>
+        <translation>Връзката със сървъра на речника %1 прекъсна, докато промяната се записваше, затова не може да се каже дали е записана. Погледнете думата отново, щом сървърът се върне.</translation>
+    </message>
+    <message>
+        <source>The server of the dictionary %1 cannot be reached, so nothing was stored. The editor connects to it again by itself as soon as the server is back.</source>
+        <translation>Сървърът на речника %1 е недостъпен, затова нищо не е записано. Редакторът ще се свърже отново с него сам, щом сървърът се върне.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "tests/e2e/X11Session.h"
 #include "tests/reports/StreamedListing.h"
 #include "tests/store/DictionaryFixture.h"
+#include "tests/store/PostgresServer.h"
 #include "ui_ProgressForm.h"
 
 #include <QDir>
@@ -1314,6 +1315,180 @@ TEST_F(EditorEndToEndTest, AChangeWaitingForALockedDictionaryShowsItAndStoresNot
              QStringLiteral("SELECT count(*) FROM English WHERE ENAME = 'zed'")});
     EXPECT_EQ(stored.trimmed(), QStringLiteral("0"));
     EXPECT_TRUE(editor.running());
+}
+
+// The editor on a dictionary on the test run's own PostgreSQL server.
+class ServerEditorEndToEndTest : public EditorEndToEndTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorEndToEndTest::SetUp();
+        LUMO_REQUIRE_POSTGRES(server);
+        uri = server->newDatabase();
+        DictionaryFile(uri).insert({{1, "cherry", "череша", "ˈtʃeri", 1},
+                                    {2, "apple", "ябълка", "ˈæpl", 2},
+                                    {3, "pear", "круша", "peə", 3}});
+        useDictionary(uri);
+    }
+
+    // Another user's new word, committed on the server.
+    void addElsewhere(int id, const char* english)
+    {
+        DictionaryFile(uri).insert({{id, english, "друга", "", 0}});
+    }
+
+    // How many words of that English the server holds.
+    int storedOnServer(const QString& english)
+    {
+        return DictionaryFile(uri)
+            .select(QStringLiteral("select Count(*) from English where ENAME = ?"), {english})
+            .at(0)
+            .at(0)
+            .toInt();
+    }
+
+    // New in the editor's window, the word typed into the word dialog, and OK; the dialog is
+    // left open for what follows.
+    static quint64 typeNewWord(quint64 window, const QString& english)
+    {
+        focus(window);
+        xdotool({"key", "ctrl+n"});
+        const QString title = QStringLiteral("New Data");
+        if (!waitFor([&] { return !visibleWindows(title).isEmpty(); }, 5000))
+            throw InputFailed("the word dialog did not open");
+        const quint64 dialog = shownWindow(title);
+        focus(dialog);
+        xdotool({"type", "--delay", "30", english});
+        xdotool({"key", "Return"});
+        return dialog;
+    }
+
+    PostgresServer* server = nullptr;
+    QString uri;
+};
+
+// The server goes away under the editor: a word added then is refused with a message and stored
+// nowhere. Once the server is back, the editor connects anew by itself: the words other users
+// add meanwhile and afterwards show up in its caption, and a word added through it is on the
+// server.
+TEST_F(ServerEditorEndToEndTest, AServerThatGoesAwayIsSaidAndTheEditorWorksAgainOnceItIsBack)
+{
+    Editor editor;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const quint64 window = shownWindow(Caption);
+
+    ASSERT_TRUE(server->stop());
+    const quint64 dialog = typeNewWord(window, QStringLiteral("lost"));
+    const QString boxTitle = QStringLiteral("Lumo Vocabulary 2007");
+    ASSERT_TRUE(windowShown(boxTitle, 15000)) << "no message while the server is away";
+    // Its text, which names the dictionary and says that nothing was stored, is checked with the
+    // store's own tests.
+    focus(shownWindow(boxTitle));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return visibleWindows(boxTitle).isEmpty(); }, 5000));
+    ASSERT_TRUE(visibleWindows(QStringLiteral("New Data")).contains(dialog))
+        << "the dialog stays with the typing";
+    focus(dialog);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(
+        waitFor([&] { return visibleWindows(QStringLiteral("New Data")).isEmpty(); }, 5000));
+    EXPECT_TRUE(editor.running());
+
+    ASSERT_TRUE(server->start());
+    EXPECT_EQ(storedOnServer(QStringLiteral("lost")), 0);
+    // Once connected again the editor shows the dictionary afresh, on the word it showed, and
+    // hears of the next change as it is committed.
+    addElsewhere(4, "plum");
+    EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 4 records Pos:1"), 20000))
+        << "the editor did not show the dictionary again";
+    addElsewhere(5, "banana");
+    EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 5 records Pos:1"), 10000))
+        << "the editor no longer hears of other users' changes";
+
+    typeNewWord(window, QStringLiteral("found"));
+    ASSERT_TRUE(
+        waitFor([&] { return visibleWindows(QStringLiteral("New Data")).isEmpty(); }, 10000))
+        << "the word was not stored";
+    EXPECT_TRUE(windowShown(QStringLiteral("Lumo Vocabulary - 6 records Pos:4"), 5000));
+    EXPECT_EQ(storedOnServer(QStringLiteral("found")), 1);
+    EXPECT_EQ(storedOnServer(QStringLiteral("lost")), 0);
+    EXPECT_TRUE(editor.running());
+}
+
+// Two editors and the screen saver at once on one dictionary on a server: a word added through
+// one editor shows in the other's caption and is found by its search, and the saver, run in a
+// window handed over as XScreenSaver hands it, draws the server's words.
+TEST_F(ServerEditorEndToEndTest, TwoEditorsAndTheSaverWorkOnOneServerDictionaryAtOnce)
+{
+    Editor first;
+    ASSERT_TRUE(windowShown(Caption, 10000));
+    const quint64 firstWindow = shownWindow(Caption);
+    // One editor per user and session: the second runs as another user's would, with a runtime
+    // folder of its own.
+    const QString otherRuntime = path(QStringLiteral("other-runtime"));
+    ASSERT_TRUE(QDir().mkpath(otherRuntime));
+    ASSERT_TRUE(QFile::setPermissions(otherRuntime,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+    const QList<quint64> before = editorWindows();
+    ProgramRun second(QStringLiteral(WORDBENCH_PROGRAM), {}, environment);
+    const quint64 secondWindow = newEditorWindow(before, 10000);
+    ASSERT_NE(secondWindow, 0u) << "the second editor did not come up";
+    const auto titleOf = [](quint64 window) {
+        return run(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowname"), QString::number(window)})
+            .trimmed();
+    };
+    ASSERT_TRUE(waitFor([&] { return titleOf(secondWindow) == Caption; }, 5000))
+        << titleOf(secondWindow).toStdString();
+
+    typeNewWord(firstWindow, QStringLiteral("kiwi"));
+    ASSERT_TRUE(
+        waitFor([&] { return visibleWindows(QStringLiteral("New Data")).isEmpty(); }, 10000))
+        << "the word was not stored";
+    EXPECT_TRUE(waitFor(
+        [&] { return titleOf(firstWindow) == QStringLiteral("Lumo Vocabulary - 4 records Pos:3"); },
+        5000))
+        << titleOf(firstWindow).toStdString();
+    ASSERT_EQ(storedOnServer(QStringLiteral("kiwi")), 1);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return titleOf(secondWindow) == QStringLiteral("Lumo Vocabulary - 4 records Pos:1");
+        },
+        10000))
+        << "the second editor does not count the new word: " << titleOf(secondWindow).toStdString();
+    // Typed into the second editor's search field, over the word it shows: it finds the new word,
+    // third in word order.
+    focus(secondWindow);
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "50", "ki"});
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return titleOf(secondWindow) == QStringLiteral("Lumo Vocabulary - 4 records Pos:3");
+        },
+        5000))
+        << "the second editor did not find the new word: " << titleOf(secondWindow).toStdString();
+
+    QWidget host;
+    host.setWindowTitle(QStringLiteral("host"));
+    host.setAttribute(Qt::WA_NativeWindow);
+    host.resize(640, 480);
+    host.show();
+    ASSERT_TRUE(windowShown(QStringLiteral("host"), 5000));
+    QProcessEnvironment daemon = QProcessEnvironment::systemEnvironment();
+    daemon.insert(QStringLiteral("XSCREENSAVER_WINDOW"),
+                  QStringLiteral("0x%1").arg(host.winId(), 0, 16));
+    ProgramRun saver(QStringLiteral(WORDGLOW_PROGRAM), {QStringLiteral("--root")}, daemon);
+    // A word in the default English colour, blue; the screens of a dictionary that failed have
+    // only red text.
+    EXPECT_TRUE(
+        waitFor([&] { return countColor(screenshot(host.winId()), qRgb(0, 0, 255)) > 500; }, 20000))
+        << "the saver drew no word";
+    EXPECT_TRUE(saver.running());
+    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(second.running());
 }
 
 // Under a window manager, a main window maximised by the user and left that way is stored with

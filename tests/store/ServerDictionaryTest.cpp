@@ -627,3 +627,55 @@ TEST_F(ServerDictionaryTest, AUserWhoMayOnlyReadSeesTheWordsAndChangesNothing)
     }
     EXPECT_EQ(onServer.select(QStringLiteral("select Count(*) from English"))[0][0].toInt(), 2);
 }
+
+// A server that goes away while an editor works: a change stores nothing and says that the
+// server cannot be reached, naming the dictionary. Once the server is back the editor connects
+// anew at its next change, whether or not it had seen the server go, stores the change and sees
+// another user's changes again as they are committed.
+TEST_F(ServerDictionaryTest, AnEditorWorksAgainOnceItsServerIsBack)
+{
+    for (const bool changeWhileAway : {true, false}) {
+        SCOPED_TRACE(changeWhileAway ? "a change while the server was away"
+                                     : "the server back before any change");
+        const QString uri = server->newDatabase();
+        DictionaryFile(uri).insert({{1, "b", "", "", 0}, {2, "c", "", "", 0}});
+        const QString database = ServerAddress::parse(uri).database;
+        TScreenSaverDataModule store(ProgramVariant::Editor);
+        QStringList messages;
+        store.OpenDatabase(uri, messages);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        ASSERT_TRUE(store.table().locateId(2));
+
+        ASSERT_TRUE(server->stop());
+        if (changeWhileAway) {
+            try {
+                store.AppendRecord({QStringLiteral("lost"), QString(), QString(), 0});
+                ADD_FAILURE() << "stored while the server was away";
+            } catch (const StoreError& error) {
+                EXPECT_TRUE(error.serverAway()) << error.nativeCode().toStdString();
+                EXPECT_TRUE(error.message().contains(uri) &&
+                            error.message().contains(QLatin1String("cannot be reached")) &&
+                            error.message().contains(QLatin1String("nothing was stored")))
+                    << error.message().toStdString();
+            }
+            EXPECT_TRUE(store.ConnectionLost());
+            EXPECT_FALSE(store.Reconnect()) << "the server is still away";
+        }
+        ASSERT_TRUE(server->start());
+
+        store.AppendRecord({QStringLiteral("found"), QString(), QString(), 0});
+        EXPECT_FALSE(store.ConnectionLost());
+        EXPECT_EQ(store.table().currentRow().ENAME, QStringLiteral("found"));
+        DictionaryFile after(uri);
+        EXPECT_EQ(after.select(QStringLiteral("select ID, ENAME from English order by ID")),
+                  (std::vector<QVariantList>{{1, QStringLiteral("b")},
+                                             {2, QStringLiteral("c")},
+                                             {3, QStringLiteral("found")}}));
+
+        ASSERT_EQ(server->runAsAdmin(database, QStringLiteral("insert into English values "
+                                                              "(4, 'a', '', '', 0)")),
+                  QString());
+        EXPECT_TRUE(serveUntil([&] { return store.table().rowCount() == 4; }))
+            << "another user's change is announced again";
+    }
+}
