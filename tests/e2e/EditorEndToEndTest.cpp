@@ -8,7 +8,7 @@
 #include "tests/e2e/X11Session.h"
 #include "tests/reports/StreamedListing.h"
 #include "tests/store/DictionaryFixture.h"
-#include "tests/store/PostgresServer.h"
+#include "tests/store/RequirePostgres.h"
 #include "ui_ProgressForm.h"
 
 #include <QDir>
