@@ -1022,8 +1022,10 @@ TEST_F(ReportEndToEndTest, StopGivesTheListingSoFarWithItsClosingLines)
     xdotool({"mousemove", "--window", QString::number(shownWindow(QStringLiteral("Progres"))),
              QString::number(stopButton.x()), QString::number(stopButton.y()), "click", "1"});
 
+    // The window comes up while the listing is built; the progress window goes with the Stop.
     ASSERT_TRUE(windowShown(InformationTitle, 15000));
-    EXPECT_TRUE(visibleWindows(QStringLiteral("Progres")).isEmpty());
+    EXPECT_TRUE(waitFor([] { return visibleWindows(QStringLiteral("Progres")).isEmpty(); }, 10000))
+        << "the progress window stayed after Stop";
     const quint64 window = shownWindow(InformationTitle);
     ASSERT_TRUE(saveWhenComplete(window, path("listing.html")));
     const QByteArray saved = fileContents(path("listing.html"));
