@@ -73,6 +73,9 @@ TInformationForm::Ending TInformationForm::buildListing(ReportDocuments::Listing
     // Freed on every path, also when reading the table fails.
     const auto progress = std::make_unique<TProgressForm>();
     progress->setMaximum(m_store.GetMaxId());
+    // Above the report's window, which comes up meanwhile over the middle of the screen where
+    // the progress window stands: Stop must stay within reach.
+    progress->setWindowFlag(Qt::WindowStaysOnTopHint);
     progress->show();
     QCoreApplication::processEvents();
 

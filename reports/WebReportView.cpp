@@ -35,6 +35,8 @@ public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
     std::function<QIODevice*(const QString&)> open;
+    // The address of the document last asked for.
+    QUrl asked = DocumentUrl;
 
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
@@ -45,6 +47,7 @@ public:
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
+        asked = url;
         device->setParent(job);
         // The listing's meta line names the Cyrillic code page the documents were once written
         // in; the text is UTF-8 now, and the content type, which wins over the meta line, says
@@ -112,8 +115,9 @@ public:
         load(DocumentUrl);
     }
 
-    // Loaded anew rather than reloaded, which would revalidate what the engine kept of the page.
-    void reloadDocument() override { load(url()); }
+    // The address the document was asked for, not the view's: while the first page still
+    // loads, the view has no address yet.
+    void reloadDocument() override { load(m_handler->asked); }
 
     void setStatusTextHandler(const std::function<void(const QString&)>& handler) override
     {

@@ -188,7 +188,9 @@ TEST_F(InformationFormTest, StopEndsTheListingWithTheRecordsSoFar)
     int atStop = -1;
     bool progressWithoutCloseBox = false;
     form.setProgressObserver([&](TProgressForm& progress) {
+        // Without a close box, and above the report's window, which comes up meanwhile.
         progressWithoutCloseBox = !(progress.windowFlags() & Qt::WindowCloseButtonHint) &&
+                                  (progress.windowFlags() & Qt::WindowStaysOnTopHint) &&
                                   progress.windowTitle() == QStringLiteral("Progres") &&
                                   progress.isVisible();
         if (atStop < 0 && progress.position() > 0) {
