@@ -59,8 +59,6 @@ void EnglishTable::open(const QString& connectionName)
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     m_utf8 = Schema::keepsUtf8(db);
     m_order = Schema::wordOrderSql(db);
-    if (!m_milestoneSpacingSet)
-        m_milestoneSpacing = m_order.server ? ServerMilestoneSpacing : FileMilestoneSpacing;
     m_open = true;
     Q_EMIT contentsChanged();
     first();
@@ -535,7 +533,6 @@ int EnglishTable::countBefore(const EnglishRow& row) const
 void EnglishTable::setMilestoneSpacing(int rows)
 {
     m_milestoneSpacing = std::max(rows, 0);
-    m_milestoneSpacingSet = true;
     m_positions->clear();
 }
 

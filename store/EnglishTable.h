@@ -116,11 +116,6 @@ public:
     int countBefore(const EnglishRow& row) const;
 
     // Rows between two milestones; tables of up to four times as many rows are simply counted.
-    // Unless set, FileMilestoneSpacing in a file and ServerMilestoneSpacing on a server, where
-    // each row counted costs a read of the table's page that holds it: the server's index holds
-    // the folded word, not the word, so it cannot count alone.
-    static constexpr int FileMilestoneSpacing = 2048;
-    static constexpr int ServerMilestoneSpacing = 256;
     int milestoneSpacing() const { return m_milestoneSpacing; }
     void setMilestoneSpacing(int rows);
     // Milestones noted now (0 until a large table first needs a position).
@@ -175,8 +170,7 @@ private:
     bool m_eof = true;
     State m_state = State::Browse;
     std::array<QVariant, 5> m_buffer;
-    int m_milestoneSpacing = FileMilestoneSpacing;
-    bool m_milestoneSpacingSet = false;
+    int m_milestoneSpacing = 2048;
     // Milestones compare words as the index does only where the file keeps its texts in UTF-8.
     bool m_utf8 = true;
     // The word order as the connection's statements spell it.
