@@ -466,7 +466,9 @@ bool hasWordOrderIndex(QSqlDatabase& db)
     if (onServer(db)) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        run(query, QStringLiteral("select to_regclass('englishename') is not null"));
+        // An index made before it carried the word itself counts as missing, to be made anew.
+        run(query, QStringLiteral("select coalesce(pg_get_indexdef(to_regclass('englishename')) "
+                                  "like '%INCLUDE (ename)', false)"));
         return query.next() && query.value(0).toBool();
     }
     QSqlQuery plan(db);
@@ -484,7 +486,17 @@ void createWordOrderIndex(QSqlDatabase& db)
 {
     // The editor lists words in this order: apple, Axe, banana.
     if (onServer(db)) {
-        exec(db, QStringLiteral("create index EnglishEName on English ((%1) nulls first, ID)")
+        // The word itself rides along in the index, so that counting the rows between two
+        // places (the grid's position after every keystroke) reads the index alone: the server
+        // cannot read a word from its folded form, and would otherwise visit the table page of
+        // every row counted.
+        QSqlQuery earlier(db);
+        earlier.setForwardOnly(true);
+        run(earlier, QStringLiteral("select to_regclass('englishename') is not null"));
+        if (earlier.next() && earlier.value(0).toBool())
+            exec(db, QStringLiteral("drop index EnglishEName"));
+        exec(db, QStringLiteral("create index EnglishEName on English ((%1) nulls first, ID) "
+                                "include (ENAME)")
                      .arg(serverKey(QStringLiteral("ENAME"))));
         return;
     }

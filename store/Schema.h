@@ -22,9 +22,9 @@ inline constexpr int MaxLevel = 65535;
 // Whether the connection is to a server rather than a file.
 bool onServer(const QSqlDatabase& db);
 
-// Opens a connection named connectionName to the file at path (or the server a URI names), with the journal and busy timeout
-// that let the saver read while the editor writes. Throws StoreError with the engine's message
-// when the file cannot be opened or is not a database.
+// Opens a connection named connectionName to the file at path (or the server a URI names), with the
+// journal and busy timeout that let the saver read while the editor writes. Throws StoreError with
+// the engine's message when the file cannot be opened or is not a database.
 QSqlDatabase connect(const QString& connectionName, const QString& path);
 // Whether a statement that meets another program's lock waits a while for it to go, or fails at
 // once with SQLITE_BUSY (for a reader that would rather try again later than stand still).
@@ -78,7 +78,7 @@ bool keepsUtf8(QSqlDatabase& db);
 // Whether the engine walks an index for the editor's word order, rather than sorting the whole
 // table for every read; a file made by another program may lack index EnglishEName.
 bool hasWordOrderIndex(QSqlDatabase& db);
-// Adds index EnglishEName to the file; throws StoreError.
+// Adds index EnglishEName to the file, or makes it anew on a server; throws StoreError.
 void createWordOrderIndex(QSqlDatabase& db);
 // Whether the IDs of the table's rows (rows of them) are exactly 1..rows, as the editor's
 // maintenance needs them; a file made by another program may have gaps, repeats or other values.

@@ -561,6 +561,12 @@ void fillOnServer(const QString& uri, Existing existing,
             Schema::undo(db, QStringLiteral("rollback"));
             throw;
         }
+        // The new rows marked visible to all at once, rather than when the server's own
+        // vacuuming comes round: until then the grid's counts visit the table beside the index.
+        // The words are stored whatever this says (a user who does not own the table is only
+        // warned).
+        QSqlQuery vacuum(db);
+        (void)vacuum.exec(QStringLiteral("vacuum (analyze) English"));
     } catch (const StoreError& error) {
         throw VocabError(uri, error.message());
     }

@@ -322,6 +322,46 @@ TEST_F(ServerDictionaryTest, TheCursorsOrderIsAWalkAlongTheIndex)
     }
 }
 
+// The rows between two places are counted from the index alone, never from the table's pages,
+// also on a dictionary whose index was made before it carried the word: an editor makes it anew.
+TEST_F(ServerDictionaryTest, CountsOfTheWordOrderReadTheIndexAlone)
+{
+    DictionaryFile onServer(server->newDatabase());
+    onServer.insertNumbered(2000);
+    const QString key = QStringLiteral("translate(ENAME, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
+                                       "'abcdefghijklmnopqrstuvwxyz') collate \"C\"");
+    ASSERT_EQ(onServer.exec(QStringLiteral("drop index EnglishEName")), QString());
+    ASSERT_EQ(onServer.exec(QStringLiteral("create index EnglishEName on English "
+                                           "((%1) nulls first, ID)")
+                                .arg(key)),
+              QString());
+    {
+        TScreenSaverDataModule store(ProgramVariant::Editor);
+        QStringList messages;
+        store.OpenDatabase(onServer.path(), messages);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        store.LocateWord(QStringLiteral("word15"));
+        EXPECT_EQ(store.table().currentRow().ENAME, QStringLiteral("word15"));
+    }
+    ASSERT_EQ(onServer.exec(QStringLiteral("vacuum analyze English")), QString());
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("fixture-") + onServer.path(), false);
+    const Schema::WordOrderSql order = Schema::wordOrderSql(db);
+    // A statement explained cannot be prepared: the sought words as literals.
+    QSqlQuery query(db);
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("explain analyze select Count(*) from English where %1 and %2")
+                       .arg(order.compare(">").replace(u'?', QStringLiteral("'word15'")),
+                            order.compare("<").replace(u'?', QStringLiteral("'word16'")))))
+        << query.lastError().text().toStdString();
+    QStringList plan;
+    while (query.next())
+        plan << query.value(0).toString();
+    const QString text = plan.join('\n');
+    EXPECT_TRUE(text.contains(QLatin1String("Index Only Scan using englishename")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Heap Fetches: 0"))) << text.toStdString();
+}
+
 // Two editors making 1,000 changes at once on one server: every change stored is in the
 // dictionary afterwards, none twice, and the IDs run 1..N.
 TEST_F(ServerDictionaryTest, TwoEditorsChangingAtOnceKeepEveryChangeAndTheIdsOneToN)
