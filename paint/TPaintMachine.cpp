@@ -353,18 +353,22 @@ QStringList wrapped(const QString& message, const QFont& font, int width)
 
 // Every message on a row of its own, the rows spaced evenly over the frame. A message too wide
 // for the frame goes on over the lines below its row rather than shrinking to one tiny line; the
-// font shrinks only where a message's lines would reach the next message's row.
+// font shrinks only where a message's lines would reach the next message's row or, for the last
+// message, the clock and the author line, which they would otherwise be written over.
 std::vector<QStringList> TPaintMachine::messageLines(QFont& font, int rowHeight) const
 {
+    const int lastRoom = textBottom() - rowHeight * int(Messages.size());
     std::vector<QStringList> lines;
     for (;;) {
         lines.clear();
-        qsizetype most = 1;
+        bool fits = true;
         for (const QString& message : Messages) {
             lines.push_back(wrapped(message, font, Frame.width()));
-            most = std::max(most, lines.back().size());
+            const int room = lines.size() == size_t(Messages.size()) ? lastRoom : rowHeight;
+            fits = fits &&
+                   (lines.back().size() == 1 || lines.back().size() * lineHeight(font) <= room);
         }
-        if (font.pointSize() <= 1 || most == 1 || most * lineHeight(font) <= rowHeight)
+        if (font.pointSize() <= 1 || fits)
             return lines;
         font.setPointSize(font.pointSize() - 1);
     }

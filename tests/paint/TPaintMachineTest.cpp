@@ -607,6 +607,32 @@ TEST_F(TPaintMachineTest, ALongMessageWrapsOntoSeveralLines)
     EXPECT_GE(lines, 2) << "several lines of a size that can be read";
 }
 
+// However long, a message ends above the clock and the author line, in the preview a screen
+// saver daemon gives as on the full screen.
+TEST_F(TPaintMachineTest, ALongMessageEndsAboveTheClock)
+{
+    const struct {
+        QSize frame;
+        bool fullScreen;
+    } cases[] = {{{565, 317}, false}, {{565, 317}, true}, {{1024, 768}, true}};
+    settings.DataFile =
+        path(QStringLiteral("a/rather/long/folder/name/that/goes/on/and/on/").repeated(8) +
+             QStringLiteral("words.db"));
+    settings.ShowTime = true; // yellow
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame.width() * 10 + int(c.fullScreen));
+        auto machine = engine(c.frame, c.fullScreen);
+        machine->ConnectDatabase();
+        ASSERT_EQ(machine->Messages.size(), 1);
+        machine->ComposeFrame();
+        const auto message = rowsOfHue(machine->GetFrame(), true, false, false);
+        const auto clockRows = rowsOfHue(machine->GetFrame(), true, true, false);
+        ASSERT_FALSE(message.empty());
+        ASSERT_FALSE(clockRows.empty());
+        EXPECT_LT(message.back(), clockRows.front());
+    }
+}
+
 // The dictionary was held locked when the window changed size: the new engine tries it again at
 // the next word, as the old one would have.
 TEST_F(TPaintMachineTest, AnEngineMadeAgainTriesALockedDictionaryAgainAtTheNextWord)
